@@ -1,0 +1,3 @@
+#include "app/shell/AppTitle.h"
+
+QString AppTitle = QStringLiteral("Telvyra");

@@ -1,0 +1,87 @@
+#include "app/shell/Language.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+#include "app/shell/GraphRecords.h"
+
+int16_t EnglishMode = 0;
+int16_t ResIdOffset = 0;
+QString TempUnitC;
+QString TempUnitF;
+QString RangeSep;
+QString UiFontName;
+int16_t UiFontSize = 0;
+QString FixedFontName;
+QString GraphFontName;
+int16_t GraphFontSize = 0;
+int16_t TwipsPerPixelX = 15;
+int16_t TwipsPerPixelY = 15;
+
+namespace {
+// The base font choice; empty until initUiSettings makes it.
+QString g_baseFontName;
+int16_t g_baseFontSize = 0;
+QString g_baseFixedFontName;
+
+int16_t twipsPerPixel(qreal dotsPerInch) {
+  if (dotsPerInch <= 0) return 15;
+  return static_cast<int16_t>(std::nearbyint(1440.0 / dotsPerInch));
+}
+}  // namespace
+
+void initLanguage() {
+  EnglishMode = 1;
+  TempUnitC = QStringLiteral("°C");
+  TempUnitF = QStringLiteral("°F");
+  RangeSep = QStringLiteral("~");
+  UiFontName = g_baseFontName;
+  FixedFontName = g_baseFixedFontName;
+  UiFontSize = g_baseFontSize;
+  GraphFontName = UiFontName;
+  ResIdOffset = 10000;
+  GraphFontSize = static_cast<int16_t>(UiFontSize - 1);
+}
+
+void initUiSettings() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    TwipsPerPixelX = twipsPerPixel(screen->logicalDotsPerInchX());
+    TwipsPerPixelY = twipsPerPixel(screen->logicalDotsPerInchY());
+  }
+  g_baseFontName = QStringLiteral("MS Sans Serif");
+  g_baseFontSize = 8;
+  g_baseFixedFontName = QStringLiteral("Courier New");
+  initLanguage();
+  SavedGraphSettings.GridOn = -1;
+}
+
+bool fileExists(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QFileInfo info(path);
+  return info.exists() && info.isFile();
+}
+
+void setFormFont(QWidget* window) {
+  if (!window) return;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    QFont font = control->font();
+    font.setFamily(UiFontName);
+    if (UiFontSize > 0) font.setPointSize(UiFontSize);
+    control->setFont(font);
+  }
+}
+
+void setControlsEnabled(QWidget* window, bool enabled) {
+  if (!window) return;
+  for (QWidget* control : window->findChildren<QWidget*>()) {
+    if (!control->isHidden()) control->setEnabled(enabled);
+  }
+  for (QAction* action : window->findChildren<QAction*>()) {
+    if (action->isVisible()) action->setEnabled(enabled);
+  }
+}

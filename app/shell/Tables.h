@@ -1,0 +1,64 @@
+#pragma once
+// The small shared tables of recording intervals, units, display decimals,
+// alarm results, preheat times and two-digit time fields.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int IntervalCount = 16;
+inline constexpr int IntervalCodeOneSecond = 14;
+inline constexpr int IntervalCodeOneDay = 15;
+// IntervalSeconds of the one-day code; time stamps count it as 86400 s.
+inline constexpr int16_t IntervalOneDayMark = 10000;
+inline constexpr int SecondsPerDay = 86400;
+
+inline constexpr int UnitCount = 9;
+inline constexpr int DotTableCount = 4;
+inline constexpr int AlarmJudgeCount = 4;
+inline constexpr int PreheatCount = 8;
+inline constexpr int NumberStrCount = 60;
+
+struct DotFormat {
+  int16_t Code = 0;
+  float Step = 0.0f;  // the value of one raw count
+  QString Format;
+};
+
+// Indexed by IntervalCode.
+extern std::array<int16_t, IntervalCount> IntervalSeconds;
+// Indexed by display position (shortest interval first).
+extern std::array<QString, IntervalCount> IntervalLabel;
+// Indexed by unit code (MeasureUnit).
+extern std::array<QString, UnitCount> UnitStr;
+// Indexed by the decimals code a logger reports (0 to 3).
+extern std::array<DotFormat, DotTableCount> DotTable;
+// Indexed by AlarmJudge.
+extern std::array<QString, AlarmJudgeCount> AlarmJudgeStr;
+extern std::array<QString, PreheatCount> PreheatLabel;
+extern std::array<int16_t, PreheatCount> PreheatNo;
+extern std::array<int16_t, PreheatCount> PreheatCode;
+extern std::array<int16_t, PreheatCount> PreheatSeconds;
+extern std::array<QString, NumberStrCount> NumberStr;
+
+void initIntervalTable();
+void initUnitTable();
+void initDotTable();
+void initAlarmJudgeTable();
+void initPreheatTable();
+void initNumberList();
+
+// Display position of an interval code, and the code shown at a position.
+// Both return -1 for a number outside 0..15.
+int intervalDisplayPos(int code);
+int intervalCodeAt(int displayPos);
+
+// Range checks for codes that come from files and devices.
+inline bool isIntervalCode(int code) { return code >= 0 && code < IntervalCount; }
+inline bool isUnitCode(int code) { return code >= 0 && code < UnitCount; }
+inline bool isDotTableIndex(int code) { return code >= 0 && code < DotTableCount; }
+inline bool isAlarmJudge(int code) { return code >= 0 && code < AlarmJudgeCount; }
+
+// Seconds between two samples of an interval code, the one-day code counted
+// as 86400; -1 for a code outside the table.
+int32_t intervalStepSeconds(int code);
