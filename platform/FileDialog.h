@@ -13,17 +13,17 @@ struct FileDialogRequest {
   enum class Kind { Open, OpenMany, Save, Folder };
   Kind kind = Kind::Open;
   QString title;
-  QString folder;          // starting folder
-  QString fileName;        // proposed file name (save) or initial selection
-  QString filter;          // Qt filter text: "Measurement file (*.rqb);;All files (*)"
-  int filterIndex = 0;     // the filter chosen at the start
+  QString folder;       // starting folder
+  QString fileName;     // proposed file name (save) or initial selection
+  QString filter;       // Qt filter text: "Measurement file (*.rqb);;All files (*)"
+  int filterIndex = 0;  // the filter chosen at the start
   bool confirmOverwrite = true;
   QWidget* parent = nullptr;
 };
 
 struct FileDialogResult {
-  QStringList files;       // empty when the dialog was cancelled
-  int filterIndex = 0;     // the filter chosen at the end
+  QStringList files;    // empty when the dialog was cancelled
+  int filterIndex = 0;  // the filter chosen at the end
   bool cancelled() const { return files.isEmpty(); }
 };
 

@@ -42,7 +42,8 @@ QString configFolder() {
 }
 
 QString libraryPath(const QString& fileName) {
-  const QString beside = QDir(programFolder()).absoluteFilePath(QStringLiteral("../lib/") + fileName);
+  const QString beside =
+      QDir(programFolder()).absoluteFilePath(QStringLiteral("../lib/") + fileName);
   if (QFileInfo::exists(beside)) return QDir::cleanPath(beside);
   return QDir(programFolder()).absoluteFilePath(fileName);
 }

@@ -41,8 +41,8 @@ inline constexpr int16_t GraphModeLine = 0;
 inline constexpr int16_t GraphModeBar = 1;
 
 struct GraphChSetting {
-  int16_t Enabled = 0;    // -1 shown, 0 hidden
-  int32_t Color = 0;      // RGB with red in the low byte
+  int16_t Enabled = 0;  // -1 shown, 0 hidden
+  int32_t Color = 0;    // RGB with red in the low byte
   int16_t GraphMode = GraphModeLine;
 };
 

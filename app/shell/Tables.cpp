@@ -30,16 +30,21 @@ void initIntervalTable() {
 }
 
 void initUnitTable() {
-  UnitStr = {TempUnitC,          TempUnitF,        QStringLiteral("%rh"),
-             QStringLiteral("V"), QStringLiteral("A"), QString(),
-             QStringLiteral("mV"), QStringLiteral("mA"), QStringLiteral("klx")};
+  UnitStr = {TempUnitC,
+             TempUnitF,
+             QStringLiteral("%rh"),
+             QStringLiteral("V"),
+             QStringLiteral("A"),
+             QString(),
+             QStringLiteral("mV"),
+             QStringLiteral("mA"),
+             QStringLiteral("klx")};
 }
 
 void initDotTable() {
-  DotTable = {DotFormat{1, 0.001f, QStringLiteral("0.000")},
-              DotFormat{2, 0.01f, QStringLiteral("00.00")},
-              DotFormat{3, 0.1f, QStringLiteral("000.0")},
-              DotFormat{4, 1.0f, QStringLiteral("0000")}};
+  DotTable = {
+      DotFormat{1, 0.001f, QStringLiteral("0.000")}, DotFormat{2, 0.01f, QStringLiteral("00.00")},
+      DotFormat{3, 0.1f, QStringLiteral("000.0")}, DotFormat{4, 1.0f, QStringLiteral("0000")}};
 }
 
 void initAlarmJudgeTable() {
