@@ -1,0 +1,100 @@
+#include "app/shell/DateTime.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+// Days from 1970-01-01 of a proleptic Gregorian date (y, m 1..12, d 1..31).
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int64_t z, int& year, int& month, int& day) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t y = yoe + era * 400;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(y + (month <= 2));
+}
+
+const int64_t kEpochOffset = daysFromCivil(1899, 12, 30);
+
+int daysInMonth(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2) {
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return leap ? 29 : 28;
+  }
+  return kDays[month - 1];
+}
+
+}  // namespace
+
+double makeDate(int year, int month, int day) {
+  // Carry the month into the year first, then count the day from the first.
+  int64_t m0 = static_cast<int64_t>(month) - 1;
+  int64_t y = year + (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12);
+  m0 -= (m0 >= 0 ? m0 / 12 : (m0 - 11) / 12) * 12;
+  const int64_t first = daysFromCivil(y, m0 + 1, 1);
+  return static_cast<double>(first - kEpochOffset + (static_cast<int64_t>(day) - 1));
+}
+
+double makeTime(int hour, int minute, int second) {
+  const double seconds =
+      static_cast<double>(hour) * 3600.0 + static_cast<double>(minute) * 60.0 + second;
+  return seconds / SecondsPerDayD;
+}
+
+double makeDateTime(const DateParts& p) {
+  return makeDate(p.year, p.month, p.day) + makeTime(p.hour, p.minute, p.second);
+}
+
+DateParts splitDate(double date) {
+  // The whole part counts days; the fraction is the time of day whatever the
+  // sign (a negative value keeps its time as a positive fraction).
+  double dayPart = std::trunc(date);
+  double seconds = std::nearbyint(std::fabs(date - dayPart) * SecondsPerDayD);
+  if (seconds >= SecondsPerDayD) {
+    seconds -= SecondsPerDayD;
+    dayPart += date < 0 ? -1.0 : 1.0;
+  }
+  DateParts p;
+  civilFromDays(static_cast<int64_t>(dayPart) + kEpochOffset, p.year, p.month, p.day);
+  const int s = static_cast<int>(seconds);
+  p.hour = s / 3600;
+  p.minute = (s / 60) % 60;
+  p.second = s % 60;
+  return p;
+}
+
+double addSeconds(double date, double seconds) { return date + seconds / SecondsPerDayD; }
+
+int64_t secondsBetween(double from, double to) {
+  return static_cast<int64_t>(std::nearbyint((to - from) * SecondsPerDayD));
+}
+
+bool isValidDateParts(const DateParts& p) {
+  if (p.month < 1 || p.month > 12) return false;
+  if (p.day < 1 || p.day > daysInMonth(p.year, p.month)) return false;
+  if (p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59) return false;
+  return p.second >= 0 && p.second <= 59;
+}
+
+double nowDate() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  return makeDate(d.year(), d.month(), d.day()) + makeTime(t.hour(), t.minute(), t.second());
+}
