@@ -319,8 +319,11 @@ std::optional<float> varToSingle(const QVariant& value) {
     }
     case QMetaType::QString: {
       const QString text = value.toString().trimmed();
+      // As strToValue: no thousands separators, so "1.500" is never 1500.
+      QLocale locale;
+      locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
       bool ok = false;
-      d = QLocale().toDouble(text, &ok);
+      d = locale.toDouble(text, &ok);
       if (!ok) d = QLocale::c().toDouble(text, &ok);
       if (!ok) return std::nullopt;
       break;

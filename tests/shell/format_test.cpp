@@ -362,6 +362,10 @@ TEST(VarToSingle, NumbersConvertOtherValuesAreRefused) {
   EXPECT_EQ(varToSingle(QVariant(std::nan(""))), std::nullopt);
   EXPECT_EQ(varToSingle(QVariant()), std::nullopt);
   EXPECT_EQ(singleToDouble(0.1f), static_cast<double>(0.1f));
+
+  LocaleGuard german{QLocale(QLocale::German)};
+  EXPECT_EQ(varToSingle(QVariant(QStringLiteral("1,5"))), 1.5f);
+  EXPECT_EQ(varToSingle(QVariant(QStringLiteral("1.500"))), 1.5f);
 }
 
 // ---------------------------------------------------------------------------
