@@ -1,8 +1,27 @@
 #pragma once
-// Option flags of the settings file qv.ini (true = -1, false = 0).
+// The settings file qv.ini in the Settings folder, and its four option flags
+// (true = -1, false = 0).
+#include <QString>
+
 #include <cstdint>
 
 extern int16_t PrinterSetting;
 extern int16_t AlwaysColorPrint;
 extern int16_t AlwaysMonochromePrint;
 extern int16_t ScaleDPCustom;
+
+// The Settings folder (in the per-user data folder) and the path of qv.ini in
+// it. Empty until initSettingsPaths has run.
+extern QString SettingsPath;
+extern QString IniFilePath;
+
+// Sets SettingsPath and IniFilePath. It makes no folder.
+void initSettingsPaths();
+
+// Sets the four flags from qv.ini: all false first, then what the file says.
+// A file that cannot be read leaves what was read so far; nothing is shown.
+void readIniFile();
+
+// Writes the four flags to qv.ini, replacing the file only once the new text
+// is complete. A failure (no Settings folder, not writable) is silent.
+void writeIniFile();

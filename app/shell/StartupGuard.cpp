@@ -1,0 +1,142 @@
+#include "app/shell/StartupGuard.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QThread>
+#include <QWidget>
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "app/shell/AppTitle.h"
+#include "app/shell/ZeLibBinding.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessList.h"
+
+int32_t OwnProcessId = 0;
+
+namespace {
+
+// The program's own file name first, then the maker's other programs.
+// Executables carry no extension on this platform.
+const QStringList kProgramFileNames = {QStringLiteral("QvVurie"), QStringLiteral("QvVosae"),
+                                       QStringLiteral("Zuvil")};
+const QString kOtherProgramName = QStringLiteral("Brendaxi");
+const QString kOtherProgramRunning =
+    QStringLiteral(" cannot be used at the same time as this program.");
+const QString kCannotRunTogether = QStringLiteral(" cannot be used simultaneously.");
+const QString kErrorOccurred = QStringLiteral("Error occurred.");
+const QString kNoteLine1 = QStringLiteral(" ");
+const QString kNoteLine2 = QStringLiteral(" ");
+const QString kCrLf = QStringLiteral("\r\n");
+
+constexpr int kNameBufferSize = 260;
+constexpr int kMaxExeNameLength = 259;
+
+void showCritical(const QString& text) {
+  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Critical, 0, AppTitle);
+}
+
+// The last characters of a process's file name, as many as the table entry
+// has, compared without regard to case.
+bool endsWithProgramName(const QString& exeName, const QString& programName) {
+  return exeName.right(programName.size()).toUpper() == programName.toUpper();
+}
+
+// Decodes code-page bytes; a byte that starts no valid character becomes
+// U+FFFD.
+QString fromCp932(const QByteArray& bytes) {
+  iconv_t cd = iconv_open("UTF-16LE", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
+  QString text;
+  QByteArray input = bytes;
+  char* in = input.data();
+  size_t inLeft = static_cast<size_t>(input.size());
+  std::array<char16_t, 256> out;
+  while (inLeft > 0) {
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    size_t outLeft = sizeof out;
+    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    text.append(reinterpret_cast<const QChar*>(out.data()),
+                static_cast<qsizetype>((sizeof out - outLeft) / sizeof(char16_t)));
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      text.append(QChar::ReplacementCharacter);
+      ++in;
+      --inLeft;
+    }
+  }
+  iconv_close(cd);
+  return text;
+}
+
+// Looks through the program's top-level windows for one of its GUI thread.
+bool findOwnWindow() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (enumOwnWindowProc(window, 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isLeadByte(uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+QString byteArrayToStr(const QByteArray& bytes) {
+  qsizetype count = 0;
+  bool trailExpected = false;
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == 0) break;
+    if (!trailExpected && isLeadByte(byte)) {
+      trailExpected = true;
+    } else {
+      ++count;
+      trailExpected = false;
+    }
+  }
+  return fromCp932(bytes).left(count);
+}
+
+int32_t enumOwnWindowProc(QWidget* window, int32_t /*parameter*/) {
+  if (window == nullptr || window->parentWidget() != nullptr) return 1;
+  OwnProcessId = static_cast<int32_t>(::getpid());
+  if (window->thread() == QCoreApplication::instance()->thread()) return 0;
+  return 1;
+}
+
+bool checkStartup() {
+  if (!findOwnWindow()) {
+    showCritical(AppTitle + kErrorOccurred);
+    return false;
+  }
+
+  for (const platform::ProcessEntry& process : platform::runningProcesses()) {
+    // The name goes through ZeLib's bounded copy into a buffer of our own.
+    const QByteArray exeName = process.exeName.left(kMaxExeNameLength);
+    QByteArray buffer(kNameBufferSize, '\0');
+    if (!ZeLib::ConvSJIS(exeName.constData(), buffer.data(), kNameBufferSize)) {
+      // Without the library the program cannot go on; say why.
+      showCritical(AppTitle + kErrorOccurred + kCrLf + kCrLf + ZeLib::bindError());
+      return false;
+    }
+    const QString name = byteArrayToStr(buffer);
+
+    if (process.pid != OwnProcessId && endsWithProgramName(name, kProgramFileNames[0])) {
+      showCritical(AppTitle + kCannotRunTogether + kCrLf + kCrLf + kNoteLine1 + kCrLf + kNoteLine2);
+      return false;
+    }
+    for (qsizetype i = 1; i < kProgramFileNames.size(); ++i) {
+      if (endsWithProgramName(name, kProgramFileNames[i])) {
+        showCritical(kOtherProgramName + kOtherProgramRunning + kCrLf + kCrLf + kNoteLine1 + kCrLf +
+                     kNoteLine2);
+        return false;
+      }
+    }
+  }
+  return true;
+}
