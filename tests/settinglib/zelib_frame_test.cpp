@@ -69,9 +69,11 @@ TEST_F(ZeLibFrame, VersionAndLanguageNumbers) {
 }
 
 TEST_F(ZeLibFrame, OnlyTheFrameNamesAreVisible) {
-  // Internal helpers must not leak into the export table.
-  EXPECT_EQ(dlsym(api().handle, "FolderPrefix"), nullptr);
-  EXPECT_EQ(dlsym(api().handle, "ModuleNameTable"), nullptr);
+  // Internal helpers must not leak into the export table (their names as
+  // the compiler emits them).
+  for (const char* internal : {"_ZN5zelib12FolderPrefixE", "_ZN5zelib15ModuleNameTableE",
+                               "_ZN5zelib15setFolderPrefixEPKc", "_ZN5zelib17clearFolderPrefixEv"})
+    EXPECT_EQ(dlsym(api().handle, internal), nullptr) << internal;
 }
 
 TEST_F(ZeLibFrame, ConvSJISCopiesUpToTheBufferLimit) {
