@@ -1,0 +1,255 @@
+#include "app/shell/ChData.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/shell/DateTime.h"
+#include "app/shell/Format.h"
+#include "app/shell/IniFile.h"
+#include "app/shell/ShellServices.h"
+#include "app/shell/Tables.h"
+
+std::array<std::unique_ptr<ClassData>, ChannelCount> ChData;
+std::array<ChannelHeader, ChannelCount> ChHeader;
+
+namespace {
+
+void checkSlot(int ch) {
+  if (!isChIndex(ch)) throw ChannelDataError(ErrSubscriptRange);
+}
+
+// The time base of a channel: samples lie `step` units apart, a unit being a
+// second or (for intervals of 60 s and more) a whole minute.
+struct TimeBase {
+  int32_t step = 0;
+  int32_t unitSeconds = 1;
+};
+
+TimeBase timeBaseOf(int16_t interval) {
+  const int32_t seconds = interval == IntervalOneDayMark ? SecondsPerDay : interval;
+  if (seconds >= 60) return TimeBase{seconds / 60, 60};
+  return TimeBase{seconds, 1};
+}
+
+// Raises the error makeTimeData would meet part-way, before it changes anything.
+void checkTimeBase(const ClassData& data) {
+  if (data.DataNum > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  if (data.DataNum < 1) return;
+  const TimeBase base = timeBaseOf(data.Interval);
+  const int64_t lastSeconds =
+      static_cast<int64_t>(base.step) * (data.DataNum - 1) * base.unitSeconds;
+  if (lastSeconds > std::numeric_limits<int32_t>::max() ||
+      lastSeconds < std::numeric_limits<int32_t>::min()) {
+    throw ChannelDataError(ErrOverflow);
+  }
+}
+
+}  // namespace
+
+bool checkAnyMeasDataExist() {
+  return std::any_of(ChData.begin(), ChData.end(),
+                     [](const auto& slot) { return slot != nullptr; });
+}
+
+void getEmptyChList(std::array<int16_t, ChannelCount>& list, int16_t& count) {
+  count = 0;
+  for (int i = 0; i < ChannelCount; ++i) {
+    if (ChData[static_cast<size_t>(i)] == nullptr) {
+      list[static_cast<size_t>(count)] = static_cast<int16_t>(i);
+      ++count;
+    }
+  }
+}
+
+void makeTimeData(ClassData& data) {
+  checkTimeBase(data);
+  const TimeBase base = timeBaseOf(data.Interval);
+  const int16_t n = data.DataNum;
+  ShellServices& services = shellServices();
+  for (int i = 0; i < n; ++i) {
+    const int32_t seconds = base.step * i * base.unitSeconds;
+    data.DataDate[static_cast<size_t>(i)] = addSeconds(data.MeasureStartDate, seconds);
+    data.DataX[static_cast<size_t>(i)] = seconds;
+    services.setPBar(static_cast<int16_t>(i), n);
+  }
+}
+
+void makeTimeData(int ch) {
+  checkSlot(ch);
+  ClassData* data = ChData[static_cast<size_t>(ch)].get();
+  if (data == nullptr) throw ChannelDataError(ErrObjectNotSet);
+  makeTimeData(*data);
+}
+
+void copyChData(const ClassData& source, ClassData& destination, int ch) {
+  checkSlot(ch);
+  checkTimeBase(source);
+  // The header keeps the unit and decimals in bytes; the unit, interval and
+  // alarm-judgement codes index the shared tables.
+  if (source.MeasureDot < 0 || source.MeasureDot > 255) throw ChannelDataError(ErrOverflow);
+  if (!isUnitCode(source.MeasureUnit) || !isIntervalCode(source.IntervalNo) ||
+      !isAlarmJudge(source.AlarmJudge)) {
+    throw ChannelDataError(ErrSubscriptRange);
+  }
+
+  ClassData& d = destination;
+  d.ch = static_cast<int16_t>(ch);
+  d.SaveStatus = 0;
+  if (&source != &destination) {
+    d.FileName = source.FileName;
+    d.NoFileNameFlg = source.NoFileNameFlg;
+    d.DataNum = source.DataNum;
+    d.LastDataNo = source.LastDataNo;
+    d.LastDataNo2 = source.LastDataNo2;
+    d.LastTime = source.LastTime;
+    d.MeasureUnit = source.MeasureUnit;
+    d.MeasureUnitStr = source.MeasureUnitStr;
+    d.MeasureDot = source.MeasureDot;
+    d.Interval = source.Interval;
+    d.IntervalNo = source.IntervalNo;
+    d.MeasureStartDate = source.MeasureStartDate;
+    d.MeasureStopDate = source.MeasureStopDate;
+    d.Title = source.Title;
+    d.ScaleEnable = source.ScaleEnable;
+    d.ScaleA = source.ScaleA;
+    d.ScaleB = source.ScaleB;
+    d.ScaleUnit = source.ScaleUnit;
+    d.ScaleUnitStr = source.ScaleUnitStr;
+    d.SerialNoStr = source.SerialNoStr;
+    d.MeasureMax = source.MeasureMax;
+    d.MeasureMin = source.MeasureMin;
+    d.MeasureAve = source.MeasureAve;
+    d.MeasureMaxX = source.MeasureMaxX;
+    d.MeasureMinX = source.MeasureMinX;
+    d.MeasureMaxDate = source.MeasureMaxDate;
+    d.MeasureMinDate = source.MeasureMinDate;
+    d.TimeRangeErrFlg = source.TimeRangeErrFlg;
+    d.AlarmDp = source.AlarmDp;
+    d.AlarmHiInt = source.AlarmHiInt;
+    d.AlarmHiStr = source.AlarmHiStr;
+    d.AlarmLoInt = source.AlarmLoInt;
+    d.AlarmLoStr = source.AlarmLoStr;
+    d.AlarmJudge = source.AlarmJudge;
+    d.AveOn = source.AveOn;
+    d.SensorKind = source.SensorKind;
+    if (source.DataNum > 0) {
+      std::copy_n(source.DataY.begin(), source.DataNum, d.DataY.begin());
+    }
+  }
+
+  // The copy's own time stamps are rebuilt, whether or not it sits in slot
+  // ch yet, so a copy into a temporary object leaves the slots alone.
+  makeTimeData(d);
+
+  ChannelHeader& h = ChHeader[static_cast<size_t>(ch)];
+  h.SerialNoStr = d.SerialNoStr;
+  h.Title = d.Title;
+  h.MeasureStartDate = std::trunc(d.MeasureStartDate);
+  h.IntervalNo = d.IntervalNo;
+  h.MeasureUnit = static_cast<uint8_t>(d.MeasureUnit);
+  h.MeasureDot = static_cast<uint8_t>(d.MeasureDot);
+  h.DataNum = d.DataNum;
+  h.Interval = d.Interval;
+  h.MeasureUnitStr = d.MeasureUnitStr;
+  h.AlarmHiInt = d.AlarmHiInt;
+  h.AlarmLoInt = d.AlarmLoInt;
+  h.AlarmDp = d.AlarmDp;
+  h.AlarmHiStr = d.AlarmHiStr;
+  h.AlarmLoStr = d.AlarmLoStr;
+  h.AlarmJudge = d.AlarmJudge;
+  h.SensorKind = d.SensorKind;
+  h.AveOn = d.AveOn;
+}
+
+void headerToChData(int ch) {
+  checkSlot(ch);
+  ClassData* o = ChData[static_cast<size_t>(ch)].get();
+  if (o == nullptr) return;
+  const ChannelHeader& h = ChHeader[static_cast<size_t>(ch)];
+  // The last sample's time stamp is read below, so a header without samples
+  // or with more than the arrays hold is refused here, as is any code that
+  // would index a shared table out of its range.
+  if (h.DataNum < 1 || h.DataNum > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  if (!isUnitCode(h.MeasureUnit) || !isDotTableIndex(h.MeasureDot) ||
+      !isIntervalCode(h.IntervalNo) || !isAlarmJudge(h.AlarmJudge)) {
+    throw ChannelDataError(ErrSubscriptRange);
+  }
+
+  o->DataNum = h.DataNum;
+  o->LastDataNo = static_cast<int16_t>(o->DataNum - 1);
+  o->LastDataNo2 = o->LastDataNo;
+  o->MeasureStartDate = h.MeasureStartDate;
+  o->MeasureStopDate = o->getDataDate0(o->LastDataNo);
+  o->IntervalNo = h.IntervalNo;
+  o->Interval = h.Interval;
+  o->LastTime = static_cast<int32_t>(o->Interval) * o->LastDataNo;
+  o->MeasureUnit = h.MeasureUnit;
+  o->MeasureUnitStr = h.MeasureUnitStr;
+  o->MeasureDot = h.MeasureDot;
+  o->Title = h.Title;
+  o->ScaleEnable = 0;
+  o->ScaleA = 1.0f;
+  o->ScaleB = 0.0f;
+  o->ScaleUnit = o->MeasureUnit;
+  o->ScaleUnitStr = o->MeasureUnitStr;
+  o->SerialNoStr = h.SerialNoStr;
+  o->SensorKind = h.SensorKind;
+  o->AlarmDp = h.AlarmDp;
+  o->AlarmHiInt = h.AlarmHiInt;
+  o->AlarmLoInt = h.AlarmLoInt;
+  o->AlarmHiStr = h.AlarmHiStr;
+  o->AlarmLoStr = h.AlarmLoStr;
+  o->AlarmJudge = h.AlarmJudge;
+  o->AveOn = h.AveOn;
+  o->FileName = QString();
+  o->NoFileNameFlg = -1;
+  o->SaveStatus = 0;
+  o->setTimeData();
+}
+
+void refreshAllTables() {
+  // Take the list of open tables first: a table may open or close windows
+  // while it re-reads its channel.
+  QList<QPointer<QWidget>> tables;
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (w->objectName() == QLatin1String("frmTable")) tables.append(w);
+  }
+  for (const QPointer<QWidget>& table : tables) {
+    if (table) QMetaObject::invokeMethod(table.data(), "dispMeasData", Qt::DirectConnection);
+  }
+}
+
+bool ensureGraphLoaded() {
+  ShellServices& services = shellServices();
+  if (services.isGraphLoaded()) return false;
+  services.loadGraph();
+  for (int16_t ch = 0; ch < ChannelCount; ++ch) services.initGraphCh(ch, 1);
+  services.chSetJob(1);
+  return true;
+}
+
+int16_t autosetMeasureDot(int ch) {
+  checkSlot(ch);
+  ClassData* data = ChData[static_cast<size_t>(ch)].get();
+  if (data == nullptr) return 0;
+  int16_t minNo = 0;
+  int16_t maxNo = 0;
+  float min = 0.0f;
+  float max = 0.0f;
+  double sum = 0.0;
+  float ptop = 0.0f;
+  float ave = 0.0f;
+  data->calcStatisSub2(static_cast<int16_t>(ch), 0, data->getDataX(data->LastDataNo), minNo, min,
+                       maxNo, max, sum, ptop, ave);
+  float v = std::fabs(max);
+  if (std::fabs(min) > v) v = std::fabs(min);
+  data->MeasureDot = chooseMeasureDot(v, ScaleDPCustom);
+  return data->MeasureDot;
+}

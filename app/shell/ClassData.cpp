@@ -1,0 +1,346 @@
+#include "app/shell/ClassData.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "app/shell/Format.h"
+#include "app/shell/ShellServices.h"
+#include "app/shell/SpecialValues.h"
+
+int16_t UntitledCount = 0;
+
+QString makeUntitledName() {
+  ++UntitledCount;
+  if (UntitledCount > 999) UntitledCount = 1;
+  return QStringLiteral("Untitled") + QString::number(UntitledCount) + QStringLiteral(".csv");
+}
+
+namespace {
+
+// A number as a signed text (a leading blank for zero and positive numbers),
+// right-aligned in width characters; a longer text is returned whole.
+QString signedRightAligned(long value, int width) {
+  const QString text = (value >= 0 ? QStringLiteral(" ") : QString()) + QString::number(value);
+  return text.size() >= width ? text : text.rightJustified(width, QLatin1Char(' '));
+}
+
+// One second in days, as the graph's time arithmetic writes it.
+constexpr double kOneSecondDays = 1.15740740741E-05;
+
+// Sample candidates of the minimum and maximum: normal, +OVER and -OVER with
+// OverCounts, else normal samples only.
+template <bool OverCounts>
+inline bool isCandidate(float v) {
+  if constexpr (OverCounts) {
+    return v != ErrorValue && v != NoValue;
+  } else {
+    return getValueClass(v) == 0;
+  }
+}
+
+}  // namespace
+
+ClassData::ClassData()
+    : FileName(makeUntitledName()),
+      NoFileNameFlg(-1),
+      DataDate(MaxDataCount, 0.0),
+      DataX(MaxDataCount, 0),
+      DataY(MaxDataCount, 0.0f) {}
+
+void ClassData::checkIndex(int i) {
+  if (i < 0 || i >= MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+}
+
+QString ClassData::getStartDateTime() const { return formatDateTime(MeasureStartDate); }
+QString ClassData::getStartDate() const { return formatDate(MeasureStartDate); }
+QString ClassData::getStartTime() const { return formatTime(MeasureStartDate); }
+QString ClassData::getStopDateTime() const { return formatDateTime(MeasureStopDate); }
+QString ClassData::getStopDate() const { return formatDate(MeasureStopDate); }
+QString ClassData::getStopTime() const { return formatTime(MeasureStopDate); }
+
+QString ClassData::getSUnitStr() const { return ScaleEnable == -1 ? ScaleUnitStr : MeasureUnitStr; }
+
+int32_t ClassData::getDataX(int i) const {
+  checkIndex(i);
+  return DataX[static_cast<size_t>(i)];
+}
+
+float ClassData::getDataY(int i) const {
+  checkIndex(i);
+  return DataY[static_cast<size_t>(i)];
+}
+
+double ClassData::getDataDate0(int i) const {
+  checkIndex(i);
+  return DataDate[static_cast<size_t>(i)];
+}
+
+QString ClassData::getDataDateTime(int i) const { return formatDateTime(getDataDate0(i)); }
+QString ClassData::getDataDate(int i) const { return formatDate(getDataDate0(i)); }
+QString ClassData::getDataTime(int i) const { return formatTime(getDataDate0(i)); }
+
+void ClassData::setDataX(int i, int32_t X) {
+  checkIndex(i);
+  DataX[static_cast<size_t>(i)] = X;
+}
+
+void ClassData::setDataY(int i, float Y) {
+  checkIndex(i);
+  DataY[static_cast<size_t>(i)] = Y;
+}
+
+void ClassData::setDataDate(int i, double datedata) {
+  checkIndex(i);
+  DataDate[static_cast<size_t>(i)] = datedata;
+}
+
+void ClassData::setDataDateStr(int i, const QString& datestr) {
+  checkIndex(i);
+  const std::optional<double> date = strToDateTime(datestr);
+  if (!date) throw ChannelDataError(ErrTypeMismatch);
+  DataDate[static_cast<size_t>(i)] = *date;
+}
+
+int32_t ClassData::getDataXGraph(int i) {
+  if (i < 0 || i >= MaxDataCount) {
+    TimeRangeErrFlg = -1;
+    return 0;
+  }
+  const double seconds =
+      std::nearbyint((DataDate[static_cast<size_t>(i)] - GraphStartDate) / kOneSecondDays);
+  // The comparisons are false for NaN as well.
+  if (!(seconds >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
+        seconds <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
+    TimeRangeErrFlg = -1;
+    return 0;
+  }
+  TimeRangeErrFlg = 0;
+  return static_cast<int32_t>(seconds);
+}
+
+QString ClassData::getCHInfo(int i) const {
+  switch (i) {
+    case 0:
+      return signedRightAligned(ch, 3);
+    case 1:
+      return Title;
+    case 2:
+      return shortSerialNo(SerialNoStr);
+    case 3:
+      return getStartDateTime();
+    case 4:
+      return getStopDateTime();
+    case 5:
+      return signedRightAligned(DataNum, 8);
+    default:
+      return QString();
+  }
+}
+
+void ClassData::statisWindow(int32_t ca, int32_t cb, int& lo, int& hi) const {
+  // LastDataNo2 bounds the search and LastDataNo stands in for a missing end;
+  // both must lie inside the arrays (LastDataNo2 may be -1 for an empty record).
+  if (LastDataNo2 < -1 || LastDataNo2 >= MaxDataCount || LastDataNo < 0 ||
+      LastDataNo >= MaxDataCount) {
+    throw ChannelDataError(ErrSubscriptRange);
+  }
+  const int last2 = LastDataNo2;
+  const int32_t* x = DataX.data();
+  int b = LastDataNo;
+  int c = LastDataNo;
+  int i = 0;
+  // First sample at or after ca; a sample beyond cb met before it ends the
+  // scan with the start still missing.
+  bool startFound = false;
+  for (; i <= last2; ++i) {
+    if (x[i] >= ca) {
+      b = i;
+      startFound = true;
+      break;
+    }
+    if (x[i] > cb) {
+      c = i - 1;
+      break;
+    }
+  }
+  // The end: the sample before the first one beyond cb.
+  if (startFound) {
+    for (; i <= last2; ++i) {
+      if (x[i] > cb) {
+        c = i - 1;
+        break;
+      }
+    }
+  }
+  lo = b < c ? b : c;
+  hi = b < c ? c : b;
+  // A window that ends before the first sample leaves c at -1: it is taken as
+  // reaching the first sample.
+  if (lo < 0) lo = 0;
+}
+
+template <bool OverCounts>
+void ClassData::calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo,
+                           float& max, double& sum, float& ptop, float& ave) const {
+  int lo = 0;
+  int hi = 0;
+  statisWindow(ca, cb, lo, hi);
+  const float* y = DataY.data();
+
+  double total = 0.0;
+  int16_t n = 0;
+  // The minimum and maximum start from the first candidate sample, so that no
+  // value of the record lies beyond the starting point.
+  int j = lo;
+  for (; j <= hi; ++j) {
+    const float v = y[j];
+    if (isCandidate<OverCounts>(v)) break;
+  }
+  bool found = j <= hi;
+  float lowest = 0.0f;
+  float highest = 0.0f;
+  if (found) {
+    lowest = highest = y[j];
+    minNo = maxNo = static_cast<int16_t>(j);
+  }
+  // Samples before the first candidate are neither candidates nor normal.
+  for (; j <= hi; ++j) {
+    const float v = y[j];
+    if (isCandidate<OverCounts>(v)) {
+      if (v < lowest) {
+        lowest = v;
+        minNo = static_cast<int16_t>(j);
+      }
+      if (v > highest) {
+        highest = v;
+        maxNo = static_cast<int16_t>(j);
+      }
+    }
+    if (getValueClass(v) == 0) {
+      total += v;
+      ++n;
+    }
+  }
+  sum = total;
+  if (found) {
+    min = lowest;
+    max = highest;
+    const float span = highest - lowest;
+    ptop = (span > 9999.0f || span < -9999.0f) ? NoValue : span;
+  } else {
+    min = NoValue;
+    max = NoValue;
+    ptop = NoValue;
+  }
+  ave = n != 0 ? static_cast<float>(total / n) : OverValue;
+}
+
+void ClassData::calcStatisSub(int16_t, int32_t ca, int32_t cb, int16_t& minNo, float& min,
+                              int16_t& maxNo, float& max, double& sum, float& ptop,
+                              float& ave) const {
+  calcStatis<true>(ca, cb, minNo, min, maxNo, max, sum, ptop, ave);
+}
+
+void ClassData::calcStatisSub2(int16_t, int32_t ca, int32_t cb, int16_t& minNo, float& min,
+                               int16_t& maxNo, float& max, double& sum, float& ptop,
+                               float& ave) const {
+  calcStatis<false>(ca, cb, minNo, min, maxNo, max, sum, ptop, ave);
+}
+
+void ClassData::calcStatisSub3(int32_t startt, int32_t stopt, float starty, float stopy,
+                               int32_t& ca, int32_t cb, int16_t& maxNo, float& max) {
+  if (LastDataNo2 < -1 || LastDataNo2 >= MaxDataCount || LastDataNo < 0 ||
+      LastDataNo >= MaxDataCount) {
+    throw ChannelDataError(ErrSubscriptRange);
+  }
+  const int last2 = LastDataNo2;
+  // Graph times are summed in 64 bits so that no sum can overflow.
+  const int64_t t0 = getDataXGraph(0);
+  const int32_t* x = DataX.data();
+  const float* y = DataY.data();
+
+  int first = -1;
+  for (int i = 0; i <= last2; ++i) {
+    if (x[i] + t0 >= startt && starty <= y[i] && y[i] <= stopy) {
+      first = i;
+      break;
+    }
+  }
+  if (first < 0 || x[first] + t0 > stopt) {
+    max = NoValue;
+    return;
+  }
+  const int64_t e = x[first] + t0;
+  if (e > static_cast<int64_t>(startt) + ca) ca = 0;
+
+  const int64_t from = e + ca;
+  const int64_t to = from + cb;
+  int w1 = LastDataNo;
+  int w2 = LastDataNo;
+  int j = 0;
+  bool startFound = false;
+  for (; j <= last2; ++j) {
+    if (x[j] + t0 >= from) {
+      w1 = j;
+      startFound = true;
+      break;
+    }
+    if (x[j] + t0 > to) {
+      w2 = j - 1;
+      break;
+    }
+  }
+  if (startFound) {
+    for (; j <= last2; ++j) {
+      if (x[j] + t0 > to) {
+        w2 = j - 1;
+        break;
+      }
+    }
+  }
+
+  maxNo = static_cast<int16_t>(w1);
+  bool found = false;
+  float highest = 0.0f;
+  for (int k = w1; k <= w2; ++k) {
+    const float v = y[k];
+    if (getValueClass(v) != 0) continue;
+    if (!found || v > highest) {
+      highest = v;
+      found = true;
+    }
+  }
+  max = found ? highest : NoValue;
+}
+
+void ClassData::setTimeData() {
+  if (DataNum < 1) {
+    DataNum = 0;
+    LastDataNo = 0;
+    LastDataNo2 = -1;
+    return;
+  }
+  if (DataNum > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  LastDataNo = static_cast<int16_t>(DataNum - 1);
+  LastDataNo2 = LastDataNo;
+  MeasureStartDate = DataDate[0];
+  MeasureStopDate = DataDate[static_cast<size_t>(LastDataNo)];
+
+  int16_t minNo = 0;
+  int16_t maxNo = 0;
+  float min = 0.0f;
+  float max = 0.0f;
+  double sum = 0.0;
+  float ptop = 0.0f;
+  float ave = 0.0f;
+  calcStatis<true>(0, DataX[static_cast<size_t>(LastDataNo)], minNo, min, maxNo, max, sum, ptop,
+                   ave);
+  MeasureMin = min;
+  MeasureMax = max;
+  MeasureAve = ave;
+  MeasureMinX = minNo;
+  MeasureMaxX = maxNo;
+  MeasureMinDate = DataDate[static_cast<size_t>(MeasureMinX)];
+  MeasureMaxDate = DataDate[static_cast<size_t>(MeasureMaxX)];
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The measurement object of one channel: its acquisition header, the marks of
+// a derived channel, whole-record statistics, save status and up to 32,000
+// samples (time stamp, whole seconds, value).
+//
+// A producer creates the object, stores samples 0 to n - 1, sets the members
+// and then calls setTimeData, which derives the last indexes, start, stop and
+// statistics. Consumers read members and samples and ask for statistics over
+// a window of the channel's own seconds.
+#include <QString>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+// The channel limit of the whole system: no producer stores more samples.
+inline constexpr int MaxDataCount = 32000;
+
+// An error a channel operation raises to its caller, which handles it as its
+// own operation's failure; what() is the description the caller's message
+// shows.
+class ChannelDataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Descriptions of the errors raised by the channel model.
+inline constexpr const char* ErrSubscriptRange = "Subscript out of range";
+inline constexpr const char* ErrOverflow = "Overflow";
+inline constexpr const char* ErrObjectNotSet = "Object variable or With block variable not set";
+inline constexpr const char* ErrTypeMismatch = "Type mismatch";
+
+// Counter behind the untitled file names of new objects: 0 at program start,
+// then 1 to 999 and round again.
+extern int16_t UntitledCount;
+// Counts UntitledCount on and returns "Untitled" & count & ".csv".
+QString makeUntitledName();
+
+class ClassData {
+ public:
+  // A new object is named by makeUntitledName and has no file of its own;
+  // every other member and every sample is zero or empty.
+  ClassData();
+  ClassData(const ClassData&) = delete;
+  ClassData& operator=(const ClassData&) = delete;
+
+  int16_t ch = 0;               // channel number given by the producer
+  QString FileName;             // untitled name, "" after a download, file name once saved/loaded
+  int16_t NoFileNameFlg = 0;    // -1 while the channel has no file of its own
+  int16_t SaveStatus = 0;       // 0 not saved; non-zero saved in or loaded from a file
+  int16_t DataNum = 0;          // number of samples, 0 to 32,000
+  int16_t LastDataNo = 0;       // DataNum - 1, 0 when empty
+  int16_t LastDataNo2 = 0;      // DataNum - 1, -1 when empty
+  int32_t LastTime = 0;         // elapsed time of the last sample (Interval as stored)
+  int16_t MeasureUnit = 0;      // unit code, index into UnitStr
+  QString MeasureUnitStr;       // unit text of the measured values
+  int16_t MeasureDot = 0;       // DotCode used to display the values
+  int16_t Interval = 0;         // seconds between samples; 10000 stands for one day
+  uint8_t IntervalNo = 0;       // IntervalCode of the recording
+  double MeasureStartDate = 0;  // time stamp of the first sample
+  double MeasureStopDate = 0;   // time stamp of the last sample
+  QString Title;                // channel comment
+  int16_t ScaleEnable = 0;      // -1 derived channel (values in ScaleUnitStr), 0 measured
+  float ScaleA = 0.0f;          // first processing parameter (1 for a measured channel)
+  float ScaleB = 0.0f;          // second processing parameter (0 for a measured channel)
+  int16_t ScaleUnit = 0;        // processing kind of a derived channel, else MeasureUnit
+  QString ScaleUnitStr;         // unit text of derived values, else MeasureUnitStr
+  QString SerialNoStr;          // serial number text of the source logger
+  float MeasureMax = 0.0f;      // whole-record statistics (setTimeData)
+  float MeasureMin = 0.0f;
+  float MeasureAve = 0.0f;
+  int16_t MeasureMaxX = 0;  // sample index of MeasureMax
+  int16_t MeasureMinX = 0;  // sample index of MeasureMin
+  double MeasureMaxDate = 0;
+  double MeasureMinDate = 0;
+  int16_t TimeRangeErrFlg = 0;  // -1 when the last getDataXGraph failed
+  int16_t SensorKind = 0;       // logger type code of the source
+  int16_t AlarmDp = 0;          // decimals code of the alarm limits
+  int16_t AlarmHiInt = 0;
+  int16_t AlarmLoInt = 0;
+  QString AlarmHiStr;
+  QString AlarmLoStr;
+  int16_t AlarmJudge = 0;  // alarm result, index into AlarmJudgeStr
+  int16_t AveOn = 0;       // averaging-recording flag of a clamp-type logger
+
+  // Start and stop as "yy/mm/dd hh:nn:ss", "yy/mm/dd" and "hh:nn:ss".
+  QString getStartDateTime() const;
+  QString getStartDate() const;
+  QString getStartTime() const;
+  QString getStopDateTime() const;
+  QString getStopDate() const;
+  QString getStopTime() const;
+  // ScaleUnitStr when ScaleEnable is exactly -1, else MeasureUnitStr.
+  QString getSUnitStr() const;
+
+  // Sample access. An index outside 0 to 31,999 raises ChannelDataError and
+  // leaves the object unchanged.
+  int32_t getDataX(int i) const;
+  float getDataY(int i) const;
+  double getDataDate0(int i) const;
+  QString getDataDateTime(int i) const;
+  QString getDataDate(int i) const;
+  QString getDataTime(int i) const;
+  void setDataX(int i, int32_t X);
+  void setDataY(int i, float Y);
+  void setDataDate(int i, double datedata);
+  // Stores the date of a "yy/mm/dd hh:nn:ss" text; a text whose parts are not
+  // numbers raises ChannelDataError.
+  void setDataDateStr(int i, const QString& datestr);
+
+  // Whole seconds from GraphStartDate to the time stamp of sample i, rounded
+  // half to even; TimeRangeErrFlg 0. A bad index or a result beyond a Long
+  // gives 0 and TimeRangeErrFlg -1. Never raises.
+  int32_t getDataXGraph(int i);
+
+  // One column of the channel list: 0 ch, 1 Title, 2 short serial number,
+  // 3 start, 4 stop, 5 DataNum; any other i the empty text.
+  QString getCHInfo(int i) const;
+
+  // Statistics over the samples whose seconds lie in [ca, cb] (a window that
+  // holds no sample gives the samples on either side of it; one after the
+  // last sample gives the last sample). calcStatisSub takes normal, +OVER and
+  // -OVER samples for the minimum and maximum, calcStatisSub2 normal samples
+  // only; both sum and average normal samples only. The earliest sample wins
+  // a tie. A minimum or maximum without a candidate is NoValue and leaves its
+  // index as passed; ptop beyond +-9999 is NoValue; an average without a
+  // normal sample is OverValue. ch is not used. A last index outside the
+  // sample arrays raises ChannelDataError.
+  void calcStatisSub(int16_t ch, int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo,
+                     float& max, double& sum, float& ptop, float& ave) const;
+  void calcStatisSub2(int16_t ch, int32_t ca, int32_t cb, int16_t& minNo, float& min,
+                      int16_t& maxNo, float& max, double& sum, float& ptop, float& ave) const;
+  // Maximum of the normal samples in a short window (offset ca, width cb
+  // seconds) after the first sample that lies inside the view rectangle
+  // startt..stopt (graph seconds) x starty..stopy; ca becomes 0 when that
+  // sample lies beyond startt + ca. maxNo is the first sample of the window.
+  // No such sample: max NoValue.
+  void calcStatisSub3(int32_t startt, int32_t stopt, float starty, float stopy, int32_t& ca,
+                      int32_t cb, int16_t& maxNo, float& max);
+
+  // Derives LastDataNo, LastDataNo2, start, stop and the whole-record
+  // statistics from DataNum and the samples. DataNum below 1 only sets
+  // DataNum 0, LastDataNo 0, LastDataNo2 -1. DataNum above 32,000 raises
+  // ChannelDataError and changes nothing.
+  void setTimeData();
+
+ private:
+  friend void copyChData(const ClassData& source, ClassData& destination, int ch);
+  friend void makeTimeData(ClassData& data);
+
+  // Checks one sample index; raises ChannelDataError when it is outside the arrays.
+  static void checkIndex(int i);
+  // Index range [lo, hi] of the samples in the window [ca, cb].
+  void statisWindow(int32_t ca, int32_t cb, int& lo, int& hi) const;
+  template <bool OverCounts>
+  void calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo, float& max,
+                  double& sum, float& ptop, float& ave) const;
+
+  std::vector<double> DataDate;  // time stamp of sample i
+  std::vector<int32_t> DataX;    // whole seconds of sample i
+  std::vector<float> DataY;      // value of sample i, or a special sample value
+};
