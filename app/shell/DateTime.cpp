@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,6 +63,10 @@ double makeDateTime(const DateParts& p) {
 }
 
 DateParts splitDate(double date) {
+  // Far beyond any calendar the program shows; keeps the conversions defined.
+  constexpr double kLimitDays = 1.0e7;
+  if (!std::isfinite(date)) date = 0.0;
+  date = std::clamp(date, -kLimitDays, kLimitDays);
   // The whole part counts days; the fraction is the time of day whatever the
   // sign (a negative value keeps its time as a positive fraction).
   double dayPart = std::trunc(date);
