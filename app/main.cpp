@@ -1,8 +1,12 @@
 #include <QApplication>
+#include <QStringList>
 
 #include <cstdio>
 
+#include "app/processing/ProcessingWindows.h"
+#include "app/setup/frmStart.h"
 #include "app/shell/AppTitle.h"
+#include "app/shell/StartUp.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 
@@ -18,7 +22,25 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(AppTitle);
   platform::setDefaultTitle(AppTitle);
+
+  // The command line as the platform split it, read before anything changes
+  // the current directory.
+  QStringList words = QApplication::arguments();
+  if (!words.isEmpty()) words.removeFirst();
+  setCommandLine(words);
+
+  // Each subsystem fills its own part of the main window's hooks.
+  installConditionWindow();
+  installProcessingWindows();
+
   frmMain window;
-  window.show();
+  switch (MDIForm_Load(window)) {
+    case StartUpResult::Refused:
+    case StartUpResult::Closed:
+      return 0;
+    case StartUpResult::Show:
+      break;
+  }
+  window.showAfterLoad();
   return app.exec();
 }

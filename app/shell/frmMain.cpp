@@ -1,14 +1,203 @@
 #include "app/shell/frmMain.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 
 #include "app/shell/AppTitle.h"
+#include "app/shell/ChData.h"
+#include "app/shell/MainGlobals.h"
+#include "app/shell/MainHooks.h"
+
+namespace {
+frmMain* g_instance = nullptr;
+
+// Every action of a menu and of its submenus, the submenus' own entries
+// included.
+void collectActions(QMenu* menu, QList<QAction*>& out) {
+  for (QAction* action : menu->actions()) {
+    out.append(action);
+    if (QMenu* sub = action->menu()) collectActions(sub, out);
+  }
+}
+}  // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(AppTitle);
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName(QStringLiteral("mdiArea"));
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
   resize(800, 600);
+
+  menus_ = buildMainMenus(menuBar());
+  connectMenus();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Elapsed = true; });
+
+  g_instance = this;
+}
+
+frmMain::~frmMain() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+frmMain* frmMain::instance() { return g_instance; }
+
+void frmMain::SetAllMenuEnabled(bool flag) {
+  if (!flag) {
+    ++bracketDepth_;
+    if (bracketDepth_ > 1) return;
+  } else {
+    if (bracketDepth_ > 0) --bracketDepth_;
+    if (bracketDepth_ > 0) return;
+  }
+  for (QMenu* menu : menus_.bracketMenus()) topEntry(menu)->setEnabled(flag);
+  if (flag) {
+    unsetCursor();
+  } else {
+    setCursor(Qt::WaitCursor);
+  }
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  // Inside the bracket no shortcut of the menu bar may start a command: a
+  // disabled menu does not stop the shortcuts of its entries by itself.
+  if (event->type() == QEvent::Shortcut && bracketDepth_ > 0) return true;
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::CheckFormExist(const QString& name) const {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (widget->objectName() != name) continue;
+    if (widget->isWindow() || qobject_cast<QMdiSubWindow*>(widget->parentWidget())) return true;
+  }
+  return false;
+}
+
+bool frmMain::checkMeasDataExist(int ch) {
+  if (!isChIndex(ch)) return false;
+  return ChData[static_cast<size_t>(ch)] != nullptr;
+}
+
+void frmMain::setPortCheck(int16_t port) {
+  menus_.mnuCommSelectUSB->setChecked(port == CommPortUsb);
+  for (int i = 0; i < 6; ++i) menus_.mnuCommSelectCom[i]->setChecked(port == i);
+}
+
+void frmMain::showAfterLoad() {
+  if (startState == 2) {
+    showMaximized();
+  } else {
+    show();
+  }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (unloaded_) {
+    event->accept();
+    return;
+  }
+  if (!MDIForm_QueryUnload()) {
+    event->ignore();
+    return;
+  }
+  // The child windows close through their own handlers; one that refuses
+  // stops the whole close.
+  mdi_->closeAllSubWindows();
+  if (!mdi_->subWindowList().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  MDIForm_Unload();
+  event->accept();
+}
+
+void frmMain::connectMenus() {
+  MainMenus& m = menus_;
+  QList<QAction*> all;
+  for (QAction* top : menuBar()->actions()) {
+    all.append(top);
+    if (QMenu* sub = top->menu()) collectActions(sub, all);
+  }
+  for (QAction* action : all) action->installEventFilter(this);
+
+  connect(m.mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
+  connect(m.mnuData, &QMenu::aboutToShow, this, &frmMain::mnuData_Click);
+  connect(m.mnuGraph, &QMenu::aboutToShow, this, &frmMain::mnuGraph_Click);
+  connect(m.mnuProcess, &QMenu::aboutToShow, this, &frmMain::mnuProcess_Click);
+  connect(m.mnuWindow, &QMenu::aboutToShow, this, &frmMain::mnuWindow_Click);
+
+  const auto on = [this](QAction* action, auto handler) {
+    connect(action, &QAction::triggered, this, handler);
+  };
+  on(m.mnuFileOpen, [this] { mnuFileOpen_Click(); });
+  on(m.mnuFileSave, [this] { mnuFileSave_Click(); });
+  on(m.mnuFilePrintData, [this] { mnuFilePrintData_Click(); });
+  on(m.mnuFilePageSetup, [this] { mnuFilePageSetup_Click(); });
+  on(m.mnuFilePrint, [this] { mnuFilePrint_Click(); });
+  on(m.mnuFileExit, [this] { mnuFileExit_Click(); });
+
+  on(m.mnuCommStart_Old, [this] { mnuCommStart_Old_Click(); });
+  on(m.mnuCommStartLoxx, [this] { mnuCommStart_Old_Click(); });
+  on(m.mnuCommStartLoxx_2, [this] { mnuCommStart_Old_Click(); });
+  on(m.mnuCommStartMoxx, [this] { mnuCommStartMoxx_Click(); });
+  on(m.mnuCommStartMoxx_2, [this] { mnuCommStartMoxx_Click(); });
+  on(m.mnuCommStartWexa, [this] { mnuCommStartWexa_Click(); });
+  on(m.mnuCommStartWexa_2, [this] { mnuCommStartWexa_Click(); });
+  on(m.mnuLoadVesk, [] { callHook(mainHooks().link.mnuLoadVesk_Click); });
+  on(m.mnuLoadLogger, [] { callHook(mainHooks().link.mnuLoadLogger_Click); });
+  on(m.mnuCommSelectUSB, [this] { mnuCommSelect_Click(CommPortUsb); });
+  for (int i = 0; i < 6; ++i) {
+    on(m.mnuCommSelectCom[i], [this, i] { mnuCommSelect_Click(static_cast<int16_t>(i)); });
+  }
+  on(m.mnuCommSetTime, [] { callHook(mainHooks().link.mnuCommSetTime_Click); });
+  on(m.mnuCommClear, [] { callHook(mainHooks().link.mnuCommClear_Click); });
+  on(m.mnuCommAPSOn, [] { callHook(mainHooks().link.mnuCommAPS_Click, true); });
+  on(m.mnuCommAPSOff, [] { callHook(mainHooks().link.mnuCommAPS_Click, false); });
+
+  on(m.mnuDataAllLoad, [this] { mnuDataAllLoad_Click(); });
+  on(m.mnuDataAllUnload, [this] { mnuDataAllUnload_Click(); });
+  for (int i = 0; i < 16; ++i) {
+    on(m.mnuDataList[i], [this, i] { mnuDataList_Click(static_cast<int16_t>(i)); });
+  }
+  for (int i = 0; i < 3; ++i) {
+    on(m.mnuDataColorMethod[i], [this, i] { mnuDataColorMethod_Click(static_cast<int16_t>(i)); });
+  }
+
+  on(m.mnuGraphDisp, [this] { mnuGraphDisp_Click(); });
+
+  on(m.mnuProcessScale, [this] { openProcessingWindow(int(ProcessingWindow::Scale)); });
+  on(m.mnuProcessOF, [this] { openProcessingWindow(int(ProcessingWindow::OFFilter)); });
+  on(m.mnuProcessPower, [this] { openProcessingWindow(int(ProcessingWindow::Power3P)); });
+  on(m.mnuProcessWh, [this] { openProcessingWindow(int(ProcessingWindow::Wh)); });
+  on(m.mnuProcessOperation, [this] { openProcessingWindow(int(ProcessingWindow::Ope)); });
+  on(m.mnuProcessIntegration, [this] { mnuProcessIntegration_Click(); });
+  on(m.mnuProcessDewPoint, [this] { mnuProcessDewPoint_Click(); });
+  on(m.mnuProcessMove, [this] { mnuProcessMove_Click(); });
+  on(m.mnuProcessDelete, [this] { mnuProcessDelete_Click(); });
+
+  on(m.mnuOption, [this] { mnuOption_Click(); });
+
+  on(m.mnuWindowCascade, [this] { mnuWindowArrange(0); });
+  on(m.mnuWindowTileHorizontal, [this] { mnuWindowArrange(1); });
+  on(m.mnuWindowTileVertical, [this] { mnuWindowArrange(2); });
+  on(m.mnuWindowArrangeIcons, [this] { mnuWindowArrange(3); });
+
+  on(m.mnuHelpContents, [this] { mnuHelpContents_Click(); });
+  on(m.mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
+
+  on(m.mnuCommTest, [this] { mnuCommTest_Click(); });
+  on(m.mnuTestAskStopDate, [this] { callHook(mainHooks().link.showStopDateWindow, this); });
+  on(m.mnuTestDebugSet, [] { callHook(mainHooks().link.mnuTestDebugSet_Click); });
+  on(m.mnuClearAllCh, [this] { mnuClearAllCh_Click(); });
 }

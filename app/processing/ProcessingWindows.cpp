@@ -1,0 +1,66 @@
+#include "app/processing/ProcessingWindows.h"
+
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/shell/MainHooks.h"
+#include "platform/Modal.h"
+
+ProcessingWindowBase::ProcessingWindowBase(const char* name, const QString& caption, QWidget* owner)
+    : QDialog(owner) {
+  setObjectName(QString::fromLatin1(name));
+  setWindowTitle(caption);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addStretch(1);
+  layout->addWidget(buttons);
+  resize(400, 260);
+}
+
+FormScale::FormScale(QWidget* owner)
+    : ProcessingWindowBase("FormScale", QStringLiteral("Scalling"), owner) {}
+FormOFFilter::FormOFFilter(QWidget* owner)
+    : ProcessingWindowBase("FormOFFilter", QStringLiteral("Over-range Correction"), owner) {}
+FormPower3P::FormPower3P(QWidget* owner)
+    : ProcessingWindowBase("FormPower3P", QStringLiteral("Calculate Power"), owner) {}
+FormWh::FormWh(QWidget* owner)
+    : ProcessingWindowBase("FormWh", QStringLiteral("Electric Charges"), owner) {}
+FormOpe::FormOpe(QWidget* owner)
+    : ProcessingWindowBase("FormOpe", QStringLiteral("Rate of Operation"), owner) {}
+FormIntg::FormIntg(QWidget* owner)
+    : ProcessingWindowBase("FormIntg", QStringLiteral("Integration"), owner) {}
+frmDewPoint::frmDewPoint(QWidget* owner)
+    : ProcessingWindowBase("frmDewPoint", QStringLiteral("Dew Point"), owner) {}
+
+void installProcessingWindows() {
+  mainHooks().windows.showProcessingWindow = [](ProcessingWindow which, QWidget* owner) {
+    std::unique_ptr<QDialog> window;
+    switch (which) {
+      case ProcessingWindow::Scale:
+        window = std::make_unique<FormScale>(owner);
+        break;
+      case ProcessingWindow::OFFilter:
+        window = std::make_unique<FormOFFilter>(owner);
+        break;
+      case ProcessingWindow::Power3P:
+        window = std::make_unique<FormPower3P>(owner);
+        break;
+      case ProcessingWindow::Wh:
+        window = std::make_unique<FormWh>(owner);
+        break;
+      case ProcessingWindow::Ope:
+        window = std::make_unique<FormOpe>(owner);
+        break;
+      case ProcessingWindow::Intg:
+        window = std::make_unique<FormIntg>(owner);
+        break;
+      case ProcessingWindow::DewPoint:
+        window = std::make_unique<frmDewPoint>(owner);
+        break;
+    }
+    if (window) platform::execModal(*window);
+  };
+}

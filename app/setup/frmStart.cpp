@@ -1,0 +1,30 @@
+#include "app/setup/frmStart.h"
+
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+#include "app/shell/MainHooks.h"
+#include "app/shell/Tables.h"
+#include "platform/Modal.h"
+
+frmStart::frmStart(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("frmStart"));
+  setWindowTitle(QStringLiteral("Set Measurement Conditions"));
+  // The window fills its own lists again when it loads.
+  initIntervalTable();
+  initNumberList();
+  initPreheatTable();
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addStretch(1);
+  layout->addWidget(buttons);
+  resize(420, 300);
+}
+
+void installConditionWindow() {
+  mainHooks().windows.showConditionWindow = [](QWidget* owner) {
+    frmStart window(owner);
+    platform::execModal(window);
+  };
+}

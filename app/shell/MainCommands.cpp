@@ -1,0 +1,306 @@
+// The commands of the main window's menus.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include <algorithm>
+
+#include "app/shell/AppTitle.h"
+#include "app/shell/ChData.h"
+#include "app/shell/Help.h"
+#include "app/shell/MainGlobals.h"
+#include "app/shell/MainHooks.h"
+#include "app/shell/ShellServices.h"
+#include "app/shell/frmAbout.h"
+#include "app/shell/frmMain.h"
+#include "app/shell/frmOption.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+
+namespace {
+
+// Holds the menu bracket for the length of a command, so that a command that
+// leaves early (or by an exception) still enables the menus again.
+class MenuBracket {
+ public:
+  explicit MenuBracket(frmMain& window) : window_(window) { window_.SetAllMenuEnabled(false); }
+  ~MenuBracket() { window_.SetAllMenuEnabled(true); }
+  MenuBracket(const MenuBracket&) = delete;
+  MenuBracket& operator=(const MenuBracket&) = delete;
+
+ private:
+  frmMain& window_;
+};
+
+}  // namespace
+
+// ---- On opening a menu ----
+
+void frmMain::mnuFile_Click() {
+  const bool any = checkAnyMeasDataExist();
+  menus_.mnuFileSave->setEnabled(any);
+  menus_.mnuFilePrintData->setEnabled(any);
+}
+
+void frmMain::mnuData_Click() {
+  for (int i = 0; i < 16; ++i) menus_.mnuDataList[i]->setEnabled(checkMeasDataExist(i));
+  const bool any = checkAnyMeasDataExist();
+  menus_.mnuDataAllLoad->setEnabled(any);
+  menus_.mnuDataAllUnload->setEnabled(any);
+}
+
+void frmMain::mnuGraph_Click() { menus_.mnuGraphDisp->setEnabled(checkAnyMeasDataExist()); }
+
+void frmMain::mnuProcess_Click() {
+  const bool any = checkAnyMeasDataExist();
+  for (QAction* entry :
+       {menus_.mnuProcessScale, menus_.mnuProcessOF, menus_.mnuProcessPower, menus_.mnuProcessWh,
+        menus_.mnuProcessOperation, menus_.mnuProcessIntegration, menus_.mnuProcessDewPoint,
+        menus_.mnuProcessMove, menus_.mnuProcessDelete}) {
+    entry->setEnabled(any);
+  }
+}
+
+void frmMain::mnuWindow_Click() {
+  // The Window menu also lists the open child windows, the active one checked.
+  QMenu* menu = menus_.mnuWindow;
+  for (QAction* action : menu->actions()) {
+    if (action->property("childWindowEntry").toBool()) {
+      menu->removeAction(action);
+      action->deleteLater();
+    }
+  }
+  const QList<QMdiSubWindow*> children = mdi_->subWindowList();
+  if (children.isEmpty()) return;
+  QAction* bar = menu->addSeparator();
+  bar->setProperty("childWindowEntry", true);
+  int n = 1;
+  for (QMdiSubWindow* child : children) {
+    const QString caption = child->windowTitle();
+    QAction* entry =
+        menu->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(caption) : caption);
+    entry->setProperty("childWindowEntry", true);
+    entry->setCheckable(true);
+    entry->setChecked(child == mdi_->activeSubWindow());
+    connect(entry, &QAction::triggered, this, [this, child] {
+      if (!mdi_->subWindowList().contains(child)) return;
+      if (child->isMinimized()) child->showNormal();
+      mdi_->setActiveSubWindow(child);
+    });
+    ++n;
+  }
+}
+
+// ---- File ----
+
+void frmMain::mnuFileOpen_Click() {
+  MenuBracket bracket(*this);
+  callHook(mainHooks().files.mnuFileOpenSub);
+}
+
+void frmMain::mnuFileSave_Click() {
+  MenuBracket bracket(*this);
+  callHook(mainHooks().files.mnuFileSaveSub);
+}
+
+void frmMain::mnuFilePrintData_Click() {
+  MenuBracket bracket(*this);
+  callHook(mainHooks().files.mnuFilePrintDataSub);
+}
+
+void frmMain::mnuFilePageSetup_Click() {
+  MenuBracket bracket(*this);
+  callHook(mainHooks().files.mnuFilePageSetupSub);
+}
+
+void frmMain::mnuFilePrint_Click() {
+  MenuBracket bracket(*this);
+  callHook(mainHooks().files.mnuFilePrintSub);
+}
+
+void frmMain::mnuFileExit_Click() { close(); }
+
+// ---- Communications ----
+
+void frmMain::mnuCommStartSub() { callHook(mainHooks().windows.showConditionWindow, this); }
+
+void frmMain::mnuCommStart_Old_Click() {
+  MenuBracket bracket(*this);
+  mnuCommStartSub();
+}
+
+void frmMain::mnuCommStartMoxx_Click() {
+  MenuBracket bracket(*this);
+  mnuCommStartMoxxSub();
+}
+
+void frmMain::mnuCommStartWexa_Click() {
+  MenuBracket bracket(*this);
+  mnuCommStartWexaSub();
+}
+
+void frmMain::mnuCommSelect_Click(int16_t port) {
+  // A checkable entry ticks itself when chosen; the port command decides the
+  // marks, so they first show the port still in force.
+  setPortCheck(CommPortNo);
+  callHook(mainHooks().link.mnuCommSelect_Click, port);
+}
+
+// ---- Data Tables ----
+
+void frmMain::mnuDataAllLoad_Click() { callHook(mainHooks().files.mnuDataAllLoadSub); }
+void frmMain::mnuDataAllUnload_Click() { callHook(mainHooks().files.mnuDataAllUnloadSub); }
+void frmMain::mnuDataList_Click(int16_t index) {
+  callHook(mainHooks().files.mnuDataList_Click, index);
+}
+
+void frmMain::mnuDataColorMethod_Click(int16_t index) {
+  if (index < 0 || index > 2) return;
+  TableColorMode = index;
+  for (int i = 0; i < 3; ++i) {
+    menus_.mnuDataColorMethod[i]->setCheckable(true);
+    menus_.mnuDataColorMethod[i]->setChecked(i == index);
+  }
+  callHook(mainHooks().files.RedrawAllCHData);
+}
+
+// ---- Graph ----
+
+void frmMain::ShowGraphWindow(bool restore) {
+  MenuBracket bracket(*this);
+  ShellServices& graph = shellServices();
+  const int16_t mode = (restore && GraphSettingsLoaded != 0) ? 1 : 0;
+  if (!graph.isGraphLoaded()) {
+    graph.loadGraph();
+    for (int16_t ch = 0; ch < ChannelCount; ++ch) graph.initGraphCh(ch, mode);
+  }
+  if (graph.isGraphLoaded()) {
+    callHook(mainHooks().graph.showGraph);
+    for (int16_t ch = 0; ch < ChannelCount; ++ch) graph.initGraphCh(ch, mode);
+  }
+  graph.chSetJob(1);
+}
+
+void frmMain::mnuGraphDispSub2() { ShowGraphWindow(!shellServices().isGraphLoaded()); }
+
+void frmMain::mnuGraphDisp_Click() {
+  const bool wasLoaded = shellServices().isGraphLoaded();
+  mnuGraphDispSub2();
+  if (!wasLoaded) callHook(mainHooks().graph.gamenRefreshJob);
+}
+
+// ---- Process Data ----
+
+void frmMain::openProcessingWindow(int which) {
+  MenuBracket bracket(*this);
+  callHook(mainHooks().graph.LoadGraphIniFile);
+  callHook(mainHooks().windows.showProcessingWindow, static_cast<ProcessingWindow>(which), this);
+  callHook(mainHooks().graph.SaveGraphIniFile);
+}
+
+void frmMain::mnuProcessIntegration_Click() {
+  callHook(mainHooks().windows.showProcessingWindow, ProcessingWindow::Intg, this);
+}
+
+void frmMain::mnuProcessDewPoint_Click() {
+  callHook(mainHooks().windows.showProcessingWindow, ProcessingWindow::DewPoint, this);
+}
+
+void frmMain::mnuProcessMove_Click() {
+  MenuBracket bracket(*this);
+  callHook(mainHooks().files.mnuProcessMoveSub);
+}
+
+void frmMain::mnuProcessDelete_Click() {
+  MenuBracket bracket(*this);
+  callHook(mainHooks().files.mnuProcessDeleteSub);
+}
+
+void frmMain::mnuOption_Click() {
+  frmOption window(nullptr);
+  platform::execModal(window);
+}
+
+// ---- Window ----
+
+void frmMain::mnuWindowArrange(int how) {
+  const QList<QMdiSubWindow*> children = mdi_->subWindowList();
+  QList<QMdiSubWindow*> shown;
+  bool anyMinimised = false;
+  for (QMdiSubWindow* child : children) {
+    if (child->isMinimized()) anyMinimised = true;
+    if (child->isVisible() && !child->isMinimized()) shown.append(child);
+  }
+  const QRect area = mdi_->viewport()->rect();
+  switch (how) {
+    case 0:
+      mdi_->cascadeSubWindows();
+      return;
+    case 1:
+    case 2: {
+      // Horizontally: one above the other, each the full width; vertically:
+      // side by side, each the full height.
+      const int n = static_cast<int>(shown.size());
+      if (n == 0) return;
+      // The row of minimised windows stays free.
+      const int minimisedRow = anyMinimised ? 30 : 0;
+      const int height = std::max(1, area.height() - minimisedRow);
+      for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* child = shown[i];
+        if (child->isMaximized()) child->showNormal();
+        if (how == 1) {
+          const int top = height * i / n;
+          child->setGeometry(0, top, area.width(), height * (i + 1) / n - top);
+        } else {
+          const int left = area.width() * i / n;
+          child->setGeometry(left, 0, area.width() * (i + 1) / n - left, height);
+        }
+      }
+      return;
+    }
+    case 3: {
+      // Lines the minimised windows up along the bottom edge.
+      int left = 0;
+      int row = 0;
+      for (QMdiSubWindow* child : children) {
+        if (!child->isMinimized()) continue;
+        const QSize size = child->size();
+        if (left > 0 && left + size.width() > area.width()) {
+          left = 0;
+          ++row;
+        }
+        child->move(left, area.height() - size.height() * (row + 1));
+        left += size.width();
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// ---- Help ----
+
+void frmMain::mnuHelpContents_Click() { showHelpContents(); }
+
+void frmMain::mnuHelpAboutSub() {
+  frmAbout box(this);
+  platform::execModal(box);
+}
+
+void frmMain::mnuHelpAbout_Click() {
+  MenuBracket bracket(*this);
+  mnuHelpAboutSub();
+}
+
+// ---- Test ----
+
+void frmMain::mnuClearAllCh_Click() {
+  for (int ch = 0; ch < ChannelCount; ++ch) {
+    ChData[static_cast<size_t>(ch)].reset();
+    ChHeader[static_cast<size_t>(ch)].DataNum = 0;
+  }
+  platform::messageBox(QStringLiteral("All channels erased."), platform::Buttons::Ok,
+                       platform::Icon::Information, 0, AppTitle);
+}

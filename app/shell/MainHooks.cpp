@@ -1,0 +1,6 @@
+#include "app/shell/MainHooks.h"
+
+MainHooks& mainHooks() {
+  static MainHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,233 @@
+#include "app/shell/StartUp.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+#include "app/shell/AppTitle.h"
+#include "app/shell/ChData.h"
+#include "app/shell/Help.h"
+#include "app/shell/IniFile.h"
+#include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
+#include "app/shell/MainHooks.h"
+#include "app/shell/RegistryValues.h"
+#include "app/shell/SettingsFolder.h"
+#include "app/shell/StartupGuard.h"
+#include "app/shell/Tables.h"
+#include "app/shell/frmMain.h"
+#include "platform/Folders.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+QStringList g_commandLine;
+
+const QString kUninstall = QStringLiteral("/uninstall");
+const QString kColor = QStringLiteral("/color");
+const QString kColorCellMode1 = QStringLiteral("/color_cell_mode1");
+const QString kColorCellMode2 = QStringLiteral("/color_cell_mode2");
+
+bool isSwitch(const QString& word) {
+  return word == kUninstall || word == kColor || word == kColorCellMode1 || word == kColorCellMode2;
+}
+
+// The screen's size in twips.
+void screenSizeTwips(double& width, double& height) {
+  QSize pixels(1024, 768);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) pixels = screen->geometry().size();
+  width = double(pixels.width()) * TwipsPerPixelX;
+  height = double(pixels.height()) * TwipsPerPixelY;
+}
+
+int toPixels(double twips, int16_t twipsPerPixel) {
+  const double pixels = twips / (twipsPerPixel > 0 ? twipsPerPixel : 15);
+  if (!std::isfinite(pixels)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(pixels, -100000.0, 100000.0)));
+}
+
+}  // namespace
+
+void setCommandLine(const QStringList& words) {
+  g_commandLine.clear();
+  const QDir here = QDir::current();
+  for (const QString& word : words) {
+    if (word.isEmpty()) continue;
+    if (isSwitch(word) || QDir::isAbsolutePath(word)) {
+      g_commandLine.append(word);
+    } else {
+      g_commandLine.append(QDir::cleanPath(here.absoluteFilePath(word)));
+    }
+  }
+}
+
+QStringList GetCommandLine(int limit) {
+  if (limit < 0) limit = 0;
+  return g_commandLine.mid(0, limit);
+}
+
+void ExecCommandArg(frmMain& window, const QString& word) {
+  if (word == kUninstall) {
+    const platform::Answer answer =
+        platform::messageBox(QStringLiteral("Do you eliminate the information of ") + AppTitle +
+                                 QStringLiteral(" from Registry?"),
+                             platform::Buttons::OkCancel, platform::Icon::Exclamation, 0, AppTitle);
+    if (answer != platform::Answer::Ok) return;
+    deleteRegistryValues();
+    platform::messageBox(QStringLiteral("The elimination work of Registry completed."),
+                         platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
+    window.UninstallExit = true;
+  } else if (word == kColor) {
+    AlwaysColorPrint = -1;
+  } else if (word == kColorCellMode1) {
+    TableColorMode = 1;
+  } else if (word == kColorCellMode2) {
+    TableColorMode = 2;
+  } else {
+    callHook(mainHooks().files.OpenDropFile, word);
+  }
+}
+
+MainPlacement placeMainWindow(int storedState, double storedLeft, double storedTop,
+                              double storedWidth, double storedHeight, double screenWidth,
+                              double screenHeight) {
+  MainPlacement p;
+  // A window closed minimised opens normal.
+  p.state = storedState == 2 ? 2 : 0;
+  p.left = storedLeft;
+  p.top = storedTop;
+  if (storedState == 1 || p.state == 2) {
+    p.width = 0.9 * screenWidth;
+    p.height = 0.9 * screenHeight;
+  } else {
+    p.width = storedWidth > screenWidth ? 0.9 * screenWidth : storedWidth;
+    p.height = storedHeight > screenHeight ? 0.9 * screenHeight : storedHeight;
+  }
+  return p;
+}
+
+StartUpResult MDIForm_Load(frmMain& w) {
+  // 1. Title, and the program folder as the current directory (command-line
+  // file names were made absolute before, see setCommandLine).
+  AppTitle = QStringLiteral("Telvyra");
+  w.setWindowTitle(AppTitle);
+  QDir::setCurrent(platform::programFolder());
+  // 2. English texts.
+  initLanguage();
+  // 3. The start-up guard.
+  if (!checkStartup()) return StartUpResult::Refused;
+  // 4, 5. The Settings folder.
+  initSettingsPaths();
+  if (!checkSettingsFolderExist()) makeSettingsFolder();
+  // 6. The first run has no settings file.
+  w.IniExists = fileExists(IniFilePath);
+  // 7, 8, 9. Display set-up, shared tables, menu captions.
+  initUiSettings();
+  initIntervalTable();
+  initUnitTable();
+  initDotTable();
+  initAlarmJudgeTable();
+  setMenuCaptions(w.menus());
+  // 10. Window state, position and size.
+  double screenWidth = 0;
+  double screenHeight = 0;
+  screenSizeTwips(screenWidth, screenHeight);
+  const MainWindowValues stored =
+      readMainWindowValues(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  const MainPlacement place =
+      placeMainWindow(stored.WindowState, stored.MainLeft, stored.MainTop, stored.MainWidth,
+                      stored.MainHeight, screenWidth, screenHeight);
+  w.startState = place.state;
+  w.move(toPixels(place.left, TwipsPerPixelX), toPixels(place.top, TwipsPerPixelY));
+  w.resize(std::max(1, toPixels(place.width, TwipsPerPixelX)),
+           std::max(1, toPixels(place.height, TwipsPerPixelY)));
+  // 11. Port and folders.
+  CommPortNo = readCommPortValue();
+  readPathValues();
+  // 12. The port at start-up: USB on the first run and for a value that
+  // names no port.
+  if (!w.IniExists) CommPortNo = CommPortUsb;
+  if ((CommPortNo < 0 || CommPortNo > 5) && CommPortNo != CommPortUsb) CommPortNo = CommPortUsb;
+  w.setPortCheck(CommPortNo);
+  // 13. The hidden link window.
+  AutoStartLoad = 0;
+  callHook(mainHooks().link.loadLinkWindow);
+  // 14. The serial port; a port that fails stays closed until the next
+  // communication command opens it.
+  if (CommPortNo != CommPortUsb) callHook(mainHooks().link.openCommPort, CommPortNo);
+  // 15. The USB library, whatever port is selected.
+  ForceCommClose = 0;
+  callHook(mainHooks().link.startUsb);
+  // 16.
+  TableColorMode = 0;
+  w.UninstallExit = false;
+  // 17. The command line.
+  for (const QString& word : GetCommandLine(10)) {
+    ExecCommandArg(w, word);
+    if (w.UninstallExit) {
+      if (w.close()) return StartUpResult::Closed;
+      return StartUpResult::Show;
+    }
+  }
+  // 18. The first run opens the help file.
+  if (!w.IniExists) showHelpTopic();
+  // 19. The entries this build does not offer.
+  hideStartupEntries(w.menus());
+  // 20. The settings file.
+  PrinterSetting = -1;
+  if (w.IniExists) {
+    readIniFile();
+  } else {
+    writeIniFile();
+  }
+  return StartUpResult::Show;
+}
+
+// ---- Closing ----
+
+bool frmMain::MDIForm_QueryUnload() {
+  QString list;
+  for (int ch = 0; ch < ChannelCount; ++ch) {
+    const ClassData* data = ChData[static_cast<size_t>(ch)].get();
+    if (data != nullptr && data->SaveStatus == 0) list += QStringLiteral("CH%1, ").arg(ch + 1);
+  }
+  if (list.isEmpty()) return true;
+  list.chop(2);
+  const QString crlf = QStringLiteral("\r\n");
+  const platform::Answer answer = platform::messageBox(
+      QStringLiteral("The following channel data is not saved in file.") + crlf + crlf + list +
+          crlf + crlf + QStringLiteral("Do you want to exit now?"),
+      platform::Buttons::YesNo, platform::Icon::Exclamation, 1, AppTitle);
+  return answer == platform::Answer::Yes;
+}
+
+void frmMain::writeExitValues() {
+  MainWindowValues values;
+  if (isMinimized()) {
+    values.WindowState = 1;
+  } else {
+    values.WindowState = isMaximized() ? 2 : 0;
+  }
+  values.MainLeft = static_cast<float>(double(pos().x()) * TwipsPerPixelX);
+  values.MainTop = static_cast<float>(double(pos().y()) * TwipsPerPixelY);
+  values.MainWidth = static_cast<float>(double(width()) * TwipsPerPixelX);
+  values.MainHeight = static_cast<float>(double(height()) * TwipsPerPixelY);
+  writeMainWindowValues(values);
+}
+
+void frmMain::MDIForm_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (!UninstallExit) {
+    writeExitValues();
+    writePathValues();
+    writeIniFile();
+    closeAllHelp();
+  }
+  ForceCommClose = -1;
+  if (CommPortNo != CommPortUsb) callHook(mainHooks().link.closeCommPort);
+  callHook(mainHooks().link.endUsb);
+  callHook(mainHooks().link.unloadLinkWindow);
+}

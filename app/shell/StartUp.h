@@ -1,0 +1,44 @@
+#pragma once
+// The program's start-up sequence and its command line, and the shut-down
+// steps that undo it.
+#include <QString>
+#include <QStringList>
+
+class frmMain;
+
+// The command-line words as the platform split them, without the program's
+// own path. Call it before the start-up: every word that is not a switch is a
+// file name, and a relative one is made absolute here, against the working
+// directory the user started the program in, before the start-up changes
+// the current directory.
+void setCommandLine(const QStringList& words);
+
+// The command-line words, at most limit of them (the rest is dropped).
+QStringList GetCommandLine(int limit = 10);
+
+// Acts on one command-line word: the exact (case-sensitive) switches
+// "/uninstall", "/color", "/color_cell_mode1" and "/color_cell_mode2";
+// any other word is opened as a measurement file.
+void ExecCommandArg(frmMain& window, const QString& word);
+
+enum class StartUpResult {
+  Show,     // the start-up completed: show the window and run
+  Refused,  // the start-up guard refused: end at once
+  Closed,   // a confirmed /uninstall closed the window: end
+};
+
+// The start-up sequence of the main window, in its fixed order. The window is
+// not shown; on Show the caller shows it with showAfterLoad.
+StartUpResult MDIForm_Load(frmMain& window);
+
+// Window placement from the stored values (all in twips).
+struct MainPlacement {
+  int state = 0;  // 0 normal, 2 maximised
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+};
+MainPlacement placeMainWindow(int storedState, double storedLeft, double storedTop,
+                              double storedWidth, double storedHeight, double screenWidth,
+                              double screenHeight);
