@@ -1,5 +1,6 @@
 #include "app/shell/ClassData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -36,6 +37,92 @@ inline bool isCandidate(float v) {
     return v != ErrorValue && v != NoValue;
   } else {
     return getValueClass(v) == 0;
+  }
+}
+
+// Every special value lies at or beyond NoValue in magnitude, so a sample
+// below it is normal without a closer look.
+inline bool surelyNormal(float v) { return std::fabs(v) < NoValue; }
+
+// Index of the first of x[from..last] for which hit holds, or last + 1 when
+// there is none. Blocks of 16 are tested first, without a branch per sample.
+template <class Hit>
+int firstWhere(const int32_t* x, int from, int last, Hit hit) {
+  constexpr int kBlock = 16;
+  int i = from;
+  for (; i + kBlock - 1 <= last; i += kBlock) {
+    int any = 0;
+    for (int k = 0; k < kBlock; ++k) any |= hit(x[i + k]) ? 1 : 0;
+    if (any != 0) break;
+  }
+  for (; i <= last; ++i) {
+    if (hit(x[i])) return i;
+  }
+  return last + 1;
+}
+
+// Minimum and maximum (with the first index of each) over the candidate
+// samples, sum and count of the normal samples, fed in index order.
+template <bool OverCounts>
+struct StatisAccumulator {
+  bool found = false;
+  float lowest = 0.0f;
+  float highest = 0.0f;
+  int lowestNo = 0;
+  int highestNo = 0;
+  double total = 0.0;
+  int n = 0;
+
+  // The minimum and maximum start from the first candidate sample, so that
+  // no value of the record lies beyond the starting point.
+  void start(int j, float v) {
+    found = true;
+    lowest = highest = v;
+    lowestNo = highestNo = j;
+  }
+  void extremes(int j, float v) {
+    if (v < lowest) {
+      lowest = v;
+      lowestNo = j;
+    }
+    if (v > highest) {
+      highest = v;
+      highestNo = j;
+    }
+  }
+  // Only once found: every sample from the first candidate on.
+  void add(int j, float v) {
+    if (surelyNormal(v)) [[likely]] {
+      extremes(j, v);
+      total += v;
+      ++n;
+      return;
+    }
+    if (isCandidate<OverCounts>(v)) extremes(j, v);
+    if (getValueClass(v) == 0) {
+      total += v;
+      ++n;
+    }
+  }
+};
+
+// Feeds samples from..last into acc; with Until, stops before the first
+// sample whose seconds lie beyond cb. Samples before the first candidate are
+// neither candidates nor normal, so they add nothing.
+template <bool OverCounts, bool Until>
+void accumulate(const int32_t* x, const float* y, int from, int last, int32_t cb,
+                StatisAccumulator<OverCounts>& acc) {
+  int j = from;
+  for (; j <= last; ++j) {
+    if (Until && x[j] > cb) return;
+    if (isCandidate<OverCounts>(y[j])) {
+      acc.start(j, y[j]);
+      break;
+    }
+  }
+  for (; j <= last; ++j) {
+    if (Until && x[j] > cb) return;
+    acc.add(j, y[j]);
   }
 }
 
@@ -138,7 +225,9 @@ QString ClassData::getCHInfo(int i) const {
   }
 }
 
-void ClassData::statisWindow(int32_t ca, int32_t cb, int& lo, int& hi) const {
+template <bool OverCounts>
+void ClassData::calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo,
+                           float& max, double& sum, float& ptop, float& ave) const {
   // LastDataNo2 bounds the search and LastDataNo stands in for a missing end;
   // both must lie inside the arrays (LastDataNo2 may be -1 for an empty record).
   if (LastDataNo2 < -1 || LastDataNo2 >= MaxDataCount || LastDataNo < 0 ||
@@ -147,93 +236,49 @@ void ClassData::statisWindow(int32_t ca, int32_t cb, int& lo, int& hi) const {
   }
   const int last2 = LastDataNo2;
   const int32_t* x = DataX.data();
-  int b = LastDataNo;
-  int c = LastDataNo;
-  int i = 0;
-  // First sample at or after ca; a sample beyond cb met before it ends the
-  // scan with the start still missing.
-  bool startFound = false;
-  for (; i <= last2; ++i) {
-    if (x[i] >= ca) {
-      b = i;
-      startFound = true;
-      break;
-    }
-    if (x[i] > cb) {
-      c = i - 1;
-      break;
-    }
-  }
-  // The end: the sample before the first one beyond cb.
-  if (startFound) {
-    for (; i <= last2; ++i) {
-      if (x[i] > cb) {
-        c = i - 1;
-        break;
-      }
-    }
-  }
-  lo = b < c ? b : c;
-  hi = b < c ? c : b;
-  // A window that ends before the first sample leaves c at -1: it is taken as
-  // reaching the first sample.
-  if (lo < 0) lo = 0;
-}
-
-template <bool OverCounts>
-void ClassData::calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo,
-                           float& max, double& sum, float& ptop, float& ave) const {
-  int lo = 0;
-  int hi = 0;
-  statisWindow(ca, cb, lo, hi);
   const float* y = DataY.data();
+  StatisAccumulator<OverCounts> acc;
 
-  double total = 0.0;
-  int16_t n = 0;
-  // The minimum and maximum start from the first candidate sample, so that no
-  // value of the record lies beyond the starting point.
-  int j = lo;
-  for (; j <= hi; ++j) {
-    const float v = y[j];
-    if (isCandidate<OverCounts>(v)) break;
-  }
-  bool found = j <= hi;
-  float lowest = 0.0f;
-  float highest = 0.0f;
-  if (found) {
-    lowest = highest = y[j];
-    minNo = maxNo = static_cast<int16_t>(j);
-  }
-  // Samples before the first candidate are neither candidates nor normal.
-  for (; j <= hi; ++j) {
-    const float v = y[j];
-    if (isCandidate<OverCounts>(v)) {
-      if (v < lowest) {
-        lowest = v;
-        minNo = static_cast<int16_t>(j);
-      }
-      if (v > highest) {
-        highest = v;
-        maxNo = static_cast<int16_t>(j);
+  // Window start b: the first sample at or after ca; a sample beyond cb met
+  // before it ends the window there (c = that sample - 1) with b missing.
+  const int i = firstWhere(x, 0, last2, [ca, cb](int32_t v) { return v >= ca || v > cb; });
+  if (i <= last2 && x[i] >= ca && x[i] <= cb && LastDataNo == last2) {
+    // The usual case: the window runs from b up to the sample before the
+    // first one beyond cb, or to the end; search and statistics in one pass.
+    accumulate<OverCounts, true>(x, y, i, last2, cb, acc);
+  } else {
+    int b = LastDataNo;
+    int c = LastDataNo;
+    if (i <= last2) {
+      if (x[i] >= ca) {
+        b = i;
+        const int above = firstWhere(x, i, last2, [cb](int32_t v) { return v > cb; });
+        if (above <= last2) c = above - 1;
+      } else {
+        c = i - 1;
       }
     }
-    if (getValueClass(v) == 0) {
-      total += v;
-      ++n;
-    }
+    // A window between two samples gives the two around it (b > c); one
+    // that ends before the first sample is taken as reaching it.
+    const int lo = std::max(std::min(b, c), 0);
+    const int hi = std::max(b, c);
+    accumulate<OverCounts, false>(x, y, lo, hi, cb, acc);
   }
-  sum = total;
-  if (found) {
-    min = lowest;
-    max = highest;
-    const float span = highest - lowest;
+
+  sum = acc.total;
+  if (acc.found) {
+    minNo = static_cast<int16_t>(acc.lowestNo);
+    maxNo = static_cast<int16_t>(acc.highestNo);
+    min = acc.lowest;
+    max = acc.highest;
+    const float span = acc.highest - acc.lowest;
     ptop = (span > 9999.0f || span < -9999.0f) ? NoValue : span;
   } else {
     min = NoValue;
     max = NoValue;
     ptop = NoValue;
   }
-  ave = n != 0 ? static_cast<float>(total / n) : OverValue;
+  ave = acc.n != 0 ? static_cast<float>(acc.total / acc.n) : OverValue;
 }
 
 void ClassData::calcStatisSub(int16_t, int32_t ca, int32_t cb, int16_t& minNo, float& min,

@@ -150,8 +150,6 @@ class ClassData {
 
   // Checks one sample index; raises ChannelDataError when it is outside the arrays.
   static void checkIndex(int i);
-  // Index range [lo, hi] of the samples in the window [ca, cb].
-  void statisWindow(int32_t ca, int32_t cb, int& lo, int& hi) const;
   template <bool OverCounts>
   void calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo, float& max,
                   double& sum, float& ptop, float& ave) const;

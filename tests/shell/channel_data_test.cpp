@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -118,6 +119,7 @@ TEST_F(ChannelData, StatisticsWindowsOnNormalSamples) {
       {32, 38, 4, 5, 3, 7, 12, 6.0f},        // between 30 and 40 s
       {60, 90, 5, 1, 5, 1, 1, 1.0f},         // after the last sample: the last one
       {30, 1000, 5, 1, 3, 7, 13, 13.f / 3},  // cb beyond the end
+      {-20, -5, 0, 3, 0, 3, 3, 3.0f},        // before the first sample: the first one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "window " << c.ca << ".." << c.cb);
@@ -129,6 +131,87 @@ TEST_F(ChannelData, StatisticsWindowsOnNormalSamples) {
       EXPECT_DOUBLE_EQ(s.sum, c.sum);
       EXPECT_FLOAT_EQ(s.ptop, c.max - c.min);
       EXPECT_FLOAT_EQ(s.ave, c.ave);
+    }
+  }
+}
+
+// The window and statistics exactly as the algorithm reads, sample by sample.
+Statis reference(const ClassData& d, int32_t ca, int32_t cb, bool overCounts) {
+  int b = d.LastDataNo;
+  int c = d.LastDataNo;
+  bool startFound = false;
+  for (int i = 0; i <= d.LastDataNo2; ++i) {
+    if (!startFound && d.getDataX(i) >= ca) {
+      b = i;
+      startFound = true;
+    }
+    if (d.getDataX(i) > cb) {
+      c = i - 1;
+      break;
+    }
+  }
+  const int lo = std::max(std::min(b, c), 0);
+  const int hi = std::max(b, c);
+  Statis s;
+  bool found = false;
+  int n = 0;
+  for (int j = lo; j <= hi; ++j) {
+    const float v = d.getDataY(j);
+    const int cls = getValueClass(v);
+    const bool candidate = overCounts ? cls <= 2 : cls == 0;
+    if (candidate && (!found || v < s.min)) {
+      s.min = v;
+      s.minNo = static_cast<int16_t>(j);
+    }
+    if (candidate && (!found || v > s.max)) {
+      s.max = v;
+      s.maxNo = static_cast<int16_t>(j);
+    }
+    found = found || candidate;
+    if (cls == 0) {
+      s.sum += v;
+      ++n;
+    }
+  }
+  if (!found) s.min = s.max = NoValue;
+  const float span = s.max - s.min;
+  s.ptop = !found || span > 9999.0f || span < -9999.0f ? NoValue : span;
+  s.ave = n != 0 ? static_cast<float>(s.sum / n) : OverValue;
+  return s;
+}
+
+TEST_F(ChannelData, StatisticsMatchTheSampleBySampleReadingOnALongRecord) {
+  // 300 samples, some sharing a second, with special values sprinkled in,
+  // so that the searches cross many blocks.
+  ClassData d;
+  int32_t x = 0;
+  for (int i = 0; i < 300; ++i) {
+    float v = static_cast<float>((i * 7919) % 613) * 0.25f - 50.0f;
+    if (i % 23 == 5) v = OverValue;
+    if (i % 31 == 7) v = MinusOverValue;
+    if (i % 37 == 11) v = ErrorValue;
+    if (i % 41 == 13) v = NoValue;
+    d.setDataY(i, v);
+    d.setDataX(i, x);
+    x += (i % 9 == 0) ? 0 : 10;
+  }
+  d.DataNum = 300;
+  d.setTimeData();
+
+  for (int32_t ca = -30; ca <= x + 30; ca += 97) {
+    for (int32_t cb = ca - 40; cb <= x + 60; cb += 89) {
+      SCOPED_TRACE(testing::Message() << "window " << ca << ".." << cb);
+      for (const bool over : {true, false}) {
+        const Statis want = reference(d, ca, cb, over);
+        const Statis got = over ? statis1(d, ca, cb) : statis2(d, ca, cb);
+        EXPECT_EQ(got.min, want.min);
+        EXPECT_EQ(got.minNo, want.minNo);
+        EXPECT_EQ(got.max, want.max);
+        EXPECT_EQ(got.maxNo, want.maxNo);
+        EXPECT_EQ(got.sum, want.sum);
+        EXPECT_EQ(got.ptop, want.ptop);
+        EXPECT_EQ(got.ave, want.ave);
+      }
     }
   }
 }
