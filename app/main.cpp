@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/link/LinkHooks.h"
 #include "app/processing/ProcessingWindows.h"
 #include "app/setup/frmStart.h"
 #include "app/shell/AppTitle.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   setCommandLine(words);
 
   // Each subsystem fills its own part of the main window's hooks.
+  installLinkHooks();
   installConditionWindow();
   installProcessingWindows();
 

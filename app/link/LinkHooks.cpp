@@ -1,0 +1,31 @@
+#include "app/link/LinkHooks.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "app/link/PortSelection.h"
+#include "app/link/SerialPort.h"
+#include "app/link/StopDate.h"
+#include "app/link/UsbTransport.h"
+#include "app/link/frmConnectVesk.h"
+#include "app/shell/MainHooks.h"
+#include "platform/Modal.h"
+
+void installLinkHooks() {
+  LinkHooks& link = mainHooks().link;
+  link.loadLinkWindow = [] { linkWindow(); };
+  link.unloadLinkWindow = [] { unloadLinkWindow(); };
+  link.openCommPort = [](int16_t port) { return openCommPort(port) == 1; };
+  link.closeCommPort = [] { closeCommPort(); };
+  link.startUsb = [] { startUsb(); };
+  link.endUsb = [] { endUsb(); };
+  link.mnuCommSelect_Click = [](int16_t port) {
+    selectCommPort(port);
+    // Every window that carries the port items shows the choice.
+    for (QWidget* window : QApplication::topLevelWidgets()) setCommPortChecks(window);
+  };
+  link.showStopDateWindow = [](QWidget* owner) {
+    frmStopDate dialog(owner);
+    platform::execModal(dialog);
+  };
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Fills the main window's link entries (serial port, USB library, link
+// window, port choice, stop-date window) with this subsystem's procedures.
+void installLinkHooks();

@@ -1,0 +1,46 @@
+#include "app/link/LinkMessages.h"
+
+#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+void warn(const QString& text, platform::Icon icon) {
+  platform::messageBox(text, platform::Buttons::Ok, icon, 0, AppTitle);
+}
+
+}  // namespace
+
+QString noResponseText(bool usb) {
+  if (usb)
+    return QStringLiteral(
+        " No response from Vuri or Wexa.  Check the following.\r\n\r\n"
+        "Is the cable properly connected?\r\n");
+  return QStringLiteral(
+      " No response from Vesk or Vosa or Wexa.  Check the following.\r\n\r\n"
+      "Is the cable properly connected?\r\n"
+      "Are you using the Cross Cable (reverse cable)?");
+}
+
+QString usbNoResponseText() {
+  return QStringLiteral(
+      "No response from COMMUNICATION BASE.  Check the following.\r\n\r\n"
+      "Is the USB cable properly connected?");
+}
+
+QString transferErrorText() {
+  return QStringLiteral("Error occurred during data transfer.\r\nCanceling processing.");
+}
+
+QString processErrorText() { return QStringLiteral("Error occurred.\r\nCanceling processing."); }
+
+void showNoResponse() {
+  warn(noResponseText(CommPortNo == CommPortUsb), platform::Icon::Exclamation);
+}
+
+void showUsbNoResponse() { warn(usbNoResponseText(), platform::Icon::Exclamation); }
+
+void showTransferError() { warn(transferErrorText(), platform::Icon::Critical); }
+
+void showProcessError() { warn(processErrorText(), platform::Icon::Critical); }

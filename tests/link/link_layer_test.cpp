@@ -1,0 +1,236 @@
+// The link layer over the serial port: wake-up handshake, command and reply
+// framing, time-outs and the keep-alive, against the simulated base.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "app/link/LinkMessages.h"
+#include "app/link/SerialPort.h"
+#include "app/link/UsbTransport.h"
+#include "app/link/frmConnectVesk.h"
+#include "app/shell/MainGlobals.h"
+#include "tests/link/LinkFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+using sim::Fault;
+using LinkLayerTest = SerialLinkTest;
+
+struct WakeCase {
+  const char* name;
+  bool asleep;
+  std::vector<Fault> faults;
+  bool result;
+  size_t wakeLines;
+  int boxes;
+  int minMs, maxMs;
+};
+
+TEST_F(LinkLayerTest, WakeUpHandshake) {
+  const Fault other{Fault::Kind::Answer, "*WAKEUP", 1, "ERR"};
+  const Fault silentOnce{Fault::Kind::Silent, "*WAKEUP", 1};
+  const Fault silentAlways{Fault::Kind::Silent, "*WAKEUP", -1};
+  const WakeCase cases[] = {
+      {"answered OK", false, {}, true, 1, 0, 0, 500},
+      {"CMD ERROR from a sleeping base", true, {}, true, 1, 0, 0, 500},
+      {"another line, then a line", false, {other}, true, 2, 0, 0, 500},
+      {"another line, then silence", false, {other, silentOnce}, false, 2, 1, 1000, 1800},
+      {"silence", false, {silentAlways}, false, 1, 1, 1000, 1800},
+  };
+  for (const WakeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetLinkState();
+    device.clearFaults();
+    device.clearTranscript();
+    device.setAsleep(c.asleep);
+    for (const Fault& f : c.faults) device.addFault(f);
+    testsupport::dialogs().clear();
+
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(linkWindow().OpenCommAndWakeUpVesk(), c.result);
+    const qint64 ms = t.elapsed();
+    EXPECT_GE(ms, c.minMs);
+    EXPECT_LE(ms, c.maxMs);
+    EXPECT_EQ(device.lines(), std::vector<std::string>(c.wakeLines, "*WAKEUP"));
+    ASSERT_EQ(static_cast<int>(testsupport::dialogs().boxes().size()), c.boxes);
+    if (c.boxes == 1) {
+      EXPECT_EQ(testsupport::dialogs().boxes()[0].text, noResponseText(false));
+      EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
+    }
+    // Whatever the outcome, no countdown is left to abort the next read.
+    EXPECT_FALSE(linkWindow().Timer1->isActive());
+    EXPECT_TRUE(isCommPortOpen());
+  }
+}
+
+TEST_F(LinkLayerTest, FailedWakeUpLeavesNoCountdownForTheNextCommand) {
+  device.addFault({Fault::Kind::Silent, "*WAKEUP", -1});
+  ASSERT_FALSE(linkWindow().OpenCommAndWakeUpVesk());
+  // A reply that comes 1.5 s late, under a 3 s time-out, still arrives.
+  setLinkTimeout(3);
+  device.addFault({Fault::Kind::Late, "*IDN?", 1, "", 1500});
+  ASSERT_TRUE(linkWindow().PrintAndInputVesk(QStringLiteral("*IDN?")));
+  EXPECT_EQ(ReplyStr.toStdString(), sim::defaultIdentity(sim::DeviceKind::Vesk));
+}
+
+TEST_F(LinkLayerTest, PortThatCannotOpenIsReported) {
+  CommPortNo = 1;
+  qputenv("TELVYRA_COM2", "/nonexistent/tty");
+  EXPECT_FALSE(linkWindow().OpenCommAndWakeUpVesk());
+  qunsetenv("TELVYRA_COM2");
+  ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
+  EXPECT_EQ(testsupport::dialogs().boxes()[0].text, "Cannot open COM port.");
+  EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
+  EXPECT_TRUE(device.lines().empty());
+}
+
+TEST_F(LinkLayerTest, CommandsAndReplies) {
+  frmConnectVesk& link = linkWindow();
+  ASSERT_TRUE(link.OpenCommAndWakeUpVesk());
+  ASSERT_TRUE(link.PrintAndInputVesk(QStringLiteral(":sensor?")));
+  EXPECT_EQ(ReplyStr, "0");
+
+  for (QString& f : ReplyField) f = "old";
+  ASSERT_TRUE(link.PrintAndLineInputVesk(QStringLiteral("*IDN?")));
+  EXPECT_EQ(ReplyField[0], "Veldo");
+  EXPECT_EQ(ReplyField[1], "Vesk");
+  EXPECT_EQ(ReplyField[3], "1.10");
+  for (int i = 4; i <= 15; ++i) EXPECT_EQ(ReplyField[static_cast<size_t>(i)], "") << i;
+  for (int i = 16; i <= 70; ++i) EXPECT_EQ(ReplyField[static_cast<size_t>(i)], "old") << i;
+
+  // A refused command is a reply like any other.
+  ASSERT_TRUE(link.PrintAndInputVesk(QStringLiteral(":eeprom? 7f80")));
+  EXPECT_EQ(ReplyStr, "CMD ERROR");
+  EXPECT_EQ(device.lines(),
+            (std::vector<std::string>{"*WAKEUP", ":sensor?", "*IDN?", ":eeprom? 7f80"}));
+}
+
+TEST_F(LinkLayerTest, ReplyFaultsEndTheReadWithFalseAndTheLinkRecovers) {
+  frmConnectVesk& link = linkWindow();
+  ASSERT_TRUE(link.OpenCommAndWakeUpVesk());
+  const int32_t timeoutBefore = getLinkTimeoutMs();
+
+  struct Case {
+    const char* name;
+    Fault fault;
+    bool fields;
+  };
+  const Case cases[] = {
+      {"silent", {Fault::Kind::Silent, "*IDN?"}, false},
+      {"cut", {Fault::Kind::Cut, "*IDN?", 1, "", 0, 5}, false},
+      {"silent fields", {Fault::Kind::Silent, "*IDN?"}, true},
+      {"cut fields", {Fault::Kind::Cut, "*IDN?", 1, "", 0, 5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device.addFault(c.fault);
+    QElapsedTimer t;
+    t.start();
+    const bool ok = c.fields ? link.PrintAndLineInputVesk(QStringLiteral("*IDN?"))
+                             : link.PrintAndInputVesk(QStringLiteral("*IDN?"));
+    EXPECT_FALSE(ok);
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 2500);
+    // The time-out is disarmed, unchanged, and the input was purged.
+    EXPECT_FALSE(link.tmrTimeOut->isActive());
+    EXPECT_EQ(getLinkTimeoutMs(), timeoutBefore);
+    EXPECT_EQ(getCommInQueue(), 0);
+    // The next command works and is not aborted by anything left over.
+    ASSERT_TRUE(link.PrintAndInputVesk(QStringLiteral(":sensor?")));
+    EXPECT_EQ(ReplyStr, "0");
+  }
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+}
+
+TEST_F(LinkLayerTest, GarbledReplyArrivesAsItCame) {
+  ASSERT_TRUE(linkWindow().OpenCommAndWakeUpVesk());
+  device.addFault({Fault::Kind::Garble, ":sensor?"});
+  ASSERT_TRUE(linkWindow().PrintAndInputVesk(QStringLiteral(":sensor?")));
+  EXPECT_EQ(ReplyStr, "1");  // "0" with its low bit flipped
+}
+
+TEST_F(LinkLayerTest, StrayLfEndsTheLineWithWhatCameSoFar) {
+  ASSERT_EQ(openCommPort(0), 1);
+  device.addFault({Fault::Kind::Answer, ":sensor?", 1, "A\nB"});
+  ASSERT_TRUE(linkWindow().PrintAndInputVesk(QStringLiteral(":sensor?")));
+  EXPECT_EQ(ReplyStr, "A");
+}
+
+TEST_F(LinkLayerTest, CloseAfterACommandKeepsThePortOpen) {
+  ASSERT_TRUE(linkWindow().OpenCommAndWakeUpVesk());
+  QElapsedTimer t;
+  t.start();
+  linkWindow().RS_CommCloseVesk();
+  EXPECT_LT(t.elapsed(), 1300);
+  EXPECT_TRUE(isCommPortOpen());
+  EXPECT_FALSE(linkWindow().Timer1->isActive());
+}
+
+TEST_F(LinkLayerTest, KeepAliveWakesTheLoggerAndFreesTheLink) {
+  device.placeLogger(sim::Logger{});
+  ASSERT_EQ(openCommPort(0), 1);
+  bool busyDuring = false;
+  QTimer::singleShot(0, [&] { busyDuring = LoggerBusy; });
+  linkWindow().WakeupLogger();
+  EXPECT_TRUE(busyDuring);
+  EXPECT_FALSE(LoggerBusy);
+  EXPECT_EQ(device.lines(), (std::vector<std::string>{":WAKEUP", ":sensor?"}));
+  EXPECT_EQ(ReplyStr, "1");
+  EXPECT_TRUE(isCommPortOpen());
+
+  // With the port closed nothing is sent.
+  ForceCommClose = -1;
+  closeCommPort();
+  ForceCommClose = 0;
+  linkWindow().WakeupLogger();
+  EXPECT_EQ(device.lines().size(), 2u);
+  EXPECT_FALSE(LoggerBusy);
+}
+
+TEST_F(LinkLayerTest, CommandWaitsForARunningKeepAlive) {
+  device.placeLogger(sim::Logger{});
+  ASSERT_EQ(openCommPort(0), 1);
+  // A keep-alive fires while the command waits for the port.
+  LoggerBusy = true;
+  QTimer::singleShot(200, [] { LoggerBusy = false; });
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(linkWindow().OpenCommAndWakeUpVesk());
+  EXPECT_GE(t.elapsed(), 150);
+}
+
+TEST(LinkTimeout, SecondsAreClampedAndTheScopeRestoresOnEveryPath) {
+  struct Case {
+    int32_t seconds;
+    int32_t ms;
+    int16_t result;
+  };
+  for (const Case& c : {Case{0, 1000, 1}, Case{-5, 1000, 1}, Case{1, 1000, 1}, Case{20, 20000, 20},
+                        Case{30000, 30000000, 30000}, Case{30001, 30000000, 30000}}) {
+    EXPECT_EQ(setLinkTimeout(c.seconds), c.result) << c.seconds;
+    EXPECT_EQ(getLinkTimeoutMs(), c.ms) << c.seconds;
+    EXPECT_EQ(getLinkTimeout(), c.result) << c.seconds;
+  }
+
+  setLinkTimeout(5);
+  auto earlyReturn = [](bool leave) {
+    ScopedLinkTimeout scope(60);
+    if (leave) return getLinkTimeout();
+    return int16_t(0);
+  };
+  EXPECT_EQ(earlyReturn(true), 60);
+  EXPECT_EQ(getLinkTimeout(), 5);
+  try {
+    ScopedLinkTimeout scope(15);
+    throw std::runtime_error("link failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(getLinkTimeout(), 5);
+}
+
+}  // namespace

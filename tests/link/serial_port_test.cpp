@@ -1,0 +1,181 @@
+// The serial transport against a simulated instrument on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "app/link/SerialPort.h"
+#include "app/link/UsbTransport.h"
+#include "app/link/frmConnectVesk.h"
+#include "app/shell/MainGlobals.h"
+#include "tests/link/LinkFixture.h"
+
+namespace {
+
+using SerialPortTest = SerialLinkTest;
+
+// Aborts the running read after a while, as the link's timers do.
+void abortAfter(int ms) {
+  QTimer::singleShot(ms, [] { abortCommRead(); });
+}
+
+TEST_F(SerialPortTest, OpensOnlyPortsOneToSixAndKeepsAnOpenPort) {
+  for (int16_t bad : {int16_t(6), int16_t(-1), int16_t(100)}) {
+    EXPECT_EQ(openCommPort(bad), -1) << bad;
+    EXPECT_FALSE(isCommPortOpen());
+  }
+  ASSERT_EQ(openCommPort(0), 1);
+  EXPECT_TRUE(isCommPortOpen());
+  EXPECT_EQ(getCommPortNo(), 0);
+  // An open port only records another number.
+  EXPECT_EQ(openCommPort(3), 1);
+  EXPECT_EQ(getCommPortNo(), 3);
+  // Closing without the force flag leaves it open.
+  closeCommPort();
+  EXPECT_TRUE(isCommPortOpen());
+  ForceCommClose = -1;
+  closeCommPort();
+  ForceCommClose = 0;
+  EXPECT_FALSE(isCommPortOpen());
+  EXPECT_EQ(getCommInQueue(), -1);
+  EXPECT_EQ(getCommOutQueue(), -1);
+}
+
+TEST_F(SerialPortTest, MissingDeviceFailsToOpen) {
+  qputenv("TELVYRA_COM2", "/nonexistent/tty");
+  EXPECT_EQ(openCommPort(1), -1);
+  EXPECT_FALSE(isCommPortOpen());
+  qunsetenv("TELVYRA_COM2");
+  EXPECT_EQ(commDeviceName(1), "/dev/ttyS1");
+}
+
+TEST_F(SerialPortTest, WriteCommLineSendsOneLineWithCrLf) {
+  ASSERT_EQ(openCommPort(0), 1);
+  ASSERT_TRUE(writeCommLine(QStringLiteral("*IDN?")));
+  QString line;
+  ASSERT_TRUE(readCommLine(line));
+  EXPECT_EQ(line, QString::fromStdString(sim::defaultIdentity(sim::DeviceKind::Vesk)));
+  ASSERT_EQ(device.transcript().size(), 1u);
+  EXPECT_EQ(device.transcript()[0].line, "*IDN?\r\n");
+}
+
+TEST_F(SerialPortTest, LineSentByCharacterCarriesNoControlCharactersOfTheText) {
+  ASSERT_EQ(openCommPort(0), 1);
+  ASSERT_TRUE(writeCommLineByChar(QStringLiteral(":sensor?")));
+  QString line;
+  ASSERT_TRUE(readCommLine(line));
+  EXPECT_EQ(line, "0");
+  // A CR or LF inside the text would end the command early on the device.
+  ASSERT_TRUE(writeCommLineByChar(QStringLiteral("*ID\r\nN?\t")));
+  ASSERT_TRUE(readCommLine(line));
+  const auto lines = device.transcript();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].line, ":sensor?\r\n");
+  EXPECT_EQ(lines[1].line, "*IDN?\r\n");
+}
+
+TEST_F(SerialPortTest, ReadersTakeLinesFieldsBytesAndTextLines) {
+  ASSERT_EQ(openCommPort(0), 1);
+  QString text;
+  pty->sendRaw("O\x01K\r\n");
+  ASSERT_TRUE(readCommLine(text));
+  EXPECT_EQ(text, "OK");  // CR and other control bytes dropped
+
+  ReplyFieldArray fields;
+  fields[5] = "old";
+  fields[20] = "keep";
+  pty->sendRaw("a,b;;d,e,f\r\n");
+  ASSERT_TRUE(readCommFields(fields));
+  EXPECT_EQ(fields[0], "a");
+  EXPECT_EQ(fields[1], "b");
+  EXPECT_EQ(fields[2], "");
+  EXPECT_EQ(fields[3], "d");
+  EXPECT_EQ(fields[5], "f");
+  EXPECT_EQ(fields[20], "keep");
+
+  uint8_t byte = 0;
+  pty->sendRaw(std::string("\x88\x00", 2));
+  ASSERT_TRUE(readCommByte(byte));
+  EXPECT_EQ(byte, 0x88);
+  ASSERT_TRUE(readCommByte(byte));
+  EXPECT_EQ(byte, 0x00);
+
+  // Double-byte text survives the text-line read; an LF before any CR is
+  // part of the text.
+  pty->sendRaw("A\x82\xA0\nB\r\n");
+  ASSERT_TRUE(readCommTextLine(text));
+  EXPECT_EQ(text, QString::fromUtf8("A\xE3\x81\x82\nB"));
+  pty->sendRaw("\r\n");
+  ASSERT_TRUE(readCommTextLine(text));
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(SerialPortTest, PartialInputWaitsUntilTheLineEnds) {
+  ASSERT_EQ(openCommPort(0), 1);
+  QTimer::singleShot(50, [this] { pty->sendRaw("12"); });
+  QTimer::singleShot(150, [this] { pty->sendRaw("34\r"); });
+  QTimer::singleShot(250, [this] { pty->sendRaw("\n"); });
+  QString text;
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(readCommLine(text));
+  EXPECT_GE(t.elapsed(), 200);
+  EXPECT_EQ(text, "1234");
+
+  // A cut reply never ends: the abort ends the read and empties the queue.
+  pty->sendRaw("56");
+  abortAfter(100);
+  EXPECT_FALSE(readCommLine(text));
+  EXPECT_EQ(getCommInQueue(), 0);
+}
+
+TEST_F(SerialPortTest, TextLinesAreBoundedTo200Bytes) {
+  ASSERT_EQ(openCommPort(0), 1);
+  QString text;
+  pty->sendRaw(std::string(200, 'x') + "\r\n");
+  ASSERT_TRUE(readCommTextLine(text));
+  EXPECT_EQ(text.size(), 200);
+  pty->sendRaw(std::string(201, 'y') + "\r\n");
+  EXPECT_FALSE(readCommTextLine(text));
+}
+
+TEST_F(SerialPortTest, FieldsBeyondTheLastAreDropped) {
+  ASSERT_EQ(openCommPort(0), 1);
+  ReplyFieldArray fields;
+  std::string reply;
+  for (int i = 0; i < 80; ++i) reply += std::to_string(i) + ",";
+  pty->sendRaw(reply + "end\r\n");
+  ASSERT_TRUE(readCommFields(fields));
+  EXPECT_EQ(fields[0], "0");
+  EXPECT_EQ(fields[70], "70");
+  // The rest of the line was consumed with it.
+  EXPECT_EQ(getCommInQueue(), 0);
+}
+
+TEST_F(SerialPortTest, SilentTextLineReadEndsAtTheLineTimeOut) {
+  ASSERT_EQ(openCommPort(0), 1);
+  setLinkTimeout(1);
+  QString text;
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(readCommTextLine(text));
+  EXPECT_GE(t.elapsed(), 900);
+  EXPECT_LT(t.elapsed(), 3000);
+  // The time-out is disarmed afterwards: a later read is not cut short.
+  EXPECT_FALSE(linkWindow().tmrTimeOut->isActive());
+  QTimer::singleShot(1300, [this] { pty->sendRaw("late\r\n"); });
+  ASSERT_TRUE(readCommLine(text));
+  EXPECT_EQ(text, "late");
+}
+
+TEST_F(SerialPortTest, ReadsOnAClosedPortFailAtOnce) {
+  QString text;
+  uint8_t byte = 0;
+  ReplyFieldArray fields;
+  EXPECT_FALSE(readCommLine(text));
+  EXPECT_FALSE(readCommByte(byte));
+  EXPECT_FALSE(readCommFields(fields));
+  EXPECT_FALSE(writeCommLine(QStringLiteral("*IDN?")));
+}
+
+}  // namespace

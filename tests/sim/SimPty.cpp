@@ -1,0 +1,99 @@
+#include "tests/sim/SimPty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace sim {
+
+PtyLink::PtyLink(Instrument& instrument) : instrument_(instrument) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+    throw std::runtime_error("no pseudo-terminal");
+  char name[128] = {};
+  if (ptsname_r(master_, name, sizeof name) != 0)
+    throw std::runtime_error("no pseudo-terminal name");
+  slavePath_ = name;
+  slaveKeep_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slaveKeep_ < 0) throw std::runtime_error("cannot open the pseudo-terminal's slave");
+  termios tio{};
+  tcgetattr(slaveKeep_, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(slaveKeep_, TCSANOW, &tio);
+  if (pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  thread_ = std::thread([this] { run(); });
+}
+
+PtyLink::~PtyLink() {
+  stop_ = true;
+  const char c = 0;
+  [[maybe_unused]] const ssize_t n = ::write(wake_[1], &c, 1);
+  if (thread_.joinable()) thread_.join();
+  for (int fd : {master_, slaveKeep_, wake_[0], wake_[1]})
+    if (fd >= 0) ::close(fd);
+}
+
+void PtyLink::becomeCom(int n) const {
+  const std::string variable = "TELVYRA_COM" + std::to_string(n);
+  setenv(variable.c_str(), slavePath_.c_str(), 1);
+}
+
+void PtyLink::sendRaw(const std::string& bytes) { writeAll(bytes); }
+
+std::string PtyLink::pendingBytes() const {
+  std::lock_guard lock(mutex_);
+  return partial_;
+}
+
+void PtyLink::writeAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+      return;
+    }
+  }
+}
+
+void PtyLink::run() {
+  char buffer[512];
+  while (!stop_) {
+    pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(p, 2, 200) <= 0) continue;
+    if (stop_) break;
+    if ((p[0].revents & POLLIN) == 0) continue;
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) continue;
+    {
+      std::lock_guard lock(mutex_);
+      partial_.append(buffer, static_cast<size_t>(n));
+    }
+    for (;;) {
+      std::string line;
+      {
+        std::lock_guard lock(mutex_);
+        const size_t lf = partial_.find('\n');
+        if (lf == std::string::npos) break;
+        line = partial_.substr(0, lf + 1);
+        partial_.erase(0, lf + 1);
+      }
+      const Reply reply = instrument_.receive(line);
+      if (reply.delayMs > 0) {
+        // A late answer; the link may be shut down meanwhile.
+        pollfd w{wake_[0], POLLIN, 0};
+        ::poll(&w, 1, reply.delayMs);
+        if (stop_) return;
+      }
+      if (!reply.bytes.empty()) writeAll(reply.bytes);
+    }
+  }
+}
+
+}  // namespace sim
