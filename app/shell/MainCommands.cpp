@@ -35,6 +35,26 @@ class MenuBracket {
 
 }  // namespace
 
+// ---- Commands of other subsystems ----
+
+void frmMain::OpenDropFile(const QString& fileName) {
+  callHook(mainHooks().files.OpenDropFile, fileName);
+}
+void frmMain::mnuFileOpenSub() { callHook(mainHooks().files.mnuFileOpenSub); }
+void frmMain::mnuFileSaveSub() { callHook(mainHooks().files.mnuFileSaveSub); }
+void frmMain::mnuFilePrintDataSub() { callHook(mainHooks().files.mnuFilePrintDataSub); }
+void frmMain::mnuDataAllLoadSub() { callHook(mainHooks().files.mnuDataAllLoadSub); }
+void frmMain::mnuDataAllUnloadSub() { callHook(mainHooks().files.mnuDataAllUnloadSub); }
+void frmMain::mnuProcessMoveSub() { callHook(mainHooks().files.mnuProcessMoveSub); }
+void frmMain::mnuProcessDeleteSub() { callHook(mainHooks().files.mnuProcessDeleteSub); }
+void frmMain::mnuLoadVeskSub() { callHook(mainHooks().link.mnuLoadVeskSub); }
+void frmMain::mnuLoadLoggerSub() { callHook(mainHooks().link.mnuLoadLoggerSub); }
+void frmMain::mnuCommSetTimeSub() { callHook(mainHooks().link.mnuCommSetTimeSub); }
+void frmMain::mnuCommClearSub() { callHook(mainHooks().link.mnuCommClearSub); }
+void frmMain::APSOn() { callHook(mainHooks().link.APSOn); }
+void frmMain::APSOff() { callHook(mainHooks().link.APSOff); }
+void frmMain::RedrawAllCHData() { callHook(mainHooks().files.RedrawAllCHData); }
+
 // ---- On opening a menu ----
 
 void frmMain::mnuFile_Click() {
@@ -96,17 +116,17 @@ void frmMain::mnuWindow_Click() {
 
 void frmMain::mnuFileOpen_Click() {
   MenuBracket bracket(*this);
-  callHook(mainHooks().files.mnuFileOpenSub);
+  mnuFileOpenSub();
 }
 
 void frmMain::mnuFileSave_Click() {
   MenuBracket bracket(*this);
-  callHook(mainHooks().files.mnuFileSaveSub);
+  mnuFileSaveSub();
 }
 
 void frmMain::mnuFilePrintData_Click() {
   MenuBracket bracket(*this);
-  callHook(mainHooks().files.mnuFilePrintDataSub);
+  mnuFilePrintDataSub();
 }
 
 void frmMain::mnuFilePageSetup_Click() {
@@ -147,10 +167,40 @@ void frmMain::mnuCommSelect_Click(int16_t port) {
   callHook(mainHooks().link.mnuCommSelect_Click, port);
 }
 
+void frmMain::mnuLoadVesk_Click() {
+  MenuBracket bracket(*this);
+  mnuLoadVeskSub();
+}
+
+void frmMain::mnuLoadLogger_Click() {
+  MenuBracket bracket(*this);
+  mnuLoadLoggerSub();
+}
+
+void frmMain::mnuCommSetTime_Click() {
+  MenuBracket bracket(*this);
+  mnuCommSetTimeSub();
+}
+
+void frmMain::mnuCommClear_Click() {
+  MenuBracket bracket(*this);
+  mnuCommClearSub();
+}
+
+void frmMain::mnuCommAPSOn_Click() {
+  MenuBracket bracket(*this);
+  APSOn();
+}
+
+void frmMain::mnuCommAPSOff_Click() {
+  MenuBracket bracket(*this);
+  APSOff();
+}
+
 // ---- Data Tables ----
 
-void frmMain::mnuDataAllLoad_Click() { callHook(mainHooks().files.mnuDataAllLoadSub); }
-void frmMain::mnuDataAllUnload_Click() { callHook(mainHooks().files.mnuDataAllUnloadSub); }
+void frmMain::mnuDataAllLoad_Click() { mnuDataAllLoadSub(); }
+void frmMain::mnuDataAllUnload_Click() { mnuDataAllUnloadSub(); }
 void frmMain::mnuDataList_Click(int16_t index) {
   callHook(mainHooks().files.mnuDataList_Click, index);
 }
@@ -162,7 +212,7 @@ void frmMain::mnuDataColorMethod_Click(int16_t index) {
     menus_.mnuDataColorMethod[i]->setCheckable(true);
     menus_.mnuDataColorMethod[i]->setChecked(i == index);
   }
-  callHook(mainHooks().files.RedrawAllCHData);
+  RedrawAllCHData();
 }
 
 // ---- Graph ----
@@ -209,12 +259,12 @@ void frmMain::mnuProcessDewPoint_Click() {
 
 void frmMain::mnuProcessMove_Click() {
   MenuBracket bracket(*this);
-  callHook(mainHooks().files.mnuProcessMoveSub);
+  mnuProcessMoveSub();
 }
 
 void frmMain::mnuProcessDelete_Click() {
   MenuBracket bracket(*this);
-  callHook(mainHooks().files.mnuProcessDeleteSub);
+  mnuProcessDeleteSub();
 }
 
 void frmMain::mnuOption_Click() {

@@ -29,13 +29,18 @@ struct LinkHooks {
   // startUsb / endUsb: the USB library in single-port mode.
   std::function<void()> startUsb;
   std::function<void()> endUsb;
-  // Menu commands of the Communications menu. Each runs its own bracket.
-  std::function<void(int16_t port)> mnuCommSelect_Click;  // 0..5 = COM1..COM6, 100 = USB
-  std::function<void()> mnuLoadVesk_Click;
-  std::function<void()> mnuLoadLogger_Click;
-  std::function<void()> mnuCommSetTime_Click;
-  std::function<void()> mnuCommClear_Click;
-  std::function<void(bool on)> mnuCommAPS_Click;  // power save on / off
+  // The port choice of the Communications menu (0..5 = COM1..COM6, 100 =
+  // USB): sets CommPortNo, stores it and shows the check marks.
+  std::function<void(int16_t port)> mnuCommSelect_Click;
+  // The commands of the Communications menu, without the menu bracket (the
+  // main window's menu handlers add it).
+  std::function<void()> mnuLoadVeskSub;
+  std::function<void()> mnuLoadLoggerSub;
+  std::function<void()> mnuCommSetTimeSub;
+  std::function<void()> mnuCommClearSub;
+  std::function<void()> APSOn;
+  std::function<void()> APSOff;
+  // The hidden debug command of the test menu.
   std::function<void()> mnuTestDebugSet_Click;
   std::function<void(QWidget* owner)> showStopDateWindow;  // frmStopDate
 };

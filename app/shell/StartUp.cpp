@@ -86,7 +86,7 @@ void ExecCommandArg(frmMain& window, const QString& word) {
   } else if (word == kColorCellMode2) {
     TableColorMode = 2;
   } else {
-    callHook(mainHooks().files.OpenDropFile, word);
+    window.OpenDropFile(word);
   }
 }
 

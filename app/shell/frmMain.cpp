@@ -154,16 +154,16 @@ void frmMain::connectMenus() {
   on(m.mnuCommStartMoxx_2, [this] { mnuCommStartMoxx_Click(); });
   on(m.mnuCommStartWexa, [this] { mnuCommStartWexa_Click(); });
   on(m.mnuCommStartWexa_2, [this] { mnuCommStartWexa_Click(); });
-  on(m.mnuLoadVesk, [] { callHook(mainHooks().link.mnuLoadVesk_Click); });
-  on(m.mnuLoadLogger, [] { callHook(mainHooks().link.mnuLoadLogger_Click); });
+  on(m.mnuLoadVesk, [this] { mnuLoadVesk_Click(); });
+  on(m.mnuLoadLogger, [this] { mnuLoadLogger_Click(); });
   on(m.mnuCommSelectUSB, [this] { mnuCommSelect_Click(CommPortUsb); });
   for (int i = 0; i < 6; ++i) {
     on(m.mnuCommSelectCom[i], [this, i] { mnuCommSelect_Click(static_cast<int16_t>(i)); });
   }
-  on(m.mnuCommSetTime, [] { callHook(mainHooks().link.mnuCommSetTime_Click); });
-  on(m.mnuCommClear, [] { callHook(mainHooks().link.mnuCommClear_Click); });
-  on(m.mnuCommAPSOn, [] { callHook(mainHooks().link.mnuCommAPS_Click, true); });
-  on(m.mnuCommAPSOff, [] { callHook(mainHooks().link.mnuCommAPS_Click, false); });
+  on(m.mnuCommSetTime, [this] { mnuCommSetTime_Click(); });
+  on(m.mnuCommClear, [this] { mnuCommClear_Click(); });
+  on(m.mnuCommAPSOn, [this] { mnuCommAPSOn_Click(); });
+  on(m.mnuCommAPSOff, [this] { mnuCommAPSOff_Click(); });
 
   on(m.mnuDataAllLoad, [this] { mnuDataAllLoad_Click(); });
   on(m.mnuDataAllUnload, [this] { mnuDataAllUnload_Click(); });

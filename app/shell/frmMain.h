@@ -40,6 +40,23 @@ class frmMain : public QMainWindow {
   static bool checkMeasDataExist(int ch);
 
   // ---- Commands that other windows call ----
+  // Commands of other subsystems, without the menu bracket (the graph
+  // window's menu copy brackets them with its own menus).
+  void OpenDropFile(const QString& fileName);
+  void mnuFileOpenSub();
+  void mnuFileSaveSub();
+  void mnuFilePrintDataSub();
+  void mnuDataAllLoadSub();
+  void mnuDataAllUnloadSub();
+  void mnuProcessMoveSub();
+  void mnuProcessDeleteSub();
+  void mnuLoadVeskSub();
+  void mnuLoadLoggerSub();
+  void mnuCommSetTimeSub();
+  void mnuCommClearSub();
+  void APSOn();
+  void APSOff();
+  void RedrawAllCHData();
   void ShowGraphWindow(bool restore);
   void mnuGraphDispSub2();
   void mnuCommStartSub();
@@ -72,6 +89,12 @@ class frmMain : public QMainWindow {
   void mnuCommStartMoxx_Click();
   void mnuCommStartWexa_Click();
   void mnuCommSelect_Click(int16_t port);
+  void mnuLoadVesk_Click();
+  void mnuLoadLogger_Click();
+  void mnuCommSetTime_Click();
+  void mnuCommClear_Click();
+  void mnuCommAPSOn_Click();
+  void mnuCommAPSOff_Click();
   void mnuDataAllLoad_Click();
   void mnuDataAllUnload_Click();
   void mnuDataList_Click(int16_t index);

@@ -318,3 +318,43 @@ TEST_F(MainWindowTest, WindowEntriesArrangeTheChildWindows) {
   EXPECT_FALSE(window->CheckFormExist("FormGraph"));
   EXPECT_FALSE(window->CheckFormExist("frmmain"));
 }
+
+TEST_F(MainWindowTest, LongCommandsRunInsideTheBracketAndDataTableCommandsDoNot) {
+  ASSERT_EQ(start(), StartUpResult::Show);
+  MainMenus& m = window->menus();
+  QStringList log;
+  const auto record = [&](const char* name) {
+    return [&log, this, name] {
+      log << QStringLiteral("%1 %2").arg(name).arg(window->menuBracketDepth());
+    };
+  };
+  MainHooks& h = mainHooks();
+  h.link.mnuLoadVeskSub = record("vesk");
+  h.link.mnuLoadLoggerSub = record("logger");
+  h.link.mnuCommSetTimeSub = record("time");
+  h.link.mnuCommClearSub = record("clear");
+  h.link.APSOn = record("on");
+  h.link.APSOff = record("off");
+  h.files.mnuFileSaveSub = record("save");
+  h.files.mnuFilePrintDataSub = record("print");
+  h.files.mnuProcessMoveSub = record("move");
+  h.files.mnuProcessDeleteSub = record("delete");
+  h.files.mnuDataAllLoadSub = record("all");
+  h.files.mnuDataAllUnloadSub = record("none");
+  h.files.mnuDataList_Click = [&](int16_t ch) { log << QStringLiteral("table %1").arg(ch); };
+  h.windows.showConditionWindow = [&](QWidget* owner) {
+    EXPECT_EQ(owner, window.get());
+    log << QStringLiteral("conditions %1").arg(window->menuBracketDepth());
+  };
+  for (QAction* entry :
+       {m.mnuLoadVesk, m.mnuLoadLogger, m.mnuCommSetTime, m.mnuCommClear, m.mnuCommAPSOn,
+        m.mnuCommAPSOff, m.mnuFileSave, m.mnuFilePrintData, m.mnuProcessMove, m.mnuProcessDelete,
+        m.mnuDataAllLoad, m.mnuDataAllUnload, m.mnuDataList[4], m.mnuCommStart_Old}) {
+    entry->setEnabled(true);
+    entry->trigger();
+  }
+  EXPECT_EQ(log, QStringList({"vesk 1", "logger 1", "time 1", "clear 1", "on 1", "off 1", "save 1",
+                              "print 1", "move 1", "delete 1", "all 0", "none 0", "table 4",
+                              "conditions 1"}));
+  EXPECT_EQ(window->menuBracketDepth(), 0);
+}
