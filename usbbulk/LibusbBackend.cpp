@@ -348,8 +348,12 @@ std::string pathSafe(const std::string& text) {
 std::string locationOf(libusb_device* dev) {
   uint8_t ports[8];
   const int n = libusb_get_port_numbers(dev, ports, static_cast<int>(sizeof ports));
-  std::string text = "loc" + std::to_string(libusb_get_bus_number(dev));
-  for (int i = 0; i < n; ++i) text += (i == 0 ? "-" : ".") + std::to_string(ports[i]);
+  std::string text("loc");
+  text.append(std::to_string(libusb_get_bus_number(dev)));
+  for (int i = 0; i < n; ++i) {
+    text.push_back(i == 0 ? '-' : '.');
+    text.append(std::to_string(ports[i]));
+  }
   return text;
 }
 
@@ -401,8 +405,9 @@ class LibusbBackend final : public Backend {
       if (desc.idVendor != UsbVendorId) continue;
       if (UsbProductFilter != 0 && desc.idProduct != UsbProductFilter) continue;
       if (!interfaceEndpoints(dev, nullptr)) continue;
-      const std::string key =
-          locationOf(dev) + "@" + std::to_string(libusb_get_device_address(dev));
+      std::string key = locationOf(dev);
+      key.push_back('@');
+      key.append(std::to_string(libusb_get_device_address(dev)));
       auto cached = serials_.find(key);
       std::string serial;
       if (cached != serials_.end()) {
