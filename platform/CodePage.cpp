@@ -1,4 +1,4 @@
-#include "app/link/CodePage.h"
+#include "platform/CodePage.h"
 
 #include <iconv.h>
 
@@ -26,6 +26,8 @@ bool convert(const char* from, const char* to, const QByteArray& in, QByteArray&
 }
 
 }  // namespace
+
+namespace platform {
 
 QByteArray charToCodePage(QChar c) {
   const ushort u = c.unicode();
@@ -102,3 +104,5 @@ QString deviceFieldText(const QString& text) {
   out.remove(QLatin1Char(';'));
   return out;
 }
+
+}  // namespace platform

@@ -1,10 +1,13 @@
 #pragma once
-// Text as devices speak it: the Japanese system code page (CP932), in which
-// ASCII is unchanged and a character takes one or two bytes.
+// Text as files and devices of the original platform hold it: the Japanese
+// system code page (CP932), in which ASCII is unchanged and a character takes
+// one or two bytes.
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+
+namespace platform {
 
 // The bytes of a text in the code page; a character that the code page lacks
 // becomes "?".
@@ -26,3 +29,5 @@ QString withoutControlChars(const QString& text);
 // As withoutControlChars, and without the field separators "," and ";" of
 // the device protocol: for a value that must stay one field.
 QString deviceFieldText(const QString& text);
+
+}  // namespace platform

@@ -1,6 +1,6 @@
 #include "app/link/ReplyFields.h"
 
-#include "app/link/CodePage.h"
+#include "platform/CodePage.h"
 
 ReplyFieldSplitter::ReplyFieldSplitter(ReplyFieldArray& fields) : fields_(fields) {
   fields_[0].clear();
@@ -14,6 +14,7 @@ bool ReplyFieldSplitter::feed(uint8_t byte) {
     return false;
   }
   if (byte < 32) return false;
-  if (index_ < ReplyFieldCount) fields_[static_cast<size_t>(index_)].append(codePageByteChar(byte));
+  if (index_ < ReplyFieldCount)
+    fields_[static_cast<size_t>(index_)].append(platform::codePageByteChar(byte));
   return false;
 }

@@ -12,12 +12,12 @@
 #include <chrono>
 #include <thread>
 
-#include "app/link/CodePage.h"
 #include "app/link/EventPump.h"
 #include "app/link/LineTimeout.h"
 #include "app/link/ReplyFields.h"
 #include "app/link/UsbTransport.h"
 #include "app/shell/MainGlobals.h"
+#include "platform/CodePage.h"
 
 int CommHandle = -1;
 bool CommPortOpen = false;
@@ -212,20 +212,20 @@ bool isCommPortOpen() { return CommPortOpen; }
 int16_t getCommPortNo() { return CommOpenedPortNo; }
 
 bool writeCommLine(const QString& text) {
-  const QByteArray bytes = toCodePage(withoutControlChars(text)) + "\r\n";
+  const QByteArray bytes = platform::toCodePage(platform::withoutControlChars(text)) + "\r\n";
   if (writeAll(bytes)) return true;
   purgeOutput();
   return false;
 }
 
 bool writeCommLineByChar(const QString& text) {
-  const QString clean = withoutControlChars(text);
+  const QString clean = platform::withoutControlChars(text);
   if (usbSelected()) {
     QString line = clean;
     return usbPrint(line);
   }
   for (const QChar c : clean) {
-    if (!writeAll(charToCodePage(c))) purgeOutput();
+    if (!writeAll(platform::charToCodePage(c))) purgeOutput();
   }
   if (writeAll(QByteArrayLiteral("\r\n"))) return true;
   purgeOutput();
@@ -244,7 +244,7 @@ bool readCommLine(QString& text) {
   text.clear();
   return pollBytes([&text](uint8_t byte) {
     if (byte == 10) return true;
-    if (byte > 31) text.append(codePageByteChar(byte));
+    if (byte > 31) text.append(platform::codePageByteChar(byte));
     return false;
   });
 }
@@ -291,7 +291,7 @@ bool readCommTextLine(QString& text) {
       continue;
     }
     if (byte == 10 && sawCr) {
-      text = stored.isEmpty() ? QString() : fromCodePage(stored);
+      text = stored.isEmpty() ? QString() : platform::fromCodePage(stored);
       return true;
     }
     if (stored.size() >= TextLineMaxBytes) return false;

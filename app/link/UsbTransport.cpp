@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/link/CodePage.h"
 #include "app/link/EventPump.h"
 #include "app/link/Identification.h"
 #include "app/link/ReplyFields.h"
 #include "app/link/UsbLibrary.h"
 #include "app/link/UsbWatchdog.h"
+#include "platform/CodePage.h"
 
 std::array<uint8_t, UsbReplyBufSize> UsbReplyBuf{};
 int32_t UsbReplyCount = 0;
@@ -28,7 +28,7 @@ void libraryPump() { pumpEvents(); }
 
 // The command line as the library takes it: code-page bytes, CR LF, zero-ended.
 QByteArray commandLine(const QString& text) {
-  return toCodePage(withoutControlChars(text)) + QByteArrayLiteral("\r\n");
+  return platform::toCodePage(platform::withoutControlChars(text)) + QByteArrayLiteral("\r\n");
 }
 
 // Polls the started transaction under the watchdog until it has ended.
@@ -112,7 +112,7 @@ bool usbReadLine(QString& text) {
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t b = UsbReplyBuf[static_cast<size_t>(i)];
     if (b == 13) break;
-    if (b >= 32) text.append(codePageByteChar(b));
+    if (b >= 32) text.append(platform::codePageByteChar(b));
     pumpEvents();
   }
   return true;
@@ -133,7 +133,7 @@ bool usbReadTextLine(QString& text) {
   const int32_t n = replyCount();
   const auto* begin = reinterpret_cast<const char*>(UsbReplyBuf.data());
   const auto* end = std::find(begin, begin + n, '\r');
-  text = fromCodePage(QByteArray(begin, static_cast<qsizetype>(end - begin)));
+  text = platform::fromCodePage(QByteArray(begin, static_cast<qsizetype>(end - begin)));
   return true;
 }
 

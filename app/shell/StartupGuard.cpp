@@ -5,14 +5,11 @@
 #include <QThread>
 #include <QWidget>
 
-#include <iconv.h>
 #include <unistd.h>
-
-#include <array>
-#include <cerrno>
 
 #include "app/shell/AppTitle.h"
 #include "app/shell/ZeLibBinding.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessList.h"
 
@@ -46,32 +43,6 @@ bool endsWithProgramName(const QString& exeName, const QString& programName) {
   return exeName.right(programName.size()).toUpper() == programName.toUpper();
 }
 
-// Decodes code-page bytes; a byte that starts no valid character becomes
-// U+FFFD.
-QString fromCp932(const QByteArray& bytes) {
-  iconv_t cd = iconv_open("UTF-16LE", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(bytes);
-  QString text;
-  QByteArray input = bytes;
-  char* in = input.data();
-  size_t inLeft = static_cast<size_t>(input.size());
-  std::array<char16_t, 256> out;
-  while (inLeft > 0) {
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    size_t outLeft = sizeof out;
-    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    text.append(reinterpret_cast<const QChar*>(out.data()),
-                static_cast<qsizetype>((sizeof out - outLeft) / sizeof(char16_t)));
-    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-      text.append(QChar::ReplacementCharacter);
-      ++in;
-      --inLeft;
-    }
-  }
-  iconv_close(cd);
-  return text;
-}
-
 // Looks through the program's top-level windows for one of its GUI thread.
 bool findOwnWindow() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -99,7 +70,8 @@ QString byteArrayToStr(const QByteArray& bytes) {
       trailExpected = false;
     }
   }
-  return fromCp932(bytes).left(count);
+  const qsizetype end = bytes.indexOf('\0');
+  return platform::fromCodePage(end < 0 ? bytes : bytes.left(end)).left(count);
 }
 
 int32_t enumOwnWindowProc(QWidget* window, int32_t /*parameter*/) {
