@@ -37,11 +37,12 @@ class frmStopDate : public QDialog {
   // The key filter of the lists: true when the typed character may enter
   // the list (maximum 4 characters for the year, 2 for the others).
   bool filterDateKey(QComboBox* list, int16_t key) const;
+  // Esc and every other way out but the button: refused until a date is accepted.
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void fillStopDateCombos();

@@ -29,6 +29,7 @@ QTimer* timeOutTimer() {
   if (!g_timer) {
     g_timer = new QTimer(QCoreApplication::instance());
     g_timer->setObjectName(QStringLiteral("Timer_TimeOut"));
+    g_timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(g_timer, &QTimer::timeout, &Timer_TimeOut_Timer);
   }
   return g_timer;

@@ -52,12 +52,15 @@ frmConnectVesk::frmConnectVesk(QWidget* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(100);
+  Timer1->setTimerType(Qt::PreciseTimer);
   connect(Timer1, &QTimer::timeout, this, &frmConnectVesk::Timer1_Timer);
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
   Timer2->setInterval(500);
   tmrTimeOut = new QTimer(this);
   tmrTimeOut->setObjectName(QStringLiteral("tmrTimeOut"));
+  // A time-out must not fire early, as a coarse timer may.
+  tmrTimeOut->setTimerType(Qt::PreciseTimer);
   connect(tmrTimeOut, &QTimer::timeout, this, &frmConnectVesk::tmrTimeOut_Timer);
   tmrStart = new QTimer(this);
   tmrStart->setObjectName(QStringLiteral("tmrStart"));
