@@ -102,6 +102,12 @@ int32_t UsbLibrary::init(int16_t multiPortMode) {
 
 int32_t UsbLibrary::end() {
   if (!running_) return 1;
+  // A transfer that still waits for a silent device would keep the worker
+  // from ever taking the quit request: abort it first.
+  if (busy_.load(std::memory_order_acquire)) {
+    finishState(2);
+    ports_[static_cast<size_t>(currentPort_)].readEvent.set();
+  }
   postRequest(kQuit);
   waitPumping([&] { return !workerAlive_.load(std::memory_order_acquire); });
   worker_.join();

@@ -47,6 +47,17 @@ TEST_F(UsbFixture, UnloadWhileRunningEndsTheWorker) {
   EXPECT_EQ(packet("ID?\r\n").state, 1);
 }
 
+TEST_F(UsbFixture, EndDuringATransferToASilentDeviceReturns) {
+  server_->addDevice(devicePath(1, 1), [](const std::string&) { return std::string(); });
+  ASSERT_EQ(lib_->InitUSBDll(0), 1);
+  ASSERT_EQ(lib_->USBPacket(0, 0, "SILENT\r\n", 0), 1);
+  EXPECT_EQ(lib_->EndUSBDll(), 0);
+  // Started again, the library finds the device again.
+  ASSERT_EQ(lib_->InitUSBDll(0), 1);
+  ASSERT_EQ(lib_->USBPacket(0, 0, "SILENT\r\n", 0), 1);
+  reload();  // unloaded without EndUSBDll while the transfer waits
+}
+
 // The real USB stack (no simulator named): it starts and ends, and what it
 // lists (normally nothing here) is in the lookup's layout.
 TEST_F(UsbFixture, RealUsbStackStartsAndEnds) {
