@@ -1,0 +1,266 @@
+#include "app/graph/ClassGraph.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "app/graph/GraphRecordIO.h"
+#include "app/graph/PixelMath.h"
+#include "app/shell/ChData.h"
+
+using graphmath::toInteger;
+using graphmath::toLong;
+
+namespace {
+
+constexpr float kClamp = 3000.0f;
+
+float clampCoord(float v) {
+  if (v < -kClamp) return -kClamp;
+  if (v > kClamp) return kClamp;
+  return v;  // NaN stays and rounds to 0
+}
+
+// The plot picture as the trace draws on it.
+struct ScreenSink {
+  gdi::Dc& dc;
+  QRgb color;
+  void moveTo(float x, float y) { dc.moveTo(toLong(x), toLong(y)); }
+  void lineTo(float x, float y) { dc.lineTo(toLong(x), toLong(y)); }
+  // The merged run of one column, both ends included.
+  void vertical(float x, int32_t minY, int32_t maxY) {
+    dc.moveTo(toLong(x), minY);
+    dc.lineTo(toLong(x), maxY + 1);
+  }
+  // A 5-pixel dot one pixel above the sample.
+  void dotAt(float x, float y, bool) { dc.dot(toLong(x), toLong(y - 1.0f), 5, color); }
+  void bar(float x0, float y0, float x1, float y1, int32_t w) {
+    for (int32_t k = 0; k < w; ++k) {
+      dc.moveTo(toLong(x0 + static_cast<float>(k)), toLong(y0));
+      dc.lineTo(toLong(x1 + static_cast<float>(k)), toLong(y1));
+    }
+  }
+};
+
+// The printer: plot points mapped to printer pixels.
+struct PrinterSink {
+  GraphPrintSurface& p;
+  const GraphPrintLayout& layout;
+  int32_t xOrg;
+  int32_t yOrg;
+  int32_t penColor;
+  int penWidth;
+  int32_t mx(double x) const { return toLong(xOrg + static_cast<double>(layout.PrintScaleX) * x); }
+  int32_t my(double y) const { return toLong(yOrg + static_cast<double>(layout.PrintScaleY) * y); }
+  void moveTo(float x, float y) { p.moveTo(mx(x), my(y)); }
+  void lineTo(float x, float y) { p.lineTo(mx(x), my(y)); }
+  void vertical(float x, int32_t minY, int32_t maxY) {
+    p.moveTo(mx(x), my(minY));
+    p.lineTo(mx(x), my(maxY));
+  }
+  void dotAt(float x, float y, bool segmentEnd) {
+    const int width = toInteger(2.0 * layout.PrintScaleX);
+    p.setPen(penColor, width, gdi::PenStyle::Solid);
+    p.point(mx(x), my(y), penColor, width);
+    p.setPen(penColor, penWidth, gdi::PenStyle::Solid);
+    if (segmentEnd) p.moveTo(mx(x), my(y));
+  }
+  void bar(float x0, float y0, float x1, float y1, int32_t w) {
+    p.fillBox(mx(x0), my(y0),
+              toLong(xOrg + (static_cast<double>(x1) + w - 1.0) * layout.PrintScaleX),
+              toLong(yOrg + static_cast<double>(layout.PrintScaleY) * y1), penColor);
+  }
+};
+
+}  // namespace
+
+void ClassGraph::setChNo(int ch) {
+  if (ch >= 0 && ch <= 15) chNo_ = static_cast<int16_t>(ch);
+}
+
+void ClassGraph::setLastDataNo(int n) {
+  if (n >= 0 && n <= 31999) lastDataNo_ = static_cast<int16_t>(n);
+}
+
+ClassData* ClassGraph::channel() const { return ChData[static_cast<size_t>(chNo_)].get(); }
+
+int16_t ClassGraph::findDataNo(int32_t t) {
+  ClassData* d = channel();
+  if (!d) return -1;
+  setLastDataNo(d->LastDataNo);
+  const int last = lastDataNo_;
+  if (d->getDataXGraph(last) < t) return -1;
+  // First index whose time is later than t; sample times never decrease.
+  int lo = 0;
+  int hi = last;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (d->getDataXGraph(mid) > t)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return static_cast<int16_t>(lo);
+}
+
+template <class Sink>
+void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannelCount,
+                           int32_t StartTime, int32_t StopTime, int32_t index, bool stepBack) {
+  ClassData* d = channel();
+  if (!d) return;
+  const float YPosition = view.YPosition;
+  const float TimeScale = view.TimeScale;
+  const float YScale = view.YScale;
+  const int16_t sh = toInteger(view.ScaleHeight);
+  const float shF = static_cast<float>(sh);
+  const int32_t gamenLeft = view.gamenLeft;
+  const int32_t gamenRight = view.gamenRight;
+  const float gamenHeight = static_cast<float>(view.gamenHeight);
+  const bool bar = GraphMode == GraphModeBar;
+
+  // The whole value range of the channel off the plot: nothing to draw.
+  float yTop = shF - (d->MeasureMax - YPosition) * YScale - 1.0f;
+  const float yBottom = shF - (d->MeasureMin - YPosition) * YScale - 1.0f;
+  if (bar) yTop = 0.0f;
+  if ((yTop > gamenHeight && yBottom > gamenHeight) || (yTop < 0.0f && yBottom < 0.0f)) return;
+
+  // One sample before the stripe and one after it.
+  int32_t back = 0;
+  if (stepBack) back = std::max<int32_t>(toLong(1.0 / static_cast<double>(TimeScale)), 1);
+  const int16_t k = findDataNo(static_cast<int32_t>(std::max<int64_t>(
+      static_cast<int64_t>(StartTime) - back, std::numeric_limits<int32_t>::min())));
+  if (k == -1) return;
+  const int last = lastDataNo_;
+  const int i0 = std::clamp(k - 1, 0, last);
+
+  // Graph seconds of the samples from i0 up to the first one after the stripe.
+  thread_local std::vector<int32_t> times;
+  times.clear();
+  int iEnd = i0;
+  for (;; ++iEnd) {
+    if (iEnd > last) {
+      iEnd = last;
+      break;
+    }
+    times.push_back(d->getDataXGraph(iEnd));
+    if (times.back() > StopTime) break;
+  }
+  const auto tOf = [&](int i) { return times[static_cast<size_t>(i - i0)]; };
+  const auto xOf = [&](int i) {
+    return static_cast<float>(static_cast<double>(TimeScale) *
+                              (static_cast<double>(tOf(i)) - static_cast<double>(index)));
+  };
+  const auto yOf = [&](int i) { return shF - (d->getDataY(i) - YPosition) * YScale - 1.0f; };
+
+  float x0 = xOf(i0);
+  float y0 = yOf(i0);
+  // A stripe that starts at the last sample has no successor: its place is
+  // taken by the sample itself (no dot, the narrowest bar).
+  float x1 = x0;
+  if (i0 + 1 <= iEnd)
+    x1 = xOf(i0 + 1);
+  else if (i0 + 1 <= last)
+    x1 = static_cast<float>(static_cast<double>(TimeScale) *
+                            (static_cast<double>(d->getDataXGraph(i0 + 1)) - index));
+  const int32_t w = std::clamp<int32_t>(
+      toLong((static_cast<double>(x1) - x0 - 10.0) / std::max<int16_t>(barChannelCount, 1)), 1,
+      2000);
+  x0 = clampCoord(x0);
+  x1 = clampCoord(x1);
+  y0 = clampCoord(y0);
+  sink.moveTo(x0, y0);
+  if (!bar && x1 - x0 >= 20.0f) sink.dotAt(x0, y0, false);
+
+  int32_t minY = 99999;
+  int32_t maxY = -99999;
+  float prevY = 0.0f;
+  float y1 = 0.0f;
+  const float zeroY = shF + YPosition * YScale - 1.0f;
+  for (int i = bar ? i0 : i0 + 1; i <= iEnd; ++i) {
+    if (bar) {
+      x0 = x1 = xOf(i) + static_cast<float>(BouNo) * static_cast<float>(w);
+      y0 = zeroY;
+      y1 = yOf(i);
+      if (y1 == y0) y1 = y0 - 1.0f;
+    } else {
+      x0 = xOf(i - 1);
+      y0 = yOf(i - 1);
+      x1 = xOf(i);
+      y1 = yOf(i);
+    }
+    x0 = clampCoord(x0);
+    x1 = clampCoord(x1);
+    y0 = clampCoord(y0);
+    y1 = clampCoord(y1);
+    if (!bar && x0 == x1 && i != iEnd) {
+      // Same column: widen the pending vertical line.
+      for (float y : {y0, y1}) {
+        if (y < static_cast<float>(minY)) minY = toLong(y);
+        if (y > static_cast<float>(maxY)) maxY = toLong(y);
+      }
+      continue;
+    }
+    const bool hidden = x1 < static_cast<float>(gamenLeft) || x0 > static_cast<float>(gamenRight) ||
+                        (prevY < 0.0f && y0 < 0.0f && y1 < 0.0f) ||
+                        (prevY > gamenHeight && y0 > gamenHeight && y1 > gamenHeight);
+    if (!hidden) {
+      if (bar) {
+        sink.bar(x0, y0, x1, y1, w);
+      } else {
+        if (minY != 99999 && maxY != -99999) {
+          sink.vertical(x0, minY, maxY);
+          sink.moveTo(x0, y0);
+        }
+        sink.lineTo(x1, y1);
+        if (x1 - x0 >= 20.0f) sink.dotAt(x1, y1, true);
+      }
+    } else {
+      sink.moveTo(x1, y1);
+    }
+    prevY = bar ? 0.0f : y1;
+    minY = 99999;
+    maxY = -99999;
+  }
+}
+
+void ClassGraph::drawData(gdi::Dc& dc, const GraphView& view, int16_t barChannelCount,
+                          int32_t StartTime, int32_t StopTime, int32_t index) {
+  dc.setPen(rgbFromLong(Color));
+  ScreenSink sink{dc, rgbFromLong(Color)};
+  drawTrace(sink, view, barChannelCount, StartTime, StopTime, index, true);
+}
+
+void ClassGraph::drawDataClip(gdi::Dc& dc, const GraphView& view, int16_t barChannelCount,
+                              int32_t StartTime, int32_t StopTime, int32_t index) {
+  dc.setPen(rgbFromLong(Color));
+  ScreenSink sink{dc, rgbFromLong(Color)};
+  drawTrace(sink, view, barChannelCount, StartTime, StopTime, index, false);
+}
+
+void ClassGraph::drawDataPrinter(GraphPrintSurface& printer, const GraphPrintLayout& layout,
+                                 const GraphView& view, int16_t barChannelCount, int32_t StartTime,
+                                 int32_t StopTime, int32_t index) {
+  const int32_t xOrg = toInteger(layout.PrintPxPerPt * 45.0 + layout.PrintLeft);
+  const int32_t yOrg = toInteger(layout.PrintPxPerPt * 40.0 + layout.PrintTop);
+  setPrinterPen(printer, layout);
+  PrinterSink sink{printer, layout, xOrg, yOrg, printer.penColor(), printer.penWidth()};
+  drawTrace(sink, view, barChannelCount, StartTime, StopTime, index, false);
+  printer.setPen(0, 1, gdi::PenStyle::Solid);
+}
+
+void ClassGraph::setPrinterPen(GraphPrintSurface& printer, const GraphPrintLayout& layout) const {
+  if (layout.PrintColorMode == 2) {
+    printer.setPen(Color, 2, gdi::PenStyle::Solid);
+    return;
+  }
+  const auto c = static_cast<uint32_t>(Color);
+  const int brightness = static_cast<int>((c & 0xFFu) + ((c >> 8) & 0xFFu) + ((c >> 16) & 0xFFu));
+  int width = 1;
+  if (brightness < 100)
+    width = 4;
+  else if (brightness < 300)
+    width = 3;
+  else if (brightness < 500)
+    width = 2;
+  printer.setPen(0, width, gdi::PenStyle::Solid);
+}

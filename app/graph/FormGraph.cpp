@@ -1,0 +1,514 @@
+#include "app/graph/FormGraph.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/graph/GamenWidget.h"
+#include "app/graph/GraphFileDrop.h"
+#include "app/graph/GraphGlobals.h"
+#include "app/graph/GraphRecordIO.h"
+#include "app/graph/PixelMath.h"
+#include "app/shell/ChData.h"
+#include "app/shell/GraphRecords.h"
+#include "app/shell/Language.h"
+
+using graphmath::toLong;
+
+namespace {
+
+// What the window object keeps between one load and the next: the view with
+// its scale-memory and undo rings, and the drawing state.
+struct KeptState {
+  GraphView view;
+  int32_t LastDrawIndex = 0;
+  float ScrollRest = 0.0f;
+};
+KeptState& keptState() {
+  static KeptState state;
+  return state;
+}
+
+int twipsToPxX(double twips) { return toLong(twips / std::max<int16_t>(TwipsPerPixelX, 1)); }
+int twipsToPxY(double twips) { return toLong(twips / std::max<int16_t>(TwipsPerPixelY, 1)); }
+
+const char* const kTitles[9] = {"CH",  "Comment", "Serial", "CursorA", "CursorB",
+                                "Max", "Min",     "Ave",    "Unit"};
+const char* const kSamples[9] = {"8",
+                                 "8",
+                                 "8",
+                                 "888.8E-88",
+                                 "888.8E-88",
+                                 "8/88/88 88:88:88 -888.8E-88",
+                                 "8/88/88 88:88:88 -888.8E-88",
+                                 "888.8E-88",
+                                 "8888888"};
+
+}  // namespace
+
+FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
+  setObjectName(QStringLiteral("FormGraph"));
+  // Load, step 1.
+  GraphDrawEnabled = 0;
+  core_.SnapshotTicks = 0;
+  initUiSettings();
+  core_.view = keptState().view;
+  core_.LastDrawIndex = keptState().LastDrawIndex;
+  core_.ScrollRest = keptState().ScrollRest;
+
+  // Steps 2 to 5: caption, labels, readout grid, swatches.
+  setWindowTitle(QStringLiteral("Graph"));
+  createControls();
+  setUpReadoutGrid();
+
+  core_.setLayers({nullptr, this, nullptr, nullptr, nullptr});
+  core_.onPlotChanged = [this] {
+    if (gamen) gamen->update();
+  };
+  core_.onScrollBarsChanged = [this] { applyScrollBars(); };
+  connectScrollBars();
+
+  // Step 6: the sixteen traces, hidden and black.
+  for (int i = 0; i < 16; ++i) {
+    ClassGraph& t = core_.traces[static_cast<size_t>(i)];
+    t.Color = 0;
+    t.setChNo(i);
+    t.setLastDataNo(31999);
+    t.Enabled = 0;
+  }
+
+  // Step 7: view defaults.
+  GraphView& v = core_.view;
+  v.GridOn = -1;
+  v.GridSize = 1.0f;
+  v.BaseTimeScale = 1.0f;
+  core_.setTimeZoom(0);
+  v.TimeScale = v.TimeZoom * v.BaseTimeScale;
+  v.IndexTime = 0;
+  v.BaseYScale = 1.0f;
+  core_.setYZoom(0);
+  v.YScale = v.YZoom * v.BaseYScale;
+
+  // Steps 8 and 9.
+  core_.initGraphChInit();
+  v.YPosition = v.YMinGraph;
+  core_.pushUndo();
+  core_.pushUndo();
+  core_.setVScrollRange();
+
+  // Step 10: placed at 50 twips, 50 twips smaller than the main window.
+  const QSize inner = mainInner.isValid() ? mainInner : QSize(900, 650);
+  move(twipsToPxX(50), twipsToPxY(50));
+  resize(std::max(1, inner.width() - twipsToPxX(50)), std::max(1, inner.height() - twipsToPxY(50)));
+  layoutWindow();
+}
+
+FormGraph::~FormGraph() { unloadGraph(); }
+
+void FormGraph::createControls() {
+  QFont uiFont(UiFontName);
+  if (UiFontSize > 0) uiFont.setPointSize(UiFontSize);
+
+  gamen = new GamenWidget(&core_.surfaces.plot, this);
+  gamen->installEventFilter(this);
+  VScrollGraph = new QScrollBar(Qt::Vertical, this);
+  VScrollGraph->setObjectName(QStringLiteral("VScrollGraph"));
+  HScrollGraph = new QScrollBar(Qt::Horizontal, this);
+  HScrollGraph->setObjectName(QStringLiteral("HScrollGraph"));
+  HScrollA = new QScrollBar(Qt::Horizontal, this);
+  HScrollA->setObjectName(QStringLiteral("HScrollA"));
+  HScrollB = new QScrollBar(Qt::Horizontal, this);
+  HScrollB->setObjectName(QStringLiteral("HScrollB"));
+  for (QScrollBar* bar : {HScrollA, HScrollB}) {
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+  }
+
+  const auto makeLabel = [&](const char* name, const QString& text, Qt::Alignment align) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(uiFont);
+    label->setAlignment(align);
+    return label;
+  };
+  LabelScrollWave = makeLabel("LabelScrollWave", QStringLiteral("Graph"), Qt::AlignRight);
+  LabelScrollA = makeLabel("LabelScrollA", QStringLiteral("A"), Qt::AlignRight);
+  LabelScrollB = makeLabel("LabelScrollB", QStringLiteral("B"), Qt::AlignRight);
+  for (QLabel* label : {LabelScrollWave, LabelScrollA, LabelScrollB})
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()));
+  LabelCursorN[0] = makeLabel("LabelCursorN0", QStringLiteral("CursorA"), Qt::AlignLeft);
+  LabelCursorN[1] = makeLabel("LabelCursorN1", QStringLiteral("CursorB"), Qt::AlignLeft);
+  LabelCursor[0] = makeLabel("LabelCursor0", QString(), Qt::AlignLeft);
+  LabelCursor[1] = makeLabel("LabelCursor1", QString(), Qt::AlignLeft);
+  CheckStatMode = new QCheckBox(QStringLiteral("Statistics between A and B Cursors"), this);
+  CheckStatMode->setObjectName(QStringLiteral("CheckStatMode"));
+  CheckStatMode->setFont(uiFont);
+  connect(CheckStatMode, &QCheckBox::clicked, this, [this] { refreshStatistics(); });
+
+  CurDataTable = new QTableWidget(16, 9, this);
+  CurDataTable->setObjectName(QStringLiteral("CurDataTable"));
+  CurDataTable->viewport()->installEventFilter(this);
+  CurDataTable->viewport()->setAcceptDrops(true);
+  CurDataTable->setDragDropMode(QAbstractItemView::NoDragDrop);
+  // CurDataTable_Scroll: the swatches follow the rows.
+  connect(CurDataTable->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { placeColorSwatches(); });
+  connect(CurDataTable->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { placeColorSwatches(); });
+
+  for (size_t k = 0; k < PictureLine.size(); ++k) {
+    auto* swatch = new QWidget(this);
+    swatch->setObjectName(QStringLiteral("PictureLine%1").arg(k));
+    swatch->setAutoFillBackground(true);
+    swatch->hide();
+    PictureLine[k] = swatch;
+  }
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setMaxLength(20);
+  Text1->hide();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(300);
+  connect(Timer1, &QTimer::timeout, this, [this] { core_.snapshotTick(); });
+  setAcceptDrops(true);
+}
+
+void FormGraph::setUpReadoutGrid() {
+  QFont fixed(FixedFontName);
+  if (UiFontSize > 0) fixed.setPointSize(UiFontSize);
+  fixed.setStyleHint(QFont::TypeWriter);
+  CurDataTable->setFont(fixed);
+  CurDataTable->horizontalHeader()->setFont(fixed);
+  CurDataTable->verticalHeader()->hide();
+  CurDataTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  CurDataTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  const QFontMetrics fm(fixed);
+  rowHeight_ = fm.height() + 3;
+  CurDataTable->verticalHeader()->setMinimumSectionSize(1);
+  CurDataTable->verticalHeader()->setDefaultSectionSize(rowHeight_);
+  CurDataTable->horizontalHeader()->setMinimumSectionSize(1);
+  CurDataTable->horizontalHeader()->setFixedHeight(rowHeight_);
+  for (int r = 0; r < 16; ++r) CurDataTable->setRowHeight(r, rowHeight_);
+
+  QStringList titles;
+  for (const char* t : kTitles) titles << QString::fromLatin1(t);
+  CurDataTable->setHorizontalHeaderLabels(titles);
+  for (int c = 0; c < 9; ++c) {
+    if (QTableWidgetItem* h = CurDataTable->horizontalHeaderItem(c))
+      h->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    CurDataTable->setColumnWidth(c, fm.horizontalAdvance(QString::fromLatin1(kSamples[c])) + 8);
+  }
+  CurDataTable->setColumnWidth(0, twipsToPxX(900));
+  CurDataTable->setColumnWidth(1, twipsToPxX(2250));
+  CurDataTable->setColumnWidth(2, twipsToPxX(1125));
+  CurDataTable->setCurrentCell(0, 1);
+
+  swatchSize_ = std::max(1, rowHeight_ - 4);
+  for (QWidget* swatch : PictureLine) swatch->setFixedSize(swatchSize_, swatchSize_);
+}
+
+void FormGraph::connectScrollBars() {
+  connect(HScrollGraph, &QScrollBar::valueChanged, this, [this](int value) {
+    core_.HScrollGraph.value = static_cast<int16_t>(value);
+    if (HScrollGraph->isSliderDown())
+      core_.hScrollScroll();
+    else
+      core_.hScrollChange();
+  });
+  connect(HScrollGraph, &QScrollBar::sliderReleased, this, [this] {
+    core_.HScrollGraph.value = static_cast<int16_t>(HScrollGraph->value());
+    core_.hScrollChange();
+  });
+  connect(VScrollGraph, &QScrollBar::valueChanged, this, [this](int value) {
+    core_.VScrollGraph.value = static_cast<int16_t>(value);
+    if (VScrollGraph->isSliderDown())
+      core_.vScrollScroll();
+    else
+      core_.vScrollChange();
+  });
+  connect(VScrollGraph, &QScrollBar::sliderReleased, this, [this] {
+    core_.VScrollGraph.value = static_cast<int16_t>(VScrollGraph->value());
+    core_.vScrollChange();
+  });
+}
+
+void FormGraph::applyScrollBars() {
+  const auto apply = [](QScrollBar* bar, const ScrollBarState& s) {
+    if (!bar) return;
+    bar->setVisible(s.visible);
+    bar->setRange(0, s.max);
+    bar->setPageStep(s.largeChange);
+    bar->setSingleStep(s.smallChange);
+    bar->setValue(s.value);
+  };
+  apply(HScrollGraph, core_.HScrollGraph);
+  apply(VScrollGraph, core_.VScrollGraph);
+}
+
+bool FormGraph::isMinimisedNow() const {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub->isMinimized();
+  return isMinimized();
+}
+
+void FormGraph::layoutWindow() {
+  if (inLayout_ || unloaded_) return;
+  inLayout_ = true;
+  GraphDrawEnabled = 0;
+  if (isMinimisedNow()) {
+    inLayout_ = false;
+    return;
+  }
+  update();
+  CurDataTable->hide();
+
+  const double innerW = width();
+  const double innerH = height();
+  const int gamenTop = 20;
+  const int gamenLeft = 50;
+  const int gamenW = std::max(20, toLong(innerW - 80.0));
+
+  // Readout width: the columns plus borders and the vertical scroll bar, at
+  // most a little wider than the plot.
+  const int vBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int hBarHeight = vBarWidth;
+  double columnTwips = 0.0;
+  for (int c = 0; c < 9; ++c)
+    columnTwips += static_cast<double>(CurDataTable->columnWidth(c)) * TwipsPerPixelX;
+  const int natural =
+      toLong(columnTwips / std::max<int16_t>(TwipsPerPixelX, 1)) + 2 * 3 + vBarWidth;
+  const int limit = gamenW + 65;
+  int gridW = 0;
+  int gridH = 0;
+  if (natural >= limit) {
+    gridW = limit;
+    gridH = rowHeight_ * 9 + 6 + hBarHeight + 1;
+    CurDataTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  } else {
+    gridW = natural;
+    gridH = rowHeight_ * 9 + 6 + 1;
+    CurDataTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CurDataTable->horizontalScrollBar()->setValue(0);
+  }
+
+  const int hScrollGraphH = std::max(1, twipsToPxY(250));
+  const int hScrollAH = std::max(1, twipsToPxY(135));
+  const int labelCursorH = std::max(1, twipsToPxY(255));
+  const int gamenH = std::max(20, toLong(innerH - gamenTop - hScrollGraphH - 2.0 * hScrollAH -
+                                         labelCursorH - gridH - 52.0));
+  gamen->setGeometry(gamenLeft, gamenTop, gamenW, gamenH);
+  VScrollGraph->setGeometry(gamenLeft + gamenW, gamenTop, vBarWidth, gamenH);
+  const int barLeft = gamenLeft;
+  const int innerWidth = gamen->scaleWidth();
+  const int hTop = gamenTop + gamenH + twipsToPxY(450);
+  HScrollGraph->setGeometry(barLeft, hTop, innerWidth, hScrollGraphH);
+  HScrollA->setGeometry(barLeft, hTop + hScrollGraphH + 2, innerWidth, hScrollAH);
+  HScrollB->setGeometry(barLeft, HScrollA->y() + hScrollAH + 1, innerWidth, hScrollAH);
+  const auto placeLeftOf = [](QLabel* label, const QScrollBar* bar, int dy) {
+    label->setGeometry(bar->x() - label->width() - 3, bar->y() + dy, label->width(),
+                       label->fontMetrics().height());
+  };
+  placeLeftOf(LabelScrollWave, HScrollGraph, 3);
+  placeLeftOf(LabelScrollA, HScrollA, 0);
+  placeLeftOf(LabelScrollB, HScrollB, 0);
+
+  // Plot surfaces at the new inner size; then the ranges that depend on it.
+  core_.setPlotSize(gamen->scaleWidth(), gamen->scaleHeight(), gamen->width(), gamen->height());
+  core_.layers().cursors->recomputeGeometry();
+  core_.setHScrollRange();
+  core_.setVScrollRange();
+  HScrollA->setMaximum(toLong(static_cast<double>(gamen->scaleWidth()) - 1.0));
+  HScrollB->setMaximum(HScrollA->maximum());
+
+  for (int r = 0; r < 16; ++r) CurDataTable->setRowHeight(r, rowHeight_);
+  CurDataTable->setGeometry(gamenLeft - 40, HScrollB->y() + hScrollAH + 21, gridW, gridH);
+  placeColorSwatches();
+
+  const int textH = LabelCursorN[0]->fontMetrics().height();
+  const int labelTop = CurDataTable->y() - textH - 2;
+  const auto fitLabel = [&](QLabel* label, int left) {
+    const int w = label->fontMetrics().horizontalAdvance(label->text());
+    label->setGeometry(left, labelTop, w, textH);
+  };
+  fitLabel(LabelCursorN[0], CurDataTable->x() + 10);
+  fitLabel(LabelCursor[0], LabelCursorN[0]->x() + LabelCursorN[0]->width() + 2);
+  fitLabel(LabelCursorN[1], LabelCursor[0]->x() + LabelCursor[0]->width());
+  fitLabel(LabelCursor[1], LabelCursorN[1]->x() + LabelCursorN[1]->width() + 2);
+  CheckStatMode->adjustSize();
+  CheckStatMode->move(LabelCursor[1]->x() + LabelCursor[1]->width(), labelTop - 2);
+  CurDataTable->show();
+
+  GraphDrawEnabled = -1;
+  inLayout_ = false;
+  core_.gamenRefreshJob();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+int16_t FormGraph::getNthDataSlot(int n) {
+  int count = 0;
+  for (int i = 0; i < ChannelCount; ++i) {
+    if (!ChData[static_cast<size_t>(i)]) continue;
+    if (count == n) return static_cast<int16_t>(i);
+    ++count;
+  }
+  return 16;
+}
+
+void FormGraph::setChannelRow(int row, const QString& ch, const QString& title,
+                              const QString& serial, const QString& unit) {
+  if (row < 1 || row > 16) return;
+  const auto put = [&](int column, const QString& text, Qt::Alignment align) {
+    auto* item = CurDataTable->item(row - 1, column);
+    if (!item) {
+      item = new QTableWidgetItem;
+      CurDataTable->setItem(row - 1, column, item);
+    }
+    item->setText(text);
+    item->setTextAlignment(align);
+  };
+  put(0, ch, Qt::AlignLeft | Qt::AlignTop);
+  put(1, title, Qt::AlignLeft | Qt::AlignTop);
+  put(2, serial, Qt::AlignRight | Qt::AlignTop);
+  put(8, unit, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void FormGraph::placeColorSwatches() {
+  if (!CurDataTable) return;
+  const int t = std::max(0, CurDataTable->rowAt(0));
+  const int first = getNthDataSlot(t);
+  int d = t;
+  int e = t;
+  int k = 0;
+  const int headerH = CurDataTable->horizontalHeader()->height();
+  const int frame = CurDataTable->frameWidth();
+  for (int i = first; i < 16; ++i) {
+    k = e - d;
+    if (k > 7) break;
+    QWidget* swatch = PictureLine[static_cast<size_t>(k)];
+    if (!ChData[static_cast<size_t>(i)]) {
+      swatch->hide();
+      continue;
+    }
+    ++e;
+    const ClassGraph& trace = core_.traces[static_cast<size_t>(i)];
+    if (trace.Enabled != -1) {
+      swatch->hide();
+      continue;
+    }
+    const int left = CurDataTable->x() + frame + CurDataTable->columnViewportPosition(0) +
+                     (CurDataTable->columnWidth(0) - swatch->width() - 2);
+    const int rowPos = headerH + CurDataTable->rowViewportPosition(e - 1);
+    const int top = CurDataTable->y() + rowPos + 2 + (rowHeight_ - swatch->height()) / 2 + 1;
+    swatch->move(left, top);
+    QPalette pal = swatch->palette();
+    pal.setColor(QPalette::Window, QColor(rgbFromLong(trace.Color)));
+    swatch->setPalette(pal);
+    swatch->show();
+    swatch->raise();
+  }
+  for (int j = (first >= 16 ? 0 : k + 1); j < 8; ++j) PictureLine[static_cast<size_t>(j)]->hide();
+}
+
+void FormGraph::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layoutWindow();
+}
+
+void FormGraph::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (GraphDrawEnabled != 0) {
+    core_.layers().labels->drawTimeLabels(core_.view.IndexTime, 0);
+    core_.layers().labels->drawYLabels();
+  }
+}
+
+void FormGraph::setActive(bool active) {
+  if (!Timer1) return;
+  if (active)
+    Timer1->start();
+  else
+    Timer1->stop();
+}
+
+void FormGraph::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    if (isMinimisedNow())
+      GraphDrawEnabled = 0;
+    else
+      layoutWindow();
+  }
+}
+
+bool FormGraph::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      setActive(true);
+      break;
+    case QEvent::WindowDeactivate:
+      setActive(false);
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+bool FormGraph::eventFilter(QObject* watched, QEvent* event) {
+  const bool dropTarget = watched == gamen || (CurDataTable && watched == CurDataTable->viewport());
+  if (dropTarget) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (openDroppedFile(drop->mimeData())) drop->acceptProposedAction();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FormGraph::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void FormGraph::dropEvent(QDropEvent* event) {
+  if (openDroppedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void FormGraph::closeEvent(QCloseEvent* event) {
+  hide();
+  event->accept();
+  unloadGraph();
+}
+
+void FormGraph::unloadGraph() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  if (Timer1) Timer1->stop();
+  core_.saveGraphSettings();
+  core_.surfaces.release();
+  keptState().view = core_.view;
+  keptState().LastDrawIndex = core_.LastDrawIndex;
+  keptState().ScrollRest = core_.ScrollRest;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The one graph window: the plot with its scroll bars, the two cursor scroll
+// bars, the readout grid with its colour swatches, and the repaint snapshot
+// timer. Its engine (view, surfaces, traces, drawing, scrolling, channel
+// settings) is the GraphCore it owns; this class lays out the controls, feeds
+// the widgets' events to the engine and mirrors its scroll bars.
+#include <QWidget>
+
+#include <array>
+
+#include "app/graph/GraphCore.h"
+#include "app/graph/GraphLayers.h"
+
+class GamenWidget;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QTableWidget;
+class QTimer;
+
+class FormGraph : public QWidget, public GraphReadout {
+  Q_OBJECT
+ public:
+  // Runs the window's Load. mainInner: the main window's inner size (the
+  // window is placed at 50 twips and sized 50 twips smaller); empty: a
+  // default size.
+  explicit FormGraph(QWidget* parent = nullptr, QSize mainInner = QSize());
+  ~FormGraph() override;
+
+  GraphCore& core() { return core_; }
+
+  // Controls.
+  GamenWidget* gamen = nullptr;
+  QScrollBar* VScrollGraph = nullptr;
+  QScrollBar* HScrollGraph = nullptr;
+  QScrollBar* HScrollA = nullptr;
+  QScrollBar* HScrollB = nullptr;
+  QLabel* LabelScrollWave = nullptr;
+  QLabel* LabelScrollA = nullptr;
+  QLabel* LabelScrollB = nullptr;
+  std::array<QLabel*, 2> LabelCursorN{};
+  std::array<QLabel*, 2> LabelCursor{};
+  QCheckBox* CheckStatMode = nullptr;
+  QTableWidget* CurDataTable = nullptr;
+  std::array<QWidget*, 8> PictureLine{};
+  QLineEdit* Text1 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+  // The layout of the controls (the Resize event).
+  void layoutWindow();
+  // Tear-down: the view into the kept settings, surfaces freed.
+  void unloadGraph();
+
+  // The slot index of the (n+1)-th slot that holds data; 16 when fewer do.
+  static int16_t getNthDataSlot(int n);
+
+  // GraphReadout.
+  void setChannelRow(int row, const QString& ch, const QString& title, const QString& serial,
+                     const QString& unit) override;
+  void placeColorSwatches() override;
+
+  // Row and column geometry of the readout grid in window pixels.
+  int readoutRowHeight() const { return rowHeight_; }
+  int swatchSize() const { return swatchSize_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createControls();
+  void setUpReadoutGrid();
+  void applyScrollBars();
+  void connectScrollBars();
+  bool isMinimisedNow() const;
+  void setActive(bool active);
+
+  GraphCore core_;
+  int rowHeight_ = 16;
+  int swatchSize_ = 12;
+  bool inLayout_ = false;
+  bool unloaded_ = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Program-wide values of the graph display.
+#include <cstdint>
+
+// -1 while the graph may draw and react to its cursor and scroll events; 0
+// during the window's load and layout, while it is minimised and while a
+// dialog that changes the view or the colours is open.
+extern int16_t GraphDrawEnabled;
+// Stop time of the shown channel that ends last (GraphStartDate when none).
+extern double GraphStopDate;
+// Number of channels holding data that are drawn as bars; at least 1.
+extern int16_t BarChannelCount;
+// Number of the cursor (0 A, 1 B) drawn last when both share one pixel
+// column; -1 while their columns differ.
+extern int16_t CursorOverNo;

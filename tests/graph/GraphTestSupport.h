@@ -1,0 +1,103 @@
+#pragma once
+// Channels in the slots and a graph engine with a plot of a given size, for
+// the graph's tests.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+#include "app/graph/GraphCore.h"
+#include "app/graph/GraphGlobals.h"
+#include "app/graph/GraphRecordIO.h"
+#include "app/shell/ChData.h"
+#include "app/shell/DateTime.h"
+#include "app/shell/GraphRecords.h"
+#include "app/shell/ShellServices.h"
+
+namespace graphtest {
+
+// A channel in slot ch: sample i at start + seconds[i] with values[i].
+inline ClassData& putChannel(int ch, double start, const std::vector<int32_t>& seconds,
+                             const std::vector<float>& values) {
+  auto data = std::make_unique<ClassData>();
+  for (size_t i = 0; i < values.size(); ++i) {
+    data->setDataX(static_cast<int>(i), seconds[i]);
+    data->setDataY(static_cast<int>(i), values[i]);
+    data->setDataDate(static_cast<int>(i), addSeconds(start, seconds[i]));
+  }
+  data->DataNum = static_cast<int16_t>(values.size());
+  data->Interval = 1;
+  data->setTimeData();
+  ChData[static_cast<size_t>(ch)] = std::move(data);
+  return *ChData[static_cast<size_t>(ch)];
+}
+
+// A channel of n samples every interval seconds, value(i).
+template <class F>
+ClassData& putRegular(int ch, double start, int n, int interval, F value) {
+  std::vector<int32_t> s;
+  std::vector<float> v;
+  for (int i = 0; i < n; ++i) {
+    s.push_back(i * interval);
+    v.push_back(value(i));
+  }
+  return putChannel(ch, start, s, v);
+}
+
+// Midnight of a fixed day: clock-aligned grids start at the origin.
+inline double day0() { return makeDate(2024, 5, 6); }
+
+inline int countColor(const QImage& image, QRgb color, QRect area = QRect()) {
+  if (area.isNull()) area = image.rect();
+  area = area.intersected(image.rect());
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFFu) == (color & 0xFFFFFFu)) ++n;
+  return n;
+}
+
+inline bool isColor(const QImage& image, int x, int y, QRgb color) {
+  return (image.pixel(x, y) & 0xFFFFFFu) == (color & 0xFFFFFFu);
+}
+
+// Empty slots, a zero origin and drawing enabled before each test; the slots
+// emptied again after it.
+class GraphFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto& slot : ChData) slot.reset();
+    GraphStartDate = 0.0;
+    GraphDrawEnabled = -1;
+    BarChannelCount = 1;
+    SavedGraphSettings = GraphSettingsRecord{};
+    SavedGraphSettings.GridOn = -1;
+    GraphChSettings = {};
+  }
+  void TearDown() override {
+    for (auto& slot : ChData) slot.reset();
+    GraphDrawEnabled = 0;
+  }
+
+  // An engine with a plot of w x h pixels, 1 pixel per second and per unit,
+  // grid off, the given channels shown.
+  static void prepare(GraphCore& core, int w, int h, std::initializer_list<int> shown) {
+    core.setPlotSize(w, h);
+    GraphView& v = core.view;
+    v.TimeScale = v.BaseTimeScale = 1.0f;
+    v.YScale = v.BaseYScale = 1.0f;
+    v.TimeZoom = v.YZoom = 1.0f;
+    v.GridOn = 0;
+    for (int ch : shown) {
+      core.traces[static_cast<size_t>(ch)].Enabled = -1;
+      core.traces[static_cast<size_t>(ch)].Color = getDefaultColor(ch);
+    }
+    core.chSetJob(0);
+    v.YPosition = 0.0f;
+    v.IndexTime = 0;
+  }
+};
+
+}  // namespace graphtest

@@ -1,0 +1,125 @@
+// The graph window: layout limits, dropped files, the shell's way of loading
+// it, and the swatches beside the readout rows.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QUrl>
+
+#include "app/graph/FormGraph.h"
+#include "app/graph/GamenWidget.h"
+#include "app/graph/GraphFileDrop.h"
+#include "app/graph/GraphWindowHost.h"
+#include "tests/graph/GraphTestSupport.h"
+
+namespace {
+
+using graphtest::day0;
+using graphtest::GraphFixture;
+using graphtest::putRegular;
+
+class GraphWindow : public GraphFixture {
+ protected:
+  void SetUp() override {
+    GraphFixture::SetUp();
+    graphFileOpener() = [this](const QString& name) { opened.push_back(name); };
+  }
+  void TearDown() override {
+    graphFileOpener() = nullptr;
+    unloadGraphWindow();
+    GraphFixture::TearDown();
+  }
+  void drop(QObject* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    // A drop reaches a widget that took the drag when it entered.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  }
+  QStringList opened;
+};
+
+TEST_F(GraphWindow, OneDroppedFileReachesTheOpenerTwoDoNothing) {
+  FormGraph form;
+  const QUrl one = QUrl::fromLocalFile(QStringLiteral("/tmp/a.rqb"));
+  const QUrl two = QUrl::fromLocalFile(QStringLiteral("/tmp/b.rqb"));
+  for (QObject* target : {static_cast<QObject*>(&form), static_cast<QObject*>(form.gamen),
+                          static_cast<QObject*>(form.CurDataTable->viewport())}) {
+    opened.clear();
+    drop(target, {one});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("/tmp/a.rqb")});
+    drop(target, {one, two});
+    drop(target, {});
+    EXPECT_EQ(opened.size(), 1);
+  }
+}
+
+TEST_F(GraphWindow, TinyWindowKeepsATwentyPixelPlot) {
+  FormGraph form;
+  form.show();
+  form.resize(30, 30);
+  EXPECT_EQ(form.gamen->width(), 20);
+  EXPECT_EQ(form.gamen->height(), 20);
+  EXPECT_EQ(form.core().surfaces.plot.size(),
+            QSize(form.gamen->scaleWidth(), form.gamen->scaleHeight()));
+  // The bars below still follow the plot.
+  EXPECT_EQ(form.HScrollA->y(), form.HScrollGraph->y() + form.HScrollGraph->height() + 2);
+
+  form.resize(1000, 700);
+  EXPECT_EQ(form.gamen->width(), 920);
+  EXPECT_EQ(form.VScrollGraph->x(), form.gamen->x() + form.gamen->width());
+  EXPECT_EQ(form.core().surfaces.plot.width(), form.gamen->scaleWidth());
+  EXPECT_EQ(GraphDrawEnabled, -1);
+}
+
+TEST_F(GraphWindow, ShellLoadsTheWindowOnceAndSetsUpItsChannels) {
+  putRegular(1, day0(), 100, 10, [](int i) { return static_cast<float>(i); });
+  GraphChSettings[1] = {-1, 0x0000FF, 0};
+  installGraphShellServices();
+  EXPECT_TRUE(ensureGraphLoaded());
+  ASSERT_NE(graphWindow(), nullptr);
+  EXPECT_EQ(graphWindow()->core().traces[1].Color, 0x0000FF);
+  EXPECT_EQ(graphWindow()->core().view.MaxTime, 990);
+  EXPECT_FALSE(ensureGraphLoaded());
+  // Unloading keeps the view and the channel settings.
+  graphWindow()->core().traces[1].Color = 0x00FF00;
+  unloadGraphWindow();
+  EXPECT_EQ(graphWindow(), nullptr);
+  EXPECT_EQ(GraphChSettings[1].Color, 0x00FF00);
+  EXPECT_EQ(SavedGraphSettings.Reserved2, 0);
+}
+
+TEST_F(GraphWindow, SwatchesMarkTheShownRowsAndFollowScrolling) {
+  for (int ch = 0; ch < 12; ++ch) putRegular(ch, day0(), 50, 10, [](int) { return 1.0f; });
+  FormGraph form;
+  form.show();
+  form.resize(1000, 700);
+  form.core().traces[2].Enabled = 0;  // CH3 hidden
+  form.core().chSetJob(0);
+  form.placeColorSwatches();
+  // Rows 1 and 2 have swatches, row 3 (hidden) none: swatch 2 is hidden.
+  EXPECT_TRUE(form.PictureLine[0]->isVisibleTo(&form));
+  EXPECT_TRUE(form.PictureLine[1]->isVisibleTo(&form));
+  EXPECT_FALSE(form.PictureLine[2]->isVisibleTo(&form));
+  EXPECT_TRUE(form.PictureLine[7]->isVisibleTo(&form));
+  const int firstTop = form.PictureLine[0]->y();
+  EXPECT_EQ(form.PictureLine[1]->y() - firstTop, form.readoutRowHeight());
+  EXPECT_EQ(form.CurDataTable->item(0, 0)->text(), QStringLiteral("CH 1"));
+  EXPECT_EQ(form.CurDataTable->item(11, 0)->text(), QStringLiteral("CH 12"));
+  EXPECT_TRUE(form.CurDataTable->item(12, 0)->text().isEmpty());
+
+  // One row down: swatch 0 now marks CH2, swatch 1 the hidden CH3.
+  form.CurDataTable->verticalScrollBar()->setValue(1);
+  form.placeColorSwatches();
+  EXPECT_TRUE(form.PictureLine[0]->isVisibleTo(&form));
+  EXPECT_FALSE(form.PictureLine[1]->isVisibleTo(&form));
+  EXPECT_EQ(form.PictureLine[0]->palette().color(QPalette::Window),
+            QColor(rgbFromLong(getDefaultColor(1))));
+}
+
+}  // namespace
