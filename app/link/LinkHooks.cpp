@@ -6,9 +6,11 @@
 #include "app/link/PortSelection.h"
 #include "app/link/SerialPort.h"
 #include "app/link/StopDate.h"
+#include "app/link/UsbLibrary.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/shell/MainHooks.h"
+#include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 void installLinkHooks() {
@@ -17,7 +19,13 @@ void installLinkHooks() {
   link.unloadLinkWindow = [] { unloadLinkWindow(); };
   link.openCommPort = [](int16_t port) { return openCommPort(port) == 1; };
   link.closeCommPort = [] { closeCommPort(); };
-  link.startUsb = [] { startUsb(); };
+  link.startUsb = [] {
+    if (startUsb()) return true;
+    platform::messageBox(
+        QStringLiteral("The USB library cannot be loaded.\r\n") + usbLibraryError(),
+        platform::Buttons::Ok, platform::Icon::Critical);
+    return false;
+  };
   link.endUsb = [] { endUsb(); };
   link.mnuCommSelect_Click = [](int16_t port) {
     selectCommPort(port);

@@ -26,8 +26,9 @@ struct LinkHooks {
   // openCommPort / closeCommPort of the serial transport (port 0..5).
   std::function<bool(int16_t port)> openCommPort;
   std::function<void()> closeCommPort;
-  // startUsb / endUsb: the USB library in single-port mode.
-  std::function<void()> startUsb;
+  // startUsb / endUsb: the USB library in single-port mode. startUsb answers
+  // false (after telling the user) when the library cannot be loaded.
+  std::function<bool()> startUsb;
   std::function<void()> endUsb;
   // The port choice of the Communications menu (0..5 = COM1..COM6, 100 =
   // USB): sets CommPortNo, stores it and shows the check marks.

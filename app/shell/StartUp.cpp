@@ -159,7 +159,13 @@ StartUpResult MDIForm_Load(frmMain& w) {
   if (CommPortNo != CommPortUsb) callHook(mainHooks().link.openCommPort, CommPortNo);
   // 15. The USB library, whatever port is selected.
   ForceCommClose = 0;
-  callHook(mainHooks().link.startUsb);
+  // Without the library the program cannot work; the start-up stops here and
+  // releases what it has opened.
+  if (mainHooks().link.startUsb && !mainHooks().link.startUsb()) {
+    callHook(mainHooks().link.closeCommPort);
+    callHook(mainHooks().link.unloadLinkWindow);
+    return StartUpResult::Refused;
+  }
   // 16.
   TableColorMode = 0;
   w.UninstallExit = false;

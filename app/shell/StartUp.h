@@ -23,7 +23,7 @@ void ExecCommandArg(frmMain& window, const QString& word);
 
 enum class StartUpResult {
   Show,     // the start-up completed: show the window and run
-  Refused,  // the start-up guard refused: end at once
+  Refused,  // the start-up guard refused, or the USB library is missing: end at once
   Closed,   // a confirmed /uninstall closed the window: end
 };
 

@@ -40,7 +40,10 @@ class MainWindowTest : public ::testing::Test {
       return true;
     };
     h.link.closeCommPort = [this] { calls << "closeCommPort"; };
-    h.link.startUsb = [this] { calls << "startUsb"; };
+    h.link.startUsb = [this] {
+      calls << "startUsb";
+      return usbLoads;
+    };
     h.link.endUsb = [this] { calls << "endUsb"; };
     h.files.OpenDropFile = [this](const QString& name) { opened << name; };
   }
@@ -101,6 +104,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<frmMain> window;
   std::vector<platform::HelpRequest> help;
   QStringList calls;
+  bool usbLoads = true;
   QStringList opened;
 
  private:

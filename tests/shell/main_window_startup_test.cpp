@@ -286,3 +286,14 @@ TEST_F(MainWindowTest, GuardRefusalEndsBeforeAnythingIsTouched) {
   EXPECT_FALSE(QFileInfo::exists(platform::dataFolder() + "/Settings"));
   EXPECT_EQ(testsupport::dialogs().boxes().size(), 1u);
 }
+
+TEST_F(MainWindowTest, MissingUsbLibraryStopsTheStartUpAndReleasesTheLink) {
+  writeSettingsFile();
+  setRegistryValue("com", "2");
+  usbLoads = false;
+  EXPECT_EQ(start({"/data/a.rqb"}), StartUpResult::Refused);
+  EXPECT_EQ(calls, QStringList({"loadLinkWindow", "openCommPort 2", "startUsb", "closeCommPort",
+                                "unloadLinkWindow"}));
+  // The command line is not acted on.
+  EXPECT_TRUE(opened.isEmpty());
+}
