@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/graph/GraphWindowHost.h"
 #include "app/link/LinkHooks.h"
 #include "app/processing/ProcessingWindows.h"
 #include "app/setup/frmStart.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
 
   // Each subsystem fills its own part of the main window's hooks.
   installLinkHooks();
+  installGraphHooks();
   installConditionWindow();
   installProcessingWindows();
 

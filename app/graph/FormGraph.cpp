@@ -439,7 +439,7 @@ void FormGraph::paintEvent(QPaintEvent* event) {
   }
 }
 
-void FormGraph::setActive(bool active) {
+void FormGraph::setWindowActive(bool active) {
   if (!Timer1) return;
   if (active)
     Timer1->start();
@@ -460,10 +460,10 @@ void FormGraph::changeEvent(QEvent* event) {
 bool FormGraph::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::WindowActivate:
-      setActive(true);
+      setWindowActive(true);
       break;
     case QEvent::WindowDeactivate:
-      setActive(false);
+      setWindowActive(false);
       break;
     default:
       break;

@@ -51,6 +51,9 @@ class FormGraph : public QWidget, public GraphReadout {
   void layoutWindow();
   // Tear-down: the view into the kept settings, surfaces freed.
   void unloadGraph();
+  // Activate / Deactivate: the snapshot timer runs only while the window is
+  // the active one (a child of the MDI area hears it from the area).
+  void setWindowActive(bool active);
 
   // The slot index of the (n+1)-th slot that holds data; 16 when fewer do.
   static int16_t getNthDataSlot(int n);
@@ -80,7 +83,6 @@ class FormGraph : public QWidget, public GraphReadout {
   void applyScrollBars();
   void connectScrollBars();
   bool isMinimisedNow() const;
-  void setActive(bool active);
 
   GraphCore core_;
   int rowHeight_ = 16;

@@ -3,6 +3,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "app/shell/MainHooks.h"
+
 GraphFileOpener& graphFileOpener() {
   static GraphFileOpener opener;
   return opener;
@@ -18,6 +20,9 @@ QString singleDroppedFile(const QMimeData* data) {
 bool openDroppedFile(const QMimeData* data) {
   const QString name = singleDroppedFile(data);
   if (name.isEmpty()) return false;
-  if (GraphFileOpener& opener = graphFileOpener()) opener(name);
+  if (GraphFileOpener& opener = graphFileOpener())
+    opener(name);
+  else
+    callHook(mainHooks().files.OpenDropFile, name);
   return true;
 }

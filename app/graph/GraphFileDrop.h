@@ -1,7 +1,7 @@
 #pragma once
 // Files dropped on the graph window go to the file opener: the main window's
-// procedure that opens a measurement file. The file subsystem installs it;
-// until then a drop does nothing.
+// procedure that opens a measurement file (its OpenDropFile hook). A test or
+// another owner may install an opener of its own in its place.
 #include <QString>
 
 #include <functional>
@@ -10,7 +10,7 @@ class QMimeData;
 
 using GraphFileOpener = std::function<void(const QString& fileName)>;
 
-// The opener in force (empty until one is installed).
+// An opener in place of the main window's (empty: the main window's).
 GraphFileOpener& graphFileOpener();
 
 // The one local file a drop carries, or an empty text when it carries none,

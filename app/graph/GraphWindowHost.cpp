@@ -1,10 +1,13 @@
 #include "app/graph/GraphWindowHost.h"
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
 #include "app/graph/FormGraph.h"
+#include "app/shell/MainHooks.h"
 #include "app/shell/ShellServices.h"
 
 namespace {
@@ -37,13 +40,27 @@ void setGraphMdiArea(QMdiArea* area) { g_area = area; }
 
 FormGraph* graphWindow() { return g_form.data(); }
 
+// The main window's MDI area when none was set: the one of the top-level
+// main window.
+static QMdiArea* findMdiArea() {
+  if (g_area) return g_area;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() != QStringLiteral("frmMain") || !qobject_cast<QMainWindow*>(w)) continue;
+    if (auto* area = w->findChild<QMdiArea*>()) return area;
+  }
+  return nullptr;
+}
+
 FormGraph* loadGraphWindow() {
   if (g_form) return g_form;
-  if (g_area) {
+  if (QMdiArea* area = findMdiArea()) {
+    g_area = area;
     auto* form = new FormGraph(nullptr, g_area->viewport()->size());
     QMdiSubWindow* sub = g_area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setGeometry(form->geometry());
+    QObject::connect(area, &QMdiArea::subWindowActivated, form,
+                     [form, sub](QMdiSubWindow* active) { form->setWindowActive(active == sub); });
     g_form = form;
   } else {
     auto* form = new FormGraph(nullptr);
@@ -73,6 +90,19 @@ void unloadGraphWindow() {
   QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
   g_form = nullptr;
   delete frame;
+}
+
+void autosetGraphAxes() {
+  if (FormGraph* form = graphWindow()) form->core().autosetTYAxis();
+}
+
+void installGraphHooks() {
+  installGraphShellServices();
+  GraphHooks& hooks = mainHooks().graph;
+  hooks.showGraph = [] { showGraphWindow(); };
+  hooks.gamenRefreshJob = [] {
+    if (FormGraph* form = graphWindow()) form->core().gamenRefreshJob();
+  };
 }
 
 void installGraphShellServices() {

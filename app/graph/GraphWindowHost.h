@@ -27,3 +27,9 @@ void unloadGraphWindow();
 // Installs the graph's implementation of the shell services (chaining the
 // file-job progress to whatever was installed before).
 void installGraphShellServices();
+// Installs the graph's part of the program: the shell services above and the
+// main window's graph hooks (showing the window, repainting its plot).
+void installGraphHooks();
+
+// autosetTYAxis of the loaded graph window (nothing when none is loaded).
+void autosetGraphAxes();
