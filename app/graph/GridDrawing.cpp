@@ -14,7 +14,8 @@ namespace {
 constexpr int64_t kMaxGridLines = 100000;
 
 bool valueGridDrawable(const ValueGridRange& r) {
-  return r.last >= r.first && r.last - r.first <= kMaxGridLines;
+  return r.last >= r.first &&
+         static_cast<double>(r.last) - static_cast<double>(r.first) <= kMaxGridLines;
 }
 
 int32_t timeGridX(const TimeGridRange& r, int64_t i, float timeScale) {
