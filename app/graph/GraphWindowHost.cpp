@@ -103,6 +103,7 @@ void installGraphHooks() {
   hooks.gamenRefreshJob = [] {
     if (FormGraph* form = graphWindow()) form->core().gamenRefreshJob();
   };
+  hooks.autosetTYAxis = [] { autosetGraphAxes(); };
 }
 
 void installGraphShellServices() {

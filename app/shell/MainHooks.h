@@ -71,6 +71,9 @@ struct GraphHooks {
   std::function<void()> showGraph;
   // The graph window's gamenRefreshJob (draws the plot anew).
   std::function<void()> gamenRefreshJob;
+  // The graph window's autosetTYAxis (both axes fitted to the shown data and
+  // redrawn); the load commands and the processing windows call it.
+  std::function<void()> autosetTYAxis;
   // LoadGraphIniFile / SaveGraphIniFile: the registered processing settings.
   std::function<void()> LoadGraphIniFile;
   std::function<void()> SaveGraphIniFile;

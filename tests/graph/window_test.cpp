@@ -13,6 +13,7 @@
 #include "app/graph/GamenWidget.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphWindowHost.h"
+#include "app/shell/MainHooks.h"
 #include "tests/graph/GraphTestSupport.h"
 
 namespace {
@@ -80,12 +81,20 @@ TEST_F(GraphWindow, TinyWindowKeepsATwentyPixelPlot) {
 TEST_F(GraphWindow, ShellLoadsTheWindowOnceAndSetsUpItsChannels) {
   putRegular(1, day0(), 100, 10, [](int i) { return static_cast<float>(i); });
   GraphChSettings[1] = {-1, 0x0000FF, 0};
-  installGraphShellServices();
+  installGraphHooks();
   EXPECT_TRUE(ensureGraphLoaded());
   ASSERT_NE(graphWindow(), nullptr);
   EXPECT_EQ(graphWindow()->core().traces[1].Color, 0x0000FF);
   EXPECT_EQ(graphWindow()->core().view.MaxTime, 990);
   EXPECT_FALSE(ensureGraphLoaded());
+  // The main window's hooks show it and fit its axes to the data.
+  callHook(mainHooks().graph.showGraph);
+  EXPECT_TRUE(graphWindow()->isVisible());
+  callHook(mainHooks().graph.autosetTYAxis);
+  const GraphView& v = graphWindow()->core().view;
+  EXPECT_EQ(v.IndexTime, 0);
+  EXPECT_LE(static_cast<float>(v.MaxTime) * v.TimeScale, v.ScaleWidth);
+  EXPECT_GT(static_cast<float>(v.MaxTime) * v.TimeScale, v.ScaleWidth / 4.0f);
   // Unloading keeps the view and the channel settings.
   graphWindow()->core().traces[1].Color = 0x00FF00;
   unloadGraphWindow();
