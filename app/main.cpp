@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/files/FileCommands.h"
 #include "app/graph/GraphWindowHost.h"
 #include "app/link/LinkHooks.h"
 #include "app/processing/ProcessingWindows.h"
@@ -36,8 +37,10 @@ int main(int argc, char** argv) {
   installGraphHooks();
   installConditionWindow();
   installProcessingWindows();
+  installFileCommands();
 
   frmMain window;
+  acceptFileDrops(&window);
   switch (MDIForm_Load(window)) {
     case StartUpResult::Refused:
     case StartUpResult::Closed:

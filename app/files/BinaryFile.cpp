@@ -1,0 +1,183 @@
+// The working records of the binary measurement file and the conversion
+// between a channel record and a channel object in both directions.
+#include "app/files/BinaryFile.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/shell/ChData.h"
+#include "app/shell/DateTime.h"
+#include "app/shell/Format.h"
+#include "app/shell/ShellServices.h"
+#include "app/shell/Tables.h"
+
+MeasFileHeader MeasFileHead;
+std::array<MeasChHeader, 16> MeasChHeads{};
+std::array<MeasChHeaderV1, 16> MeasChHeadsV1{};
+std::vector<float> MeasSamples;
+GraphSettingsRecord LoadedGraphSettings;
+std::array<GraphChSetting, 16> LoadedGraphChSettings{};
+
+namespace {
+
+constexpr const char* ErrInvalidCall = "Invalid procedure call or argument";
+
+// The text of a stored field; a field without its CR cannot be read.
+QString fieldText(const QByteArray& field) {
+  std::optional<QString> text = textFieldText(field);
+  if (!text) throw ChannelDataError(ErrInvalidCall);
+  return *text;
+}
+
+// A date value the calendar can show (years 100 to 9999).
+bool isCalendarDate(double date) {
+  static const double first = makeDate(100, 1, 1);
+  static const double end = makeDate(10000, 1, 1);
+  return std::isfinite(date) && date >= first && date < end;
+}
+
+// The values a loaded channel takes as stored are checked before anything is
+// built from them, so that a damaged file takes the input-error path instead
+// of putting a channel into a slot that indexes past the tables.
+void checkStoredValues(const MeasChHeaderV1& r, bool withAlarm, int16_t alarmJudge) {
+  if (r.DataNum < 1 || r.DataNum > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  if (!isUnitCode(r.MeasureUnit) || !isIntervalCode(r.IntervalNo) || !isDotCode(r.MeasureDot))
+    throw ChannelDataError(ErrSubscriptRange);
+  if (withAlarm && !isAlarmJudge(alarmJudge)) throw ChannelDataError(ErrSubscriptRange);
+  if (r.Interval < 1) throw ChannelDataError(ErrInvalidCall);
+  if (!isCalendarDate(r.MeasureStartDate) || !isCalendarDate(r.MeasureStopDate))
+    throw ChannelDataError(ErrOverflow);
+  // The last time stamp must stay a calendar date too.
+  const int32_t step = r.Interval == IntervalOneDayMark ? SecondsPerDay : r.Interval;
+  const int64_t lastSeconds = static_cast<int64_t>(step >= 60 ? step / 60 * 60 : step) *
+                              static_cast<int64_t>(r.DataNum - 1);
+  if (!isCalendarDate(addSeconds(r.MeasureStartDate, static_cast<double>(lastSeconds))))
+    throw ChannelDataError(ErrOverflow);
+}
+
+const ClassData* channelAt(int16_t slot) {
+  if (!isChIndex(slot)) throw ChannelDataError(ErrSubscriptRange);
+  return ChData[static_cast<size_t>(slot)].get();
+}
+
+void loadDirection(int16_t record, int16_t slot) {
+  if (!isChIndex(slot) || record < 0 || record >= MeasFileMaxChannels)
+    throw ChannelDataError(ErrSubscriptRange);
+  const int version = getFileVersion();
+  const MeasChHeaderV1& r =
+      version == 1 ? MeasChHeadsV1[static_cast<size_t>(record)]
+                   : static_cast<const MeasChHeaderV1&>(MeasChHeads[static_cast<size_t>(record)]);
+  const MeasChHeader* full = version == 1 ? nullptr : &MeasChHeads[static_cast<size_t>(record)];
+  checkStoredValues(r, full != nullptr, full ? full->AlarmJudge : 0);
+  if (static_cast<int>(MeasSamples.size()) < r.DataNum) throw ChannelDataError(ErrSubscriptRange);
+
+  // The slot's old channel goes as the new one comes.
+  ChData[static_cast<size_t>(slot)].reset();
+  auto data = std::make_unique<ClassData>();
+  ClassData& d = *data;
+  d.ch = static_cast<int16_t>(r.ch + 1);
+  d.DataNum = r.DataNum;
+  d.LastDataNo = r.LastDataNo;
+  d.LastDataNo2 = r.LastDataNo2;
+  d.LastTime = r.LastTime;
+  d.MeasureUnit = r.MeasureUnit;
+  d.MeasureDot = r.MeasureDot;
+  d.Interval = r.Interval;
+  d.IntervalNo = r.IntervalNo;
+  d.MeasureStartDate = r.MeasureStartDate;
+  d.MeasureStopDate = r.MeasureStopDate;
+  d.ScaleEnable = r.ScaleEnable;
+  d.ScaleA = r.ScaleA;
+  d.ScaleB = r.ScaleB;
+  d.ScaleUnit = r.ScaleUnit;
+  d.MeasureUnitStr = UnitStr[static_cast<size_t>(r.MeasureUnit)];
+  d.ScaleUnitStr = fieldText(r.ScaleUnitStr);
+  d.Title = fieldText(r.Title);
+  d.SerialNoStr = fieldText(r.SerialNoStr);
+  if (full) {
+    d.AlarmHiStr = fieldText(full->AlarmHiStr);
+    d.AlarmLoStr = fieldText(full->AlarmLoStr);
+  }
+
+  ShellServices& services = shellServices();
+  const int16_t n = d.DataNum;
+  for (int i = 0; i < n; ++i) {
+    d.setDataY(i, MeasSamples[static_cast<size_t>(i)]);
+    services.setPBar(static_cast<int16_t>(i), n);
+  }
+  makeTimeData(d);
+  d.setTimeData();
+
+  if (full) {
+    d.AlarmDp = full->AlarmDp;
+    d.AlarmHiInt = full->AlarmHiInt;
+    d.AlarmLoInt = full->AlarmLoInt;
+    d.AlarmJudge = full->AlarmJudge;
+    d.AveOn = full->AveOn;
+    d.SensorKind = full->SensorKind;
+  } else {
+    d.AlarmDp = 0;
+    d.AlarmHiInt = 0;
+    d.AlarmHiStr.clear();
+    d.AlarmLoInt = 0;
+    d.AlarmLoStr.clear();
+    d.AlarmJudge = 0;
+    d.AveOn = 0;
+    d.SensorKind = 1;
+  }
+  ChData[static_cast<size_t>(slot)] = std::move(data);
+}
+
+}  // namespace
+
+bool fillSaveRecord(int16_t slot) {
+  const ClassData* data = channelAt(slot);
+  if (data == nullptr) return false;
+  const ClassData& d = *data;
+  MeasChHeader& r = MeasChHeads[static_cast<size_t>(slot)];
+  r.ch = slot;
+  r.DataNum = d.DataNum;
+  r.LastDataNo = d.LastDataNo;
+  r.LastDataNo2 = d.LastDataNo2;
+  r.LastTime = d.LastTime;
+  r.MeasureUnit = d.MeasureUnit;
+  r.MeasureDot = d.MeasureDot;
+  r.Interval = d.Interval;
+  r.IntervalNo = d.IntervalNo;
+  r.MeasureStartDate = d.MeasureStartDate;
+  r.MeasureStopDate = d.MeasureStopDate;
+  r.ScaleEnable = d.ScaleEnable;
+  r.ScaleA = d.ScaleA;
+  r.ScaleB = d.ScaleB;
+  r.ScaleUnit = d.ScaleUnit;
+  r.MeasureUnitStr = makeTextField(d.MeasureUnitStr, MeasureUnitStrSize);
+  r.Title = makeTextField(d.Title, TitleSize);
+  r.ScaleUnitStr = makeTextField(d.ScaleUnitStr, ScaleUnitStrSize);
+  r.SerialNoStr = makeTextField(d.SerialNoStr, SerialNoStrSize);
+  r.SensorKind = d.SensorKind;
+  r.AlarmDp = d.AlarmDp;
+  r.AlarmHiInt = d.AlarmHiInt;
+  r.AlarmLoInt = d.AlarmLoInt;
+  r.AlarmHiStr = makeTextField(d.AlarmHiStr, AlarmStrSize);
+  r.AlarmLoStr = makeTextField(d.AlarmLoStr, AlarmStrSize);
+  r.AlarmJudge = d.AlarmJudge;
+  r.AveOn = d.AveOn;
+  return true;
+}
+
+bool fillSaveSamples(int16_t slot) {
+  const ClassData* data = channelAt(slot);
+  if (data == nullptr) return false;
+  const int n = data->DataNum > 0 ? data->DataNum : 0;
+  MeasSamples.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) MeasSamples[static_cast<size_t>(i)] = data->getDataY(i);
+  return true;
+}
+
+int getFileVersion() { return fileVersionOf(MeasFileHead.Version); }
+
+bool copyChHeader(int16_t direction, int16_t record, int16_t slot) {
+  if (direction == 0) return fillSaveRecord(slot) && fillSaveSamples(slot);
+  loadDirection(record, slot);
+  return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Writing channels to the binary measurement file and loading them from it,
+// as jobs of the file job window, and the working records they share with
+// the load dialog and the import of the second format.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/files/MeasFileFormat.h"
+#include "app/shell/GraphRecords.h"
+
+// The header being written or last read; the import sets its Version to 200.
+extern MeasFileHeader MeasFileHead;
+// Channel records: the writer fills the entry of each saved slot; the reader
+// fills entries 0 to ChCount - 1 by position and sets DataNum 0 beyond.
+extern std::array<MeasChHeader, 16> MeasChHeads;
+extern std::array<MeasChHeaderV1, 16> MeasChHeadsV1;
+// The samples of the channel being written or read.
+extern std::vector<float> MeasSamples;
+// The view block as read, before it is adopted.
+extern GraphSettingsRecord LoadedGraphSettings;
+extern std::array<GraphChSetting, 16> LoadedGraphChSettings;
+
+// The version class (1, 2 or 3) of MeasFileHead.
+int getFileVersion();
+
+// Writes the channels whose ChSelections entry is exactly -1 to the open job
+// file; true when written. Cancelled (Esc before writing), refused (a chosen
+// channel without samples) or failed: false, and the file keeps its old
+// content. Channels are not marked saved here: the command does that once
+// the file is in place.
+bool SaveToBinaryFile(int16_t fileNo);
+
+// Loads the channels chosen in the load dialog from the open job file:
+// 0 loaded, 1 failed (message shown), 2 nothing chosen.
+int16_t LoadFromBinaryFile(int16_t fileNo);
+
+// direction 0 (save): fills MeasChHeads(slot) and MeasSamples from the
+// channel in `slot`; false when the slot is empty. direction 1 (load): puts
+// a new channel built from record `record` and MeasSamples into slot
+// `slot`. A stored value that does not fit raises ChannelDataError.
+bool copyChHeader(int16_t direction, int16_t record, int16_t slot);
+// The two halves of the save direction: the record, and the samples.
+bool fillSaveRecord(int16_t slot);
+bool fillSaveSamples(int16_t slot);

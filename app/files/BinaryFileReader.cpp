@@ -1,0 +1,169 @@
+// LoadFromBinaryFile: the file's header and channel records, the user's
+// choice in the load dialog, then the chosen channels into their slots and,
+// in version 3, the stored graph view.
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "app/files/BinaryFile.h"
+#include "app/files/FileJob.h"
+#include "app/files/FileUi.h"
+#include "app/files/frmFileAccess.h"
+#include "app/files/frmSelectLoadCh.h"
+#include "app/graph/GraphRecordIO.h"
+#include "app/shell/AppTitle.h"
+#include "app/shell/ChData.h"
+#include "app/shell/MainGlobals.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+
+namespace {
+
+constexpr const char* ErrInputPastEnd = "Input past end of file";
+
+void processEventsTimes(int n) {
+  for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
+}
+
+// Exactly `size` bytes from the file; fewer raise the input error.
+QByteArray readExact(QIODevice& file, qsizetype size) {
+  QByteArray bytes = file.read(size);
+  if (bytes.size() != size) throw ChannelDataError(ErrInputPastEnd);
+  return bytes;
+}
+
+// The chosen box that offered record r, or -1.
+int chosenBoxOf(int r) {
+  for (int n = 0; n < 16; ++n) {
+    if (ChSelections[static_cast<size_t>(n)].Selected != 0 &&
+        LoadSourceRecord[static_cast<size_t>(n)] == r) {
+      return n;
+    }
+  }
+  return -1;
+}
+
+int16_t failLoad(const QString& text) {
+  closeJobFile();
+  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
+  return 1;
+}
+
+}  // namespace
+
+int16_t LoadFromBinaryFile(int16_t fileNo) {
+  const bool anyBefore = checkAnyMeasDataExist();
+  GraphSettingsLoaded = 0;
+  frmFileAccess* window = frmFileAccess::current();
+  QIODevice* file = jobFile(fileNo);
+  bool dialogRan = false;
+
+  try {
+    if (file == nullptr) throw ChannelDataError("Bad file name or number");
+    // A header cut short reads as zeros, which no magic matches.
+    QByteArray head = file->read(MeasFileHeaderSize);
+    head.append(QByteArray(MeasFileHeaderSize - head.size(), '\0'));
+    MeasFileHead = unpackFileHeader(head);
+    if (!hasMeasFileMagic(MeasFileHead) || MeasFileHead.ChCount == 0) {
+      return failLoad(QStringLiteral("File content cannot be loaded.") + files_ui::CrLf +
+                      QStringLiteral("Canceling loading."));
+    }
+
+    if (window) {
+      window->Label1->setText(QStringLiteral("Loading data from file"));
+      window->ProgressBar1->setValue(0);
+    }
+    QCoreApplication::processEvents();
+
+    const int version = getFileVersion();
+    const int16_t chCount = MeasFileHead.ChCount;
+    for (int i = 0; i < MeasFileMaxChannels; ++i) {
+      const auto e = static_cast<size_t>(i);
+      if (i < chCount) {
+        if (version == 1) {
+          MeasChHeadsV1[e] = unpackChHeaderV1(readExact(*file, MeasChHeaderV1Size));
+        } else {
+          MeasChHeads[e] = unpackChHeader(readExact(*file, MeasChHeaderSize));
+        }
+      } else if (version == 1) {
+        MeasChHeadsV1[e].DataNum = 0;
+      } else {
+        MeasChHeads[e].DataNum = 0;
+      }
+    }
+
+    LoadChDialogMode = 0;
+    {
+      frmSelectLoadCh dialog(window);
+      platform::execModal(dialog);
+    }
+    dialogRan = true;
+    processEventsTimes(3);
+
+    int16_t count = 0;
+    for (const ChSelection& s : ChSelections) {
+      if (s.Selected != 0) ++count;
+    }
+    if (count == 0) {
+      closeJobFile();
+      return 2;
+    }
+    if (window) window->InitPBar(count);
+    processEventsTimes(2);
+
+    for (int r = 0; r < chCount; ++r) {
+      if (r >= MeasFileMaxChannels) throw ChannelDataError(ErrSubscriptRange);
+      const auto e = static_cast<size_t>(r);
+      const MeasChHeaderV1& record =
+          version == 1 ? MeasChHeadsV1[e] : static_cast<const MeasChHeaderV1&>(MeasChHeads[e]);
+      if (record.ch < 0 || record.ch > 15 || record.DataNum < 1)
+        throw ChannelDataError(ErrSubscriptRange);
+      // The samples of every record are read, chosen or not, to stay in step.
+      MeasSamples.resize(static_cast<size_t>(record.DataNum));
+      readSamples(readExact(*file, static_cast<qsizetype>(record.DataNum) * 4), MeasSamples.data(),
+                  record.DataNum);
+      const int box = chosenBoxOf(r);
+      if (box >= 0) {
+        const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
+        copyChHeader(1, static_cast<int16_t>(r), dest);
+        QCoreApplication::processEvents();
+        if (ChData[static_cast<size_t>(dest)]->ScaleEnable != 0) autosetMeasureDot(dest);
+      }
+      QCoreApplication::processEvents();
+    }
+
+    if (version == 3) {
+      const std::optional<GraphSettingsRecord> view =
+          unpackGraphSettings(readExact(*file, GraphSettingsRecordSize));
+      if (!view) throw ChannelDataError(ErrInputPastEnd);
+      LoadedGraphSettings = *view;
+      for (int r = 0; r < chCount; ++r) {
+        const std::optional<GraphChSetting> setting =
+            unpackGraphChSetting(readExact(*file, GraphChSettingSize));
+        if (!setting) throw ChannelDataError(ErrInputPastEnd);
+        LoadedGraphChSettings[static_cast<size_t>(r)] = *setting;
+        const int box = chosenBoxOf(r);
+        if (box >= 0) {
+          const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
+          if (isChIndex(dest)) GraphChSettings[static_cast<size_t>(dest)] = *setting;
+        }
+      }
+      if (!anyBefore) SavedGraphSettings = LoadedGraphSettings;
+      GraphSettingsLoaded = -1;
+    }
+    closeJobFile();
+    return 0;
+  } catch (const ChannelDataError& error) {
+    // Every slot chosen in this load's dialog is emptied; the others keep
+    // their channels.
+    if (dialogRan) {
+      for (const ChSelection& s : ChSelections) {
+        if (s.Selected != 0 && isChIndex(s.DestCh)) ChData[static_cast<size_t>(s.DestCh)].reset();
+      }
+    }
+    GraphSettingsLoaded = 0;
+    return failLoad(QStringLiteral("Error occurred during file input") + files_ui::CrLf +
+                    QString::fromUtf8(error.what()));
+  }
+}

@@ -1,0 +1,287 @@
+#include "app/files/FileCommands.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPointer>
+
+#include "app/files/FileJob.h"
+#include "app/files/FileUi.h"
+#include "app/files/TableCommands.h"
+#include "app/files/frmFileAccess.h"
+#include "app/files/frmSelectSaveCh.h"
+#include "app/graph/FormGraph.h"
+#include "app/graph/GraphFileDrop.h"
+#include "app/graph/GraphWindowHost.h"
+#include "app/shell/AppTitle.h"
+#include "app/shell/ChData.h"
+#include "app/shell/MainGlobals.h"
+#include "app/shell/MainHooks.h"
+#include "app/shell/RegistryValues.h"
+#include "app/shell/frmMain.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+
+namespace {
+
+using files_ui::CrLf;
+
+const QString kCancelingProcessing = QStringLiteral("Canceling processing.");
+
+void exclamation(const QString& text) {
+  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
+}
+
+void processEventsTimes(int n) {
+  for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
+}
+
+// The name up to and including its last folder separator.
+QString folderOf(const QString& name) {
+  const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? QString() : name.left(slash + 1);
+}
+
+void setMainWaitCursor(bool wait) {
+  frmMain* main = frmMain::instance();
+  if (main == nullptr) return;
+  if (wait) {
+    main->setCursor(Qt::WaitCursor);
+  } else {
+    main->unsetCursor();
+  }
+}
+
+// What follows a completed load: the loaded channels count as saved, the
+// open tables and the graph window follow them.
+void afterLoad(bool anyBefore) {
+  for (const ChSelection& s : ChSelections) {
+    if (s.Selected == 0 || !isChIndex(s.DestCh)) continue;
+    if (ClassData* data = ChData[static_cast<size_t>(s.DestCh)].get()) data->SaveStatus = 1;
+  }
+  RedrawAllCHData();
+  if (frmMain* main = frmMain::instance()) main->ShowGraphWindow(true);
+  if (GraphSettingsLoaded == -1 || anyBefore) {
+    callHook(mainHooks().graph.gamenRefreshJob);
+  } else {
+    // An empty program loaded a file without a stored view.
+    callHook(mainHooks().graph.autosetTYAxis);
+  }
+}
+
+// Runs the load job on the file FileJobFileNo, then the steps after it.
+void runLoadJob(bool anyBefore) {
+  setMainWaitCursor(true);
+  FileJobMode = FileJobLoad;
+  showFileJobWindow(frmMain::instance());
+  processEventsTimes(2);
+  if (FileJobResult != 0) {
+    afterLoad(anyBefore);
+  } else {
+    LoadFileName.clear();
+  }
+  if (FileJobFileNo != -1) closeJobFile();
+  setMainWaitCursor(false);
+}
+
+// The menu bracket of the main window, when there is one.
+class MainMenuBracket {
+ public:
+  MainMenuBracket() : main_(frmMain::instance()) {
+    if (main_) main_->SetAllMenuEnabled(false);
+  }
+  ~MainMenuBracket() {
+    if (main_) main_->SetAllMenuEnabled(true);
+  }
+  MainMenuBracket(const MainMenuBracket&) = delete;
+  MainMenuBracket& operator=(const MainMenuBracket&) = delete;
+
+ private:
+  QPointer<frmMain> main_;
+};
+
+// The main window's drop handling: one dropped file is opened.
+class MainWindowDrop final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData() && drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString name = singleDroppedFile(drop->mimeData());
+        drop->acceptProposedAction();
+        // Opened once the drop has finished, outside the platform's drop handling.
+        if (!name.isEmpty())
+          QMetaObject::invokeMethod(
+              QCoreApplication::instance(), [name] { OpenDropFile(name); }, Qt::QueuedConnection);
+        return true;
+      }
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+};
+
+}  // namespace
+
+int16_t secondFormatFlag(const QString& fileName) {
+  return fileName.right(3).compare(QStringLiteral("rqt"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+}
+
+int16_t askOpenFile() {
+  platform::FileDialogRequest request;
+  request.kind = platform::FileDialogRequest::Kind::Open;
+  request.title = QStringLiteral("Specify file name to load.");
+  if (!LoadPath.isEmpty()) request.folder = LoadPath;
+  if (!LoadFileName.isEmpty())
+    request.fileName = LoadFileName.mid(LoadFileName.lastIndexOf(QLatin1Char('/')) + 1);
+  request.filter = QStringLiteral("Binary(*.rqb *.rqt)");
+  request.parent = frmMain::instance();
+  const platform::FileDialogResult result = platform::fileDialog(request);
+  if (result.cancelled()) return -1;
+
+  LoadFileName = result.files.front();
+  QString error;
+  const int16_t no = openJobFileForReading(LoadFileName, error);
+  if (no == -1) {
+    LoadFileName.clear();
+    exclamation(error + CrLf + kCancelingProcessing);
+    return -1;
+  }
+  ImportSecondFormat = secondFormatFlag(LoadFileName);
+  const QString folder = folderOf(LoadFileName);
+  LoadPath = folder.isEmpty() ? LoadFileName : folder;
+  return no;
+}
+
+int16_t askSaveFile() {
+  platform::FileDialogRequest request;
+  request.kind = platform::FileDialogRequest::Kind::Save;
+  request.confirmOverwrite = true;
+  request.title = QStringLiteral("保存するファイル名を指定してください");
+  if (!SavePath.isEmpty()) request.folder = SavePath;
+  if (!SaveFileName.isEmpty()) {
+    const qsizetype slash = SaveFileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = SaveFileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+      request.fileName = SaveFileName;
+    } else if (dot < slash) {
+      // A dot in a folder name: the file name as it is.
+      request.fileName = SaveFileName.mid(slash + 1);
+    } else {
+      request.fileName = SaveFileName.mid(slash + 1, dot - slash - 1);
+    }
+  }
+  if (SaveKind == 1) {
+    request.filter =
+        TextDelimiter == 0 ? QStringLiteral("CSV(*.csv)") : QStringLiteral("Text(*.txt)");
+  } else {
+    request.filter = QStringLiteral("Binary(*.rqb)");
+  }
+  request.parent = frmMain::instance();
+  const platform::FileDialogResult result = platform::fileDialog(request);
+  if (result.cancelled()) return -1;
+
+  SaveFileName = result.files.front();
+  OpenWriteError kind = OpenWriteError::None;
+  QString error;
+  const int16_t no = openJobFileForWriting(SaveFileName, kind, error);
+  if (no == -1) {
+    SaveFileName.clear();
+    QString text = error;
+    if (kind == OpenWriteError::Permission)
+      text = QStringLiteral("Cannot write to specified file.");
+    if (kind == OpenWriteError::ReadOnly) text = QStringLiteral("Specified file is read only.");
+    exclamation(text + CrLf + kCancelingProcessing);
+    return -1;
+  }
+  SavePath = folderOf(SaveFileName);
+  return no;
+}
+
+void mnuFileOpenSub() {
+  const bool anyBefore = checkAnyMeasDataExist();
+  FileJobFileNo = askOpenFile();
+  if (FileJobFileNo == -1) return;
+  runLoadJob(anyBefore);
+}
+
+void OpenDropFile(const QString& fileName) {
+  const bool anyBefore = checkAnyMeasDataExist();
+  MainMenuBracket bracket;
+  LoadFileName = fileName;
+  QString error;
+  const int16_t no = openJobFileForReading(fileName, error);
+  if (no == -1) {
+    LoadFileName.clear();
+    exclamation(error + CrLf + kCancelingProcessing);
+    return;
+  }
+  FileJobFileNo = no;
+  ImportSecondFormat = secondFormatFlag(fileName);
+  runLoadJob(anyBefore);
+}
+
+void mnuFileSaveSub() {
+  // The binary writer asks the graph window for its current view.
+  const bool graphLoadedHere = ensureGraphLoaded();
+  if (graphLoadedHere) {
+    if (FormGraph* graph = graphWindow()) {
+      QWidget* frame = graph->parentWidget() ? graph->parentWidget() : graph;
+      frame->showMinimized();
+    }
+  }
+  {
+    frmSelectSaveCh dialog(frmMain::instance());
+    platform::execModal(dialog);
+  }
+  if (isChSelected()) {
+    FileJobFileNo = askSaveFile();
+    if (FileJobFileNo != -1) {
+      FileJobMode = FileJobSave;
+      showFileJobWindow(frmMain::instance());
+      if (FileJobResult != 0) {
+        for (int ch = 0; ch < ChannelCount; ++ch) {
+          if (ChSelections[static_cast<size_t>(ch)].Selected == 0) continue;
+          if (ClassData* data = ChData[static_cast<size_t>(ch)].get()) data->SaveStatus = 1;
+        }
+      }
+      if (FileJobFileNo != -1) closeJobFile();
+    }
+  }
+  if (graphLoadedHere) unloadGraphWindow();
+}
+
+void installFileCommands() {
+  FileHooks& hooks = mainHooks().files;
+  hooks.OpenDropFile = [](const QString& name) { OpenDropFile(name); };
+  hooks.mnuFileOpenSub = [] { mnuFileOpenSub(); };
+  hooks.mnuFileSaveSub = [] { mnuFileSaveSub(); };
+  hooks.mnuDataAllLoadSub = [] { mnuDataAllLoadSub(); };
+  hooks.mnuDataAllUnloadSub = [] { mnuDataAllUnloadSub(); };
+  hooks.mnuDataList_Click = [](int16_t ch) { mnuDataList_Click(ch); };
+  hooks.RedrawAllCHData = [] { RedrawAllCHData(); };
+  // A drop on the graph window is opened once the drop has finished.
+  graphFileOpener() = [](const QString& name) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [name] { OpenDropFile(name); }, Qt::QueuedConnection);
+  };
+  installFileJobServices();
+}
+
+void acceptFileDrops(QWidget* mainWindow) {
+  if (mainWindow == nullptr) return;
+  mainWindow->setAcceptDrops(true);
+  mainWindow->installEventFilter(new MainWindowDrop(mainWindow));
+}

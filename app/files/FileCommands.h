@@ -1,0 +1,31 @@
+#pragma once
+// The File menu's Open and Save commands, the opening of a file given by
+// name (dropped on a window or named on the command line) and the common
+// dialogs they use; and the installing of the file subsystem's commands into
+// the main window and the graph window.
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+// The Open command's body: the open dialog, then the load job.
+void mnuFileOpenSub();
+// The Save command's body: the choice dialog, the save dialog, the save job.
+void mnuFileSaveSub();
+// Opens the named file as a measurement file.
+void OpenDropFile(const QString& fileName);
+
+// Shows the open dialog and opens the chosen file: its number, or -1.
+int16_t askOpenFile();
+// Shows the save dialog and opens the chosen file: its number, or -1.
+int16_t askSaveFile();
+
+// 1 when the name ends in the second format's extension (any case), else 0.
+int16_t secondFormatFlag(const QString& fileName);
+
+// Fills the main window's file and data-table hooks, the graph window's file
+// opener and the job window's progress services. Run once at start-up.
+void installFileCommands();
+// Lets the main window take a drop of one file as OpenDropFile.
+void acceptFileDrops(QWidget* mainWindow);

@@ -1,0 +1,127 @@
+#include "app/files/FileJob.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+int16_t FileJobMode = 0;
+int16_t FileJobFileNo = -1;
+int16_t FileJobResult = 0;
+std::array<ChSelection, 16> ChSelections{};
+std::array<int16_t, 16> LoadSourceRecord = [] {
+  std::array<int16_t, 16> a{};
+  a.fill(LoadSourceNone);
+  return a;
+}();
+
+bool isChSelected() {
+  return std::any_of(ChSelections.begin(), ChSelections.end(),
+                     [](const ChSelection& s) { return s.Selected == -1; });
+}
+
+namespace {
+
+struct OpenJobFile {
+  std::unique_ptr<QFile> reader;
+  std::unique_ptr<QSaveFile> writer;
+  QIODevice* device() const {
+    if (reader) return reader.get();
+    return writer.get();
+  }
+};
+
+std::map<int16_t, OpenJobFile>& openFiles() {
+  static std::map<int16_t, OpenJobFile> files;
+  return files;
+}
+
+// The lowest number not in use, from 1 up.
+int16_t nextFreeNumber() {
+  int16_t n = 1;
+  for (const auto& [no, file] : openFiles()) {
+    if (no != n) break;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+int16_t openJobFileForReading(const QString& path, QString& error) {
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    error = QStringLiteral("Path/File access error");
+    return -1;
+  }
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly)) {
+    error = file->errorString();
+    return -1;
+  }
+  const int16_t no = nextFreeNumber();
+  openFiles()[no].reader = std::move(file);
+  return no;
+}
+
+int16_t openJobFileForWriting(const QString& path, OpenWriteError& kind, QString& error) {
+  kind = OpenWriteError::None;
+  const QFileInfo info(path);
+  // A folder, or a file that may not be written, is refused as the platform
+  // refuses to open it for writing, although a rename could replace it.
+  if (info.isDir() || (info.exists() && !info.isWritable())) {
+    kind = OpenWriteError::ReadOnly;
+    error = QStringLiteral("Path/File access error");
+    return -1;
+  }
+  auto file = std::make_unique<QSaveFile>(path);
+  if (!file->open(QIODevice::WriteOnly)) {
+    const QFileInfo folder(info.absolutePath());
+    kind = (folder.isDir() && !folder.isWritable()) ? OpenWriteError::Permission
+                                                    : OpenWriteError::Other;
+    error = file->errorString();
+    return -1;
+  }
+  const int16_t no = nextFreeNumber();
+  openFiles()[no].writer = std::move(file);
+  return no;
+}
+
+QIODevice* jobFile(int16_t fileNo) {
+  const auto it = openFiles().find(fileNo);
+  return it == openFiles().end() ? nullptr : it->second.device();
+}
+
+bool commitJobFile(int16_t fileNo, QString& error) {
+  const auto it = openFiles().find(fileNo);
+  if (it == openFiles().end() || !it->second.writer) {
+    error = QStringLiteral("Bad file name or number");
+    return false;
+  }
+  QSaveFile& file = *it->second.writer;
+  if (!file.commit()) {
+    error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+void closeJobFileNo(int16_t fileNo) {
+  const auto it = openFiles().find(fileNo);
+  if (it == openFiles().end()) return;
+  // A save file that was not committed is dropped by its destructor.
+  if (it->second.writer && it->second.writer->isOpen()) it->second.writer->cancelWriting();
+  openFiles().erase(it);
+}
+
+int openJobFileCount() { return static_cast<int>(openFiles().size()); }
+
+bool closeJobFile() {
+  if (FileJobFileNo == -1) return false;
+  closeJobFileNo(FileJobFileNo);
+  FileJobFileNo = -1;
+  return true;
+}

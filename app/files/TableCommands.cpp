@@ -1,0 +1,91 @@
+#include "app/files/TableCommands.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/files/frmTable.h"
+#include "app/shell/ChData.h"
+#include "app/shell/frmMain.h"
+
+std::array<QPointer<frmTable>, 16> TableForms;
+
+namespace {
+
+// The frame a table window moves in: its MDI child window, or itself.
+QWidget* frameOf(frmTable* form) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return sub;
+  return form;
+}
+
+frmTable* createTableForm(int16_t ch) {
+  auto* form = new frmTable(ch);
+  frmMain* main = frmMain::instance();
+  if (main != nullptr && main->mdiArea() != nullptr) {
+    QMdiSubWindow* sub = main->mdiArea()->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+  } else {
+    form->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  return form;
+}
+
+}  // namespace
+
+void showTableForm(int16_t ch) {
+  if (!isChIndex(ch)) return;
+  QPointer<frmTable>& slot = TableForms[static_cast<size_t>(ch)];
+  // A window the user closed is on its way out: a new one takes its place.
+  if (slot && !slot->DispNow()) slot = nullptr;
+  if (slot) {
+    QWidget* frame = frameOf(slot);
+    if (frame->isMinimized()) {
+      frame->showNormal();
+    } else {
+      frame->activateWindow();
+      slot->setFocus();
+    }
+  } else {
+    slot = createTableForm(ch);
+  }
+  slot->setChNo(ch);
+  QWidget* frame = frameOf(slot);
+  frame->show();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+  }
+}
+
+void refreshTableForm(int16_t ch) {
+  if (!isChIndex(ch)) return;
+  frmTable* form = TableForms[static_cast<size_t>(ch)];
+  if (form != nullptr && form->DispNow()) form->refreshTableData();
+}
+
+void RedrawAllCHData() {
+  for (int16_t ch = 0; ch < ChannelCount; ++ch) {
+    if (ChData[static_cast<size_t>(ch)]) refreshTableForm(ch);
+  }
+}
+
+void mnuDataAllLoadSub() {
+  for (int16_t ch = 0; ch < ChannelCount; ++ch) {
+    if (ChData[static_cast<size_t>(ch)]) showTableForm(ch);
+  }
+}
+
+void mnuDataAllUnloadSub() {
+  for (QPointer<frmTable>& slot : TableForms) {
+    if (slot) {
+      QWidget* frame = frameOf(slot);
+      frame->close();
+      // A window closed without deleting itself goes too.
+      if (slot) delete frame;
+    }
+    slot = nullptr;
+  }
+}
+
+void mnuDataList_Click(int16_t index) {
+  if (index >= 0 && index <= 15) showTableForm(index);
+}

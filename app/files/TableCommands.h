@@ -1,0 +1,26 @@
+#pragma once
+// The main window's data-table commands: one table window per channel slot,
+// opened, refreshed and closed from the Data Tables menu and after loads.
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+
+class frmTable;
+
+// The table window of each slot; null when never opened, closed by the user
+// or released by Close All.
+extern std::array<QPointer<frmTable>, 16> TableForms;
+
+// Opens or brings forward the table window of slot ch.
+void showTableForm(int16_t ch);
+// Refreshes (and scrolls to the end) the shown table window of slot ch.
+void refreshTableForm(int16_t ch);
+// refreshTableForm for every slot that holds a channel.
+void RedrawAllCHData();
+// The window of every slot that holds a channel, in ascending order.
+void mnuDataAllLoadSub();
+// Closes every table window and releases it.
+void mnuDataAllUnloadSub();
+// Items CH1 to CH16 of the Data Tables menu.
+void mnuDataList_Click(int16_t index);

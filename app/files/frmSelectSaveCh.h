@@ -1,0 +1,77 @@
+#pragma once
+// The save and print choice dialog: which channels to save or print, the
+// file kind and text delimiter of a save, the start-time alignment of a text
+// save, and the print range. It writes its answers into the globals below
+// and into ChSelections.
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// 1 text export, 2 binary measurement file; 0 at program start.
+extern int16_t SaveKind;
+// 0 comma, 1 tab, 2 space.
+extern int16_t TextDelimiter;
+// -1 cancelled, 0 all data, 1 between the graph cursors.
+extern int16_t PrintRangeMode;
+// -1 when a text save aligns the other channels on StandardCh.
+extern int16_t ArrangeStartTime;
+extern int16_t StandardCh;
+// The slot of each entry of the standard-channel list.
+extern std::array<int16_t, 16> StandardChMap;
+// -1 when a text save sets each channel's start seconds to 00.
+extern int16_t ForceZeroSeconds;
+
+class frmSelectSaveCh : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmSelectSaveCh(QWidget* owner = nullptr);
+  ~frmSelectSaveCh() override;
+
+  // -1 print mode, 0 save mode; set by the caller before it shows the dialog.
+  int16_t NowPrintCHSelect = 0;
+
+  QGroupBox* frmSelectCh = nullptr;
+  std::array<QCheckBox*, 16> chkCh{};
+  QGroupBox* frmSelectKind = nullptr;
+  std::array<QCheckBox*, 2> chkKind{};
+  std::array<QRadioButton*, 3> optTextKind{};
+  QCheckBox* chkTime = nullptr;
+  QLabel* lblStdCh = nullptr;
+  QComboBox* Combo1 = nullptr;
+  QCheckBox* chk00s = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  std::array<QRadioButton*, 2> Option1{};
+  QPushButton* cmdOk = nullptr;
+  QPushButton* cmdCancel = nullptr;
+
+  void chkKind_Click(int i);
+  void optTextKind_Click(int i);
+  void chkTime_Click();
+  void Option1_Click();
+  // The layout of the mode (runs on every paint).
+  void Form_Paint();
+  void cmdOk_Click();
+  void cmdCancel_Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void Form_Load();
+  void refreshKindControls();
+  void finish(int result);
+
+  bool refreshing_ = false;
+  bool closing_ = false;
+};

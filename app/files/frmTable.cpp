@@ -1,0 +1,322 @@
+// The data-table window: set-up, layout, caption and scrolling.
+#include "app/files/frmTable.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <cmath>
+
+#include "app/files/FileUi.h"
+#include "app/shell/ChData.h"
+#include "app/shell/Format.h"
+#include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
+#include "app/shell/Tables.h"
+#include "app/shell/frmMain.h"
+
+namespace {
+
+constexpr int kWindowWidthTwips = 4500;
+constexpr int kWindowHeightTwips = 6330;
+constexpr std::array<int, 5> kColumnTwips = {600, 1350, 900, 900, 45};
+
+const ClassData* channelOf(int16_t ch) {
+  if (!isChIndex(ch)) return nullptr;
+  return ChData[static_cast<size_t>(ch)].get();
+}
+
+// Logger kinds whose panel shows the alarm rows.
+bool hasAlarmLayout(const ClassData* data) {
+  if (data == nullptr) return false;
+  switch (data->SensorKind) {
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A number in sign-position form: one blank before a number that is not
+// negative.
+QString signedNumber(int n) {
+  return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
+}
+
+}  // namespace
+
+frmTable::frmTable(int16_t ch, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmTable"));
+  setChNo(ch);
+
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  for (int i = 0; i < 3; ++i) {
+    QLabel* first = new QLabel(Frame1);
+    first->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    first->setTextFormat(Qt::PlainText);
+    first->setAttribute(Qt::WA_TranslucentBackground);
+    files_ui::placeTwips(first, 120, 240 + 240 * i, 3300, 255);
+    Label1[static_cast<size_t>(i)] = first;
+    QLabel* second = new QLabel(Frame1);
+    second->setObjectName(QStringLiteral("Label2_%1").arg(i));
+    second->setTextFormat(Qt::PlainText);
+    second->hide();
+    Label2[static_cast<size_t>(i)] = second;
+  }
+  files_ui::placeTwips(Label2[0], 120, 960, 3300, 255);
+  files_ui::placeTwips(Label2[1], 1920, 960, 3300, 255);
+  files_ui::placeTwips(Label2[2], 120, 1200, 3300, 255);
+
+  MSFlexGrid1 = new QTableWidget(this);
+  MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+  MSFlexGrid1->horizontalHeader()->hide();
+  MSFlexGrid1->verticalHeader()->hide();
+  MSFlexGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  MSFlexGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MSFlexGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+  MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+  VScrollTable = new QScrollBar(Qt::Vertical, this);
+  VScrollTable->setObjectName(QStringLiteral("VScrollTable"));
+  connect(VScrollTable, &QScrollBar::valueChanged, this, [this] { dispTableVScroll(); });
+
+  resize(files_ui::pxX(kWindowWidthTwips), files_ui::pxY(kWindowHeightTwips));
+  Form_Load();
+}
+
+frmTable::~frmTable() = default;
+
+void frmTable::setChNo(int16_t ch) {
+  if (isChIndex(ch)) ChNo_ = ch;
+}
+
+int frmTable::rows() const { return MSFlexGrid1->rowCount(); }
+
+void frmTable::Form_Load() {
+  initUiSettings();
+  MaxMarked = false;
+  MinMarked = false;
+  MaxMarks.assign(2, false);
+  MinMarks.assign(2, false);
+  LastGridTop = LastGridLeft = LastGridHeight = LastGridRow = 0;
+
+  Frame1->setTitle(QString());
+  files_ui::setUiFont(Frame1);
+  for (size_t i = 0; i < 3; ++i) {
+    Label1[i]->setText(QString());
+    Label2[i]->setText(QString());
+    files_ui::setUiFont(Label1[i], FixedFontName);
+    files_ui::setUiFont(Label2[i], FixedFontName);
+  }
+
+  files_ui::setUiFont(MSFlexGrid1);
+  MSFlexGrid1->setColumnCount(static_cast<int>(kColumnTwips.size()));
+  for (size_t c = 0; c < kColumnTwips.size(); ++c)
+    MSFlexGrid1->setColumnWidth(static_cast<int>(c), files_ui::pxX(kColumnTwips[c]));
+  const int rowPx = MSFlexGrid1->fontMetrics().height() + 4;
+  MSFlexGrid1->verticalHeader()->setMinimumSectionSize(1);
+  MSFlexGrid1->verticalHeader()->setDefaultSectionSize(rowPx);
+  const int tppx = TwipsPerPixelX > 0 ? TwipsPerPixelX : 15;
+  MSFlexGrid1->setFixedWidth((600 + 1350 + 900 + 900) / tppx + 6 +
+                             VScrollTable->sizeHint().width());
+  MSFlexGrid1->clearContents();
+  MSFlexGrid1->setRowCount(2);
+  for (int c = 0; c < MSFlexGrid1->columnCount(); ++c) {
+    auto* item = new QTableWidgetItem;
+    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    MSFlexGrid1->setItem(0, c, item);
+  }
+  MSFlexGrid1->setCurrentCell(1, 1);
+  setCell(0, 0, QStringLiteral("No."));
+  setCell(0, 1, QStringLiteral("Date"));
+  setCell(0, 2, QStringLiteral("Time"));
+
+  dispMeasData();
+
+  // The window's width is held.
+  setFixedWidth(files_ui::pxX(kWindowWidthTwips));
+  DispNow_ = true;
+  layoutWindow();
+}
+
+void frmTable::setCell(int row, int column, const QString& text) {
+  QTableWidgetItem* item = MSFlexGrid1->item(row, column);
+  if (item == nullptr) {
+    item = new QTableWidgetItem;
+    MSFlexGrid1->setItem(row, column, item);
+  }
+  item->setText(text);
+}
+
+void frmTable::setCaption(const QString& separator) {
+  QString caption = QStringLiteral("CH") + signedNumber(ChNo_ + 1) + separator;
+  if (const ClassData* data = channelOf(ChNo_)) caption += truncateText(data->Title);
+  setWindowTitle(caption);
+}
+
+void frmTable::setValueHeading() { setCell(0, 3, QStringLiteral("Value")); }
+
+void frmTable::setScrollRange() {
+  const int visible = rows() - 1;
+  const QSignalBlocker block(VScrollTable);
+  VScrollTable->setMinimum(0);
+  VScrollTable->setSingleStep(1);
+  if (const ClassData* data = channelOf(ChNo_)) {
+    const int rest = data->DataNum - visible;
+    VScrollTable->setMaximum(rest > 0 ? rest : 1);
+    if (visible >= data->DataNum) {
+      VScrollTable->setPageStep(32767);
+    } else if (visible <= 0) {
+      VScrollTable->setPageStep(1);
+    } else {
+      VScrollTable->setPageStep(visible);
+    }
+  } else {
+    VScrollTable->setMaximum(1);
+    VScrollTable->setPageStep(32767);
+  }
+}
+
+void frmTable::dispMeasData() {
+  setCaption(QStringLiteral(" : "));
+  dispChInfo(*this, ChNo_);
+  setValueHeading();
+  setScrollRange();
+  dispTableVScroll();
+}
+
+void frmTable::refreshTableData() {
+  setCaption(QStringLiteral(":"));
+  dispChInfo(*this, ChNo_);
+  setValueHeading();
+  setScrollRange();
+  {
+    const QSignalBlocker block(VScrollTable);
+    VScrollTable->setValue(VScrollTable->maximum());
+  }
+  dispTableVScroll();
+}
+
+void frmTable::dispTableVScroll() {
+  const ClassData* data = channelOf(ChNo_);
+  if (data == nullptr) return;
+  const int visible = rows() - 1;
+  const double position = static_cast<double>(VScrollTable->value()) / VScrollTable->maximum();
+  double first = std::nearbyint(position * (data->DataNum - visible));
+  if (first < 0) first = 0;
+  const auto start = static_cast<int16_t>(first);
+  if (TableColorMode != 0) {
+    dispTable2(start);
+  } else {
+    dispTable(start);
+  }
+}
+
+void frmTable::layoutWindow() {
+  if (height() == 0) return;
+  const ClassData* data = channelOf(ChNo_);
+  const int tppy = TwipsPerPixelY > 0 ? TwipsPerPixelY : 15;
+
+  // Panel.
+  const int frameTop = 10;
+  const int frameWidth = MSFlexGrid1->width();
+  int frameHeight = 0;
+  const int labelWidth = frameWidth - files_ui::pxX(120) - 4;
+  for (QLabel* label : Label1) label->resize(labelWidth, label->height());
+  if (hasAlarmLayout(data)) {
+    for (QLabel* label : Label2) label->show();
+    frameHeight = 1800 / tppy;
+    for (QLabel* label : Label2) label->resize(labelWidth - 4, label->height());
+    Label2[1]->move(Label2[0]->x(), Label2[0]->y() + files_ui::pxY(240));
+    Label2[2]->move(Label2[0]->x(), Label2[0]->y() + files_ui::pxY(480));
+  } else {
+    frameHeight = 1050 / tppy;
+  }
+  Frame1->setGeometry(8, frameTop, frameWidth, frameHeight);
+
+  // Grid: as many whole rows as fit under the panel.
+  const int gridTop = frameTop + frameHeight + 10;
+  const int gridLeft = 8;
+  const int rowPx = MSFlexGrid1->verticalHeader()->defaultSectionSize();
+  int gridRows = 1;
+  if (rowPx + gridTop + 10 < height()) gridRows = (height() - gridTop - 10) / rowPx;
+  if (gridRows < 1) gridRows = 1;
+  if (MSFlexGrid1->rowCount() != gridRows) MSFlexGrid1->setRowCount(gridRows);
+  const int gridHeight = rowPx * gridRows + 6;
+  MSFlexGrid1->setGeometry(gridLeft, gridTop, MSFlexGrid1->width(), gridHeight);
+
+  // The scroll bar lies over the grid's right edge.
+  const int barWidth = VScrollTable->sizeHint().width();
+  VScrollTable->setGeometry(gridLeft + MSFlexGrid1->width() - barWidth - 3, gridTop + 3, barWidth,
+                            gridHeight - 6);
+
+  setScrollRange();
+
+  const int currentRow = MSFlexGrid1->currentRow();
+  if (gridTop == LastGridTop && gridLeft == LastGridLeft && gridHeight == LastGridHeight &&
+      currentRow == LastGridRow) {
+    return;
+  }
+  dispTableVScroll();
+  LastGridTop = static_cast<int16_t>(gridTop);
+  LastGridLeft = static_cast<int16_t>(gridLeft);
+  LastGridHeight = static_cast<int16_t>(gridHeight);
+  LastGridRow = static_cast<int16_t>(MSFlexGrid1->currentRow());
+}
+
+void frmTable::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (MSFlexGrid1 != nullptr && DispNow_) layoutWindow();
+}
+
+void frmTable::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) {
+    unloaded_ = true;
+    DispNow_ = false;
+    if (frmMain* main = frmMain::instance())
+      main->menus().mnuDataList[static_cast<size_t>(ChNo_)]->setEnabled(true);
+  }
+  QWidget::closeEvent(event);
+}
+
+void dispChInfo(frmTable& window, int16_t ch) {
+  const ClassData* data = channelOf(ch);
+  window.Frame1->setTitle(QStringLiteral("Channel information"));
+  const auto dashedAlarm = [&window] {
+    window.Label2[0]->setText(QStringLiteral("Alarm limit"));
+    window.Label2[1]->setText(QStringLiteral("  Upper : ----- ,Lower : -----"));
+    window.Label2[2]->setText(QStringLiteral("Result : ---------"));
+  };
+  if (data == nullptr) {
+    window.Label1[0]->setText(QStringLiteral("Serial number : ------------"));
+    window.Label1[1]->setText(QStringLiteral("Unit : ----"));
+    window.Label1[2]->setText(QStringLiteral("Data number : -----"));
+    dashedAlarm();
+    return;
+  }
+  window.Label1[0]->setText(QStringLiteral("Serial number : ") + data->SerialNoStr);
+  window.Label1[1]->setText(QStringLiteral("Unit : ") + data->getSUnitStr());
+  window.Label1[2]->setText(QStringLiteral("Data number : ") + signedNumber(data->DataNum));
+  if (data->AlarmDp == -1) {
+    dashedAlarm();
+    return;
+  }
+  window.Label2[0]->setText(QStringLiteral("Alarm limit"));
+  QString limits = QStringLiteral("  Upper : ") + data->AlarmHiStr;
+  if (data->SensorKind == 2 || data->SensorKind == 4 || data->SensorKind == 6)
+    limits += QStringLiteral(" ,Lower : ") + data->AlarmLoStr;
+  window.Label2[1]->setText(limits);
+  const QString judge = isAlarmJudge(data->AlarmJudge)
+                            ? AlarmJudgeStr[static_cast<size_t>(data->AlarmJudge)]
+                            : QString();
+  window.Label2[2]->setText(QStringLiteral("Result : ") + judge);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// Shared set-up of the file subsystem's tests: the shared tables, empty
+// slots and job globals before and after every test, channels made to
+// measure, and scripted handlers for the job window and the load dialog.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "app/files/BinaryFile.h"
+#include "app/files/FileJob.h"
+#include "app/files/TableCommands.h"
+#include "app/files/frmFileAccess.h"
+#include "app/files/frmSelectLoadCh.h"
+#include "app/files/frmSelectSaveCh.h"
+#include "app/shell/ChData.h"
+#include "app/shell/DateTime.h"
+#include "app/shell/GraphRecords.h"
+#include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
+#include "app/shell/MainHooks.h"
+#include "app/shell/RegistryValues.h"
+#include "app/shell/SpecialValues.h"
+#include "app/shell/Tables.h"
+#include "tests/support/ScriptedDialogs.h"
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initUiSettings();
+    initIntervalTable();
+    initUnitTable();
+    initDotTable();
+    initAlarmJudgeTable();
+    resetGlobals();
+    installFileJobServices();
+  }
+
+  void TearDown() override {
+    mnuDataAllUnloadSub();
+    resetGlobals();
+    while (openJobFileCount() > 0) {
+      for (int16_t no = 1; no < 100; ++no) closeJobFileNo(no);
+    }
+  }
+
+  static void resetGlobals() {
+    for (auto& slot : ChData) slot.reset();
+    for (ChSelection& s : ChSelections) s = ChSelection{};
+    LoadSourceRecord.fill(LoadSourceNone);
+    FileJobMode = 0;
+    FileJobFileNo = -1;
+    FileJobResult = 0;
+    ImportSecondFormat = 0;
+    SaveKind = 0;
+    TextDelimiter = 0;
+    GraphSettingsLoaded = 0;
+    TableColorMode = 0;
+    SavedGraphSettings = GraphSettingsRecord{};
+    GraphChSettings = {};
+    LoadFileName.clear();
+    LoadPath.clear();
+    SaveFileName.clear();
+    SavePath.clear();
+    mainHooks() = MainHooks{};
+    fileJobHooks() = FileJobHooks{};
+  }
+
+  // A channel of n samples value(i), 60 s apart from 2024-03-05 10:20:30,
+  // put into slot ch.
+  static ClassData& putChannel(int ch, int n, const std::function<float(int)>& value,
+                               int16_t interval = 60) {
+    auto data = std::make_unique<ClassData>();
+    data->DataNum = static_cast<int16_t>(n);
+    data->Interval = interval;
+    data->IntervalNo = 6;
+    data->MeasureStartDate = makeDate(2024, 3, 5) + makeTime(10, 20, 30);
+    data->MeasureUnit = 0;
+    data->MeasureUnitStr = UnitStr[0];
+    data->ScaleUnitStr = UnitStr[0];
+    data->ScaleA = 1.0f;
+    data->MeasureDot = 2;
+    data->Title = QStringLiteral("Room %1").arg(ch + 1);
+    data->SerialNoStr = QStringLiteral("52D81234");
+    data->SensorKind = 2;
+    data->AlarmDp = -1;
+    for (int i = 0; i < n; ++i) data->setDataY(i, value(i));
+    makeTimeData(*data);
+    data->setTimeData();
+    ClassData& ref = *data;
+    ChData[static_cast<size_t>(ch)] = std::move(data);
+    return ref;
+  }
+
+  // A modal handler that runs the job window's first tick and presses OK
+  // when the window waits for it; the window's result line goes to `label`.
+  static platform::ModalHandler runJobWindow(QString* label = nullptr,
+                                             std::function<void(frmFileAccess&)> before = {}) {
+    return [label, before](QDialog& dialog) {
+      auto& window = dynamic_cast<frmFileAccess&>(dialog);
+      if (before) before(window);
+      window.Timer1_Timer();
+      if (label) *label = window.Label1->text();
+      if (!window.unloaded()) window.cmdOk_Click();
+      return window.result();
+    };
+  }
+
+  // A modal handler for the load dialog: changes its boxes, then Start.
+  static platform::ModalHandler startLoading(std::function<void(frmSelectLoadCh&)> change = {}) {
+    return [change](QDialog& dialog) {
+      auto& box = dynamic_cast<frmSelectLoadCh&>(dialog);
+      if (change) change(box);
+      box.cmdLoadStart_Click();
+      return box.result();
+    };
+  }
+
+  static QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+  static void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+  static QString tempFile(const QString& name) { return testsupport::tempRoot() + "/" + name; }
+
+  // Saves the chosen slots through the save job into path; the job's
+  // result line.
+  static QString saveJob(const QString& path, std::vector<int> chosen) {
+    for (const int s : chosen) ChSelections[static_cast<size_t>(s)].Selected = -1;
+    OpenWriteError kind = OpenWriteError::None;
+    QString error;
+    FileJobFileNo = openJobFileForWriting(path, kind, error);
+    EXPECT_NE(FileJobFileNo, -1) << error.toStdString();
+    FileJobMode = FileJobSave;
+    SaveKind = 2;
+    QString label;
+    testsupport::dialogs().onModal(runJobWindow(&label));
+    showFileJobWindow();
+    return label;
+  }
+
+  // Loads path through the load job with the load dialog's defaults (or a
+  // change to them); the job's result line.
+  static QString loadJob(const QString& path, std::function<void(frmSelectLoadCh&)> change = {}) {
+    QString error;
+    FileJobFileNo = openJobFileForReading(path, error);
+    EXPECT_NE(FileJobFileNo, -1) << error.toStdString();
+    FileJobMode = FileJobLoad;
+    QString label;
+    testsupport::dialogs().onModal(runJobWindow(&label));
+    testsupport::dialogs().onModal(startLoading(std::move(change)));
+    showFileJobWindow();
+    return label;
+  }
+};

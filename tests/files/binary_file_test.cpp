@@ -1,0 +1,354 @@
+// Saving and loading channels through the jobs: round trips, refused and
+// damaged files, cancelled and failed saves.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "tests/files/FilesFixture.h"
+
+namespace {
+
+class BinaryFile : public FilesTest {
+ protected:
+  // A saved file of the channels put into the given slots.
+  QString savedFile(const QString& name, std::vector<int> chosen) {
+    const QString path = tempFile(name);
+    EXPECT_EQ(saveJob(path, chosen), "Completed file save.");
+    for (ChSelection& s : ChSelections) s.Selected = 0;
+    return path;
+  }
+  static void patch16(QByteArray& bytes, int offset, int16_t v) {
+    qToLittleEndian<int16_t>(v, bytes.data() + offset);
+  }
+  static void patchF64(QByteArray& bytes, int offset, double v) {
+    qToLittleEndian<uint64_t>(std::bit_cast<uint64_t>(v), bytes.data() + offset);
+  }
+};
+
+constexpr int kRecord0 = 24;  // offset of the first channel record
+
+TEST_F(BinaryFile, RoundTripIntoOtherSlotsKeepsEverySampleBitForBit) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> values = {0.0f,    -0.0f, 1.25f,   OverValue, MinusOverValue, ErrorValue,
+                                     NoValue, nan,   3.4e38f, -1e-38f,   123.456f};
+  ClassData& a = putChannel(0, static_cast<int>(values.size()),
+                            [&](int i) { return values[static_cast<size_t>(i)]; });
+  a.Title = QString::fromUtf8("温度 A");
+  a.ScaleEnable = -1;
+  a.ScaleA = 2.0f;
+  a.ScaleB = -1.5f;
+  a.ScaleUnitStr = "kPa";
+  a.MeasureDot = 1;
+  ClassData& b = putChannel(
+      5, 200, [](int i) { return float(i) / 8.0f; }, 90);
+  b.AlarmDp = 1;
+  b.AlarmHiStr = "+25.0";
+  b.AlarmLoStr = "-5.0";
+  b.AlarmJudge = 3;
+  b.MeasureUnit = 3;
+  b.MeasureUnitStr = "stored text is not used";
+  const QString path = savedFile("round.rqb", {0, 5});
+  EXPECT_EQ(a.SaveStatus, 1);
+  EXPECT_EQ(b.SaveStatus, 1);
+
+  // Slots 0 and 5 stay occupied: the defaults load into the first empty slots.
+  EXPECT_EQ(loadJob(path), "File loaded.");
+  ASSERT_TRUE(ChData[1] && ChData[2]);
+  const ClassData& la = *ChData[1];
+  const ClassData& lb = *ChData[2];
+  for (size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(la.getDataY(static_cast<int>(i))),
+              std::bit_cast<uint32_t>(values[i]))
+        << i;
+  }
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(lb.getDataY(i), float(i) / 8.0f);
+  EXPECT_EQ(la.ch, 1);  // the stored slot plus one
+  EXPECT_EQ(lb.ch, 6);
+  EXPECT_EQ(la.Title, QString::fromUtf8("温度 A"));
+  EXPECT_EQ(la.ScaleUnitStr, "kPa");
+  EXPECT_EQ(la.ScaleA, 2.0f);
+  EXPECT_EQ(la.ScaleB, -1.5f);
+  EXPECT_EQ(lb.MeasureUnitStr, UnitStr[3]);
+  EXPECT_EQ(lb.AlarmHiStr, "+25.0");
+  EXPECT_EQ(lb.AlarmLoStr, "-5.0");
+  EXPECT_EQ(lb.AlarmJudge, 3);
+  // Time stamps are rebuilt: 90 s counts as whole minutes.
+  EXPECT_EQ(lb.getDataX(1), 60);
+  EXPECT_EQ(lb.getDataX(199), 199 * 60);
+  EXPECT_EQ(secondsBetween(lb.getDataDate0(0), lb.getDataDate0(2)), 120);
+  EXPECT_EQ(lb.MeasureStartDate, b.MeasureStartDate);
+  EXPECT_EQ(secondsBetween(lb.MeasureStartDate, lb.MeasureStopDate), 199 * 60);
+  EXPECT_EQ(la.getDataX(3), 180);
+  // A derived channel gets its display code from its data.
+  EXPECT_EQ(la.MeasureDot, autosetMeasureDot(1));
+  EXPECT_EQ(ChData[0].get(), &a);
+  EXPECT_EQ(ChData[5].get(), &b);
+}
+
+TEST_F(BinaryFile, OneDayAndSecondIntervalsStepTheirOwnUnits) {
+  putChannel(
+      0, 3, [](int i) { return float(i); }, 10000);
+  putChannel(
+      1, 3, [](int i) { return float(i); }, 30);
+  const QString path = savedFile("steps.rqb", {0, 1});
+  for (auto& slot : ChData) slot.reset();
+  loadJob(path);
+  ASSERT_TRUE(ChData[0] && ChData[1]);
+  EXPECT_EQ(ChData[0]->getDataX(2), 2 * 1440 * 60);
+  EXPECT_EQ(ChData[1]->getDataX(2), 60);
+}
+
+TEST_F(BinaryFile, RefusedFilesChangeNoSlot) {
+  putChannel(0, 4, [](int i) { return float(i); });
+  const QByteArray good = fileBytes(savedFile("good.rqb", {0}));
+  ClassData* before = ChData[0].get();
+
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  QByteArray lowerMagic = good;
+  lowerMagic.replace(0, 5, "veldo");
+  QByteArray noChannels = good;
+  patch16(noChannels, 22, 0);
+  const Case cases[] = {{"magic in another case", lowerMagic},
+                        {"no channel records", noChannels},
+                        {"shorter than a header", good.left(10)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::dialogs().clear();
+    const QString path = tempFile("refused.rqb");
+    writeBytes(path, c.bytes);
+    QString error;
+    FileJobFileNo = openJobFileForReading(path, error);
+    FileJobMode = FileJobLoad;
+    QString label;
+    testsupport::dialogs().onModal(runJobWindow(&label));
+    showFileJobWindow();
+    EXPECT_EQ(label, "Failed to load file.");
+    EXPECT_EQ(FileJobResult, 0);
+    EXPECT_EQ(testsupport::dialogs().boxTexts(),
+              QStringList{"File content cannot be loaded.\r\nCanceling loading."});
+    EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
+    EXPECT_EQ(testsupport::dialogs().modalCount(), 1);  // no load dialog
+    EXPECT_EQ(ChData[0].get(), before);
+    EXPECT_EQ(FileJobFileNo, -1);
+    EXPECT_EQ(openJobFileCount(), 0);
+  }
+}
+
+TEST_F(BinaryFile, CancellingTheLoadDialogLoadsNothing) {
+  putChannel(0, 4, [](int i) { return float(i); });
+  const QString path = savedFile("cancel.rqb", {0});
+  ClassData* before = ChData[0].get();
+  QString error;
+  FileJobFileNo = openJobFileForReading(path, error);
+  FileJobMode = FileJobLoad;
+  QString label;
+  testsupport::dialogs().onModal(runJobWindow(&label));
+  testsupport::dialogs().onModal([](QDialog& d) {
+    dynamic_cast<frmSelectLoadCh&>(d).cmdLoadCancel_Click();
+    return d.result();
+  });
+  showFileJobWindow();
+  EXPECT_EQ(label, "Canceled loading file.");
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+  EXPECT_EQ(ChData[0].get(), before);
+  EXPECT_FALSE(ChData[1]);
+}
+
+// Damaged records, found after the channel choice: the chosen slots are
+// emptied, the others keep their channels.
+TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
+  putChannel(0, 4, [](int i) { return float(i); });
+  putChannel(1, 4, [](int i) { return float(i); });
+  const QByteArray good = fileBytes(savedFile("two.rqb", {0, 1}));
+  const int record1 = kRecord0 + 174;
+
+  struct Case {
+    const char* what;
+    std::function<void(QByteArray&)> damage;
+    QString description;
+  };
+  const Case cases[] = {
+      {"second record without samples", [&](QByteArray& f) { patch16(f, record1 + 2, 0); },
+       "Subscript out of range"},
+      {"unit code beyond the table", [&](QByteArray& f) { patch16(f, kRecord0 + 12, 9); },
+       "Subscript out of range"},
+      {"channel number beyond 15", [&](QByteArray& f) { patch16(f, record1, 16); },
+       "Subscript out of range"},
+      {"comment without its CR",
+       [&](QByteArray& f) { f.replace(kRecord0 + 67, 50, QByteArray(50, 'c')); },
+       "Invalid procedure call or argument"},
+      {"samples cut short", [&](QByteArray& f) { f.truncate(kRecord0 + 2 * 174 + 20); },
+       "Input past end of file"},
+      {"view block cut short", [&](QByteArray& f) { f.chop(10); }, "Input past end of file"},
+      {"alarm result beyond the table", [&](QByteArray& f) { patch16(f, kRecord0 + 170, 4); },
+       "Subscript out of range"},
+      {"interval code beyond the table",
+       [&](QByteArray& f) { f[kRecord0 + 18] = static_cast<char>(16); }, "Subscript out of range"},
+      {"display code unknown", [&](QByteArray& f) { patch16(f, kRecord0 + 14, 7); },
+       "Subscript out of range"},
+      {"interval of zero", [&](QByteArray& f) { patch16(f, kRecord0 + 16, 0); },
+       "Invalid procedure call or argument"},
+      {"start date not a number", [&](QByteArray& f) { patchF64(f, kRecord0 + 19, std::nan("")); },
+       "Overflow"},
+      {"stop date beyond the calendar", [&](QByteArray& f) { patchF64(f, kRecord0 + 27, 1e12); },
+       "Overflow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetGlobals();
+    ClassData& keep = putChannel(7, 2, [](int) { return 1.0f; });
+    putChannel(2, 2, [](int) { return 2.0f; });  // overwritten by the choice below
+    QByteArray bytes = good;
+    c.damage(bytes);
+    const QString path = tempFile("damaged.rqb");
+    writeBytes(path, bytes);
+    QString label;
+    QString error;
+    FileJobFileNo = openJobFileForReading(path, error);
+    FileJobMode = FileJobLoad;
+    testsupport::dialogs().clear();
+    testsupport::dialogs().onModal(runJobWindow(&label));
+    testsupport::dialogs().onModal(startLoading([](frmSelectLoadCh& d) {
+      d.cboOutputCh[0]->setCurrentIndex(2);
+      d.cboOutputCh[1]->setCurrentIndex(3);
+    }));
+    testsupport::dialogs().answer(platform::Answer::Yes);  // overwrite slot 3's neighbour
+    showFileJobWindow();
+    EXPECT_EQ(label, "Failed to load file.");
+    EXPECT_EQ(FileJobResult, 0);
+    const QStringList texts = testsupport::dialogs().boxTexts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.back(), "Error occurred during file input\r\n" + c.description);
+    EXPECT_FALSE(ChData[2]) << "a chosen slot is emptied";
+    EXPECT_FALSE(ChData[3]);
+    EXPECT_EQ(ChData[7].get(), &keep);
+    EXPECT_EQ(GraphSettingsLoaded, 0);
+    EXPECT_EQ(openJobFileCount(), 0);
+  }
+}
+
+TEST_F(BinaryFile, MoreThanSixteenRecordsFailAtTheSeventeenth) {
+  for (int ch = 0; ch < 16; ++ch) putChannel(ch, 2, [ch](int) { return float(ch); });
+  std::vector<int> all(16);
+  for (int i = 0; i < 16; ++i) all[static_cast<size_t>(i)] = i;
+  QByteArray bytes = fileBytes(savedFile("sixteen.rqb", all));
+  patch16(bytes, 22, 17);
+  const QString path = tempFile("seventeen.rqb");
+  writeBytes(path, bytes);
+  for (auto& slot : ChData) slot.reset();
+  EXPECT_EQ(loadJob(path), "Failed to load file.");
+  EXPECT_EQ(testsupport::dialogs().boxTexts().back(),
+            "Error occurred during file input\r\nSubscript out of range");
+  for (const auto& slot : ChData) EXPECT_FALSE(slot);
+}
+
+TEST_F(BinaryFile, ARepeatedChannelNumberCannotLoadARecordNobodyChose) {
+  putChannel(0, 3, [](int) { return 1.0f; });
+  putChannel(1, 3, [](int) { return 2.0f; });
+  QByteArray bytes = fileBytes(savedFile("repeat.rqb", {0, 1}));
+  patch16(bytes, kRecord0 + 174, 0);  // the second record claims channel 0 as well
+  const QString path = tempFile("repeat2.rqb");
+  writeBytes(path, bytes);
+  for (auto& slot : ChData) slot.reset();
+  EXPECT_EQ(loadJob(path), "File loaded.");
+  ASSERT_TRUE(ChData[0]);
+  EXPECT_EQ(ChData[0]->getDataY(0), 1.0f);
+  for (int ch = 1; ch < 16; ++ch) EXPECT_FALSE(ChData[static_cast<size_t>(ch)]) << ch;
+}
+
+TEST_F(BinaryFile, ViewBlockAdoptedOnlyByAnEmptyProgram) {
+  putChannel(0, 3, [](int i) { return float(i); });
+  SavedGraphSettings.TimeScale = 9.0f;
+  GraphChSettings[0] = GraphChSetting{-1, 0x0000FF, 1};
+  const QString path = savedFile("view.rqb", {0});
+
+  SavedGraphSettings.TimeScale = 1.0f;
+  GraphChSettings = {};
+  EXPECT_EQ(loadJob(path), "File loaded.");  // into slot 1; slot 0 was occupied
+  EXPECT_EQ(GraphSettingsLoaded, -1);
+  EXPECT_EQ(SavedGraphSettings.TimeScale, 1.0f);
+  EXPECT_EQ(GraphChSettings[1].Color, 0x0000FF);
+  EXPECT_EQ(GraphChSettings[1].GraphMode, 1);
+  EXPECT_EQ(LoadedGraphSettings.TimeScale, 9.0f);
+
+  for (auto& slot : ChData) slot.reset();
+  EXPECT_EQ(loadJob(path), "File loaded.");
+  EXPECT_EQ(SavedGraphSettings.TimeScale, 9.0f);
+}
+
+TEST_F(BinaryFile, AChosenChannelWithoutSamplesWritesNothing) {
+  putChannel(0, 3, [](int i) { return float(i); });
+  auto empty = std::make_unique<ClassData>();
+  ChData[4] = std::move(empty);
+  const QString path = tempFile("none.rqb");
+  writeBytes(path, "old");
+  EXPECT_EQ(saveJob(path, {0, 4}), "Canceled file save.");
+  EXPECT_EQ(FileJobResult, 0);
+  EXPECT_EQ(fileBytes(path), "old");
+  EXPECT_EQ(ChData[0]->SaveStatus, 0);
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+}
+
+TEST_F(BinaryFile, EscBeforeTheSaveWritesKeepsTheOldFile) {
+  putChannel(0, 30, [](int i) { return float(i); });
+  const QString path = tempFile("keep.rqb");
+  const QByteArray old = QByteArray("an older file\0with bytes", 24);
+  writeBytes(path, old);
+  ChSelections[0].Selected = -1;
+  OpenWriteError kind;
+  QString error;
+  FileJobFileNo = openJobFileForWriting(path, kind, error);
+  FileJobMode = FileJobSave;
+  SaveKind = 2;
+  QString label;
+  testsupport::dialogs().onModal(runJobWindow(&label, [](frmFileAccess& w) {
+    QCoreApplication::postEvent(&w,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  }));
+  showFileJobWindow();
+  EXPECT_EQ(label, "Canceled file save.");
+  EXPECT_EQ(FileJobResult, 0);
+  EXPECT_EQ(fileBytes(path), old);
+  EXPECT_EQ(ChData[0]->SaveStatus, 0);
+  EXPECT_EQ(QDir(testsupport::tempRoot()).entryList(QDir::Files), QStringList{"keep.rqb"});
+}
+
+TEST_F(BinaryFile, AFailedSaveLeavesTheOldFileAndMarksNothing) {
+  putChannel(0, 30, [](int i) { return float(i); });
+  const QString path = tempFile("fail.rqb");
+  writeBytes(path, "previous content");
+  ChSelections[0].Selected = -1;
+  OpenWriteError kind;
+  QString error;
+  FileJobFileNo = openJobFileForWriting(path, kind, error);
+  ASSERT_NE(FileJobFileNo, -1);
+  // The new file can no longer be written (as when the medium fills up).
+  auto* file = qobject_cast<QSaveFile*>(jobFile(FileJobFileNo));
+  ASSERT_NE(file, nullptr);
+  file->cancelWriting();
+  FileJobMode = FileJobSave;
+  SaveKind = 2;
+  QString label;
+  testsupport::dialogs().onModal(runJobWindow(&label));
+  showFileJobWindow();
+  EXPECT_EQ(label, "Canceled file save.");
+  ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
+  EXPECT_TRUE(
+      testsupport::dialogs().boxTexts()[0].startsWith("Error occurred during file output.\r\n"));
+  EXPECT_EQ(fileBytes(path), "previous content");
+  EXPECT_EQ(ChData[0]->SaveStatus, 0);
+  EXPECT_EQ(openJobFileCount(), 0);
+  EXPECT_EQ(QDir(testsupport::tempRoot()).entryList(QDir::Files), QStringList{"fail.rqb"});
+}
+
+}  // namespace
