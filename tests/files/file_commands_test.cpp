@@ -1,0 +1,258 @@
+// The Open and Save commands, files named on the command line and files
+// dropped on the main window or the graph window.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QtEndian>
+
+#include "app/files/FileCommands.h"
+#include "app/graph/FormGraph.h"
+#include "app/graph/GraphFileDrop.h"
+#include "app/graph/GraphWindowHost.h"
+#include "app/shell/StartUp.h"
+#include "app/shell/frmMain.h"
+#include "tests/files/FilesFixture.h"
+
+namespace {
+
+class FileCommands : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    installGraphShellServices();
+    installFileCommands();
+    mainHooks().graph.gamenRefreshJob = [this] { graphCalls << "gamenRefreshJob"; };
+    mainHooks().graph.autosetTYAxis = [this] { graphCalls << "autosetTYAxis"; };
+    window = std::make_unique<frmMain>();
+    acceptFileDrops(window.get());
+  }
+  void TearDown() override {
+    unloadGraphWindow();
+    window.reset();
+    FilesTest::TearDown();
+  }
+
+  // A file of one channel; version 2 files carry no view block.
+  QString fileOf(const QString& name, int16_t version = MeasFileVersion) {
+    putChannel(0, 20, [](int i) { return float(i); });
+    const QString path = tempFile(name);
+    saveJob(path, {0});
+    for (ChSelection& s : ChSelections) s.Selected = 0;
+    ChData[0].reset();
+    if (version != MeasFileVersion) {
+      QByteArray bytes = fileBytes(path);
+      qToLittleEndian<int16_t>(version, bytes.data() + 20);
+      bytes.chop(260 + 8);
+      writeBytes(path, bytes);
+    }
+    testsupport::dialogs().clear();
+    graphCalls.clear();
+    return path;
+  }
+  static void queueLoad() {
+    testsupport::dialogs().onModal(runJobWindow());
+    testsupport::dialogs().onModal(startLoading());
+  }
+  static QMimeData* filesData(const QStringList& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    data->setUrls(urls);
+    return data;
+  }
+  void dropOnMain(const QStringList& paths) {
+    std::unique_ptr<QMimeData> data(filesData(paths));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &drop);
+    QCoreApplication::processEvents();
+  }
+
+  std::unique_ptr<frmMain> window;
+  QStringList graphCalls;
+};
+
+TEST_F(FileCommands, ACommandLineNameOpensTheFileWithItsView) {
+  const QString path = fileOf("cmd.rqb");
+  LoadPath = "/start/";
+  queueLoad();
+  ExecCommandArg(*window, path);
+  ASSERT_TRUE(ChData[0]);
+  EXPECT_EQ(ChData[0]->SaveStatus, 1);
+  EXPECT_EQ(LoadFileName, path);
+  EXPECT_EQ(LoadPath, "/start/");
+  EXPECT_EQ(GraphSettingsLoaded, -1);
+  EXPECT_NE(graphWindow(), nullptr);
+  EXPECT_EQ(graphCalls, QStringList{"gamenRefreshJob"});
+  EXPECT_EQ(FileJobFileNo, -1);
+  EXPECT_EQ(openJobFileCount(), 0);
+  EXPECT_EQ(window->menuBracketDepth(), 0);
+}
+
+TEST_F(FileCommands, AFileWithoutAViewIsFittedOnlyInAnEmptyProgram) {
+  const QString path = fileOf("v2.rqb", 249);
+  queueLoad();
+  OpenDropFile(path);
+  ASSERT_TRUE(ChData[0]);
+  EXPECT_EQ(GraphSettingsLoaded, 0);
+  EXPECT_EQ(graphCalls, QStringList{"autosetTYAxis"});
+  graphCalls.clear();
+  queueLoad();
+  OpenDropFile(path);
+  EXPECT_TRUE(ChData[1]);
+  EXPECT_EQ(graphCalls, QStringList{"gamenRefreshJob"});
+}
+
+TEST_F(FileCommands, OneFileDroppedOnTheMainWindowOpensTwoDoNothing) {
+  const QString path = fileOf("drop.rqb");
+  dropOnMain({path, path});
+  EXPECT_EQ(testsupport::dialogs().modalCount(), 0);
+  queueLoad();
+  dropOnMain({path});
+  EXPECT_TRUE(ChData[0]);
+  EXPECT_EQ(testsupport::dialogs().modalCount(), 2);
+}
+
+TEST_F(FileCommands, AFileDroppedOnTheGraphWindowOpens) {
+  const QString path = fileOf("graphdrop.rqb");
+  std::unique_ptr<QMimeData> data(filesData({path}));
+  queueLoad();
+  EXPECT_TRUE(openDroppedFile(data.get()));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ChData[0]);
+}
+
+TEST_F(FileCommands, TheSecondFormatIsChosenByTheExtensionInAnyCase) {
+  const QString path = fileOf("import.RqT");
+  int imported = 0;
+  fileJobHooks().LoadFromImportFile = [&](int16_t no) {
+    ++imported;
+    EXPECT_EQ(no, FileJobFileNo);
+    return int16_t{2};
+  };
+  testsupport::dialogs().onModal(runJobWindow());
+  OpenDropFile(path);
+  EXPECT_EQ(imported, 1);
+  EXPECT_EQ(ImportSecondFormat, 1);
+  EXPECT_EQ(LoadFileName, "");  // a load that did not complete forgets the name
+  EXPECT_EQ(secondFormatFlag("a.rqb"), 0);
+  EXPECT_EQ(secondFormatFlag("a.RQT"), 1);
+}
+
+TEST_F(FileCommands, OpenDialogProposesTheLastFileAndRemembersItsFolder) {
+  const QString path = fileOf("opened.rqb");
+  LoadFileName = "/elsewhere/last.rqb";
+  LoadPath = "/elsewhere/";
+  mnuFileOpenSub();  // cancelled: nothing changes
+  ASSERT_EQ(testsupport::dialogs().fileRequests().size(), 1u);
+  const platform::FileDialogRequest& r = testsupport::dialogs().fileRequests()[0];
+  EXPECT_EQ(r.title, "Specify file name to load.");
+  EXPECT_EQ(r.folder, "/elsewhere/");
+  EXPECT_EQ(r.fileName, "last.rqb");
+  EXPECT_TRUE(r.filter.contains("*.rqb") && r.filter.contains("*.rqt"));
+  EXPECT_EQ(LoadFileName, "/elsewhere/last.rqb");
+
+  testsupport::dialogs().chooseFiles({path});
+  queueLoad();
+  mnuFileOpenSub();
+  EXPECT_TRUE(ChData[0]);
+  EXPECT_EQ(LoadFileName, path);
+  EXPECT_EQ(LoadPath, testsupport::tempRoot() + "/");
+
+  // A file that cannot be opened.
+  testsupport::dialogs().clear();
+  testsupport::dialogs().chooseFiles({tempFile("missing.rqb")});
+  mnuFileOpenSub();
+  EXPECT_EQ(LoadFileName, "");
+  ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
+  EXPECT_TRUE(testsupport::dialogs().boxTexts()[0].endsWith("\r\nCanceling processing."));
+  EXPECT_EQ(testsupport::dialogs().modalCount(), 0);
+}
+
+TEST_F(FileCommands, SaveCommandWritesTheChosenChannelsAndMarksThem) {
+  putChannel(0, 10, [](int i) { return float(i); });
+  putChannel(3, 10, [](int i) { return float(-i); });
+  SaveFileName = "/data/run1.rqb";
+  SavePath = "/data/";
+  const QString path = tempFile("saved.rqb");
+  bool graphDuringSave = false;
+  testsupport::dialogs().onModal([](QDialog& d) {
+    auto& dialog = dynamic_cast<frmSelectSaveCh&>(d);
+    dialog.chkCh[3]->click();  // only CH1
+    dialog.cmdOk_Click();
+    return d.result();
+  });
+  testsupport::dialogs().chooseFiles({path});
+  testsupport::dialogs().onModal(runJobWindow(nullptr, [&](frmFileAccess&) {
+    FormGraph* graph = graphWindow();
+    graphDuringSave = graph != nullptr;
+  }));
+  mnuFileSaveSub();
+  ASSERT_EQ(testsupport::dialogs().fileRequests().size(), 1u);
+  const platform::FileDialogRequest& r = testsupport::dialogs().fileRequests()[0];
+  EXPECT_EQ(r.title, QString::fromUtf8("保存するファイル名を指定してください"));
+  EXPECT_EQ(r.fileName, "run1");
+  EXPECT_EQ(r.folder, "/data/");
+  EXPECT_EQ(r.filter, "Binary(*.rqb)");
+  EXPECT_TRUE(r.confirmOverwrite);
+  EXPECT_EQ(ChData[0]->SaveStatus, 1);
+  EXPECT_EQ(ChData[3]->SaveStatus, 0);
+  EXPECT_EQ(SaveFileName, path);
+  EXPECT_EQ(SavePath, testsupport::tempRoot() + "/");
+  EXPECT_EQ(fileBytes(path).size(), 24 + 174 + 40 + 260 + 8);
+  EXPECT_TRUE(graphDuringSave);
+  EXPECT_EQ(graphWindow(), nullptr);  // loaded for the save only
+}
+
+TEST_F(FileCommands, SaveToAFolderIsRefusedBeforeAnyJob) {
+  putChannel(0, 10, [](int i) { return float(i); });
+  SaveFileName = "/data/old";
+  testsupport::dialogs().onModal([](QDialog& d) {
+    dynamic_cast<frmSelectSaveCh&>(d).cmdOk_Click();
+    return d.result();
+  });
+  testsupport::dialogs().chooseFiles({testsupport::tempRoot()});
+  mnuFileSaveSub();
+  EXPECT_EQ(testsupport::dialogs().fileRequests()[0].fileName, "/data/old");
+  EXPECT_EQ(testsupport::dialogs().boxTexts(),
+            QStringList{"Specified file is read only.\r\nCanceling processing."});
+  EXPECT_EQ(testsupport::dialogs().modalCount(), 1);  // the choice dialog only
+  EXPECT_EQ(SaveFileName, "");
+  EXPECT_EQ(ChData[0]->SaveStatus, 0);
+}
+
+TEST_F(FileCommands, ATextSaveGoesToTheTextExportAndMarksTheChannels) {
+  putChannel(0, 10, [](int i) { return float(i); });
+  SaveKind = 1;
+  int exported = 0;
+  fileJobHooks().SaveToTextFile2 = [&](int16_t) {
+    ++exported;
+    return true;
+  };
+  testsupport::dialogs().onModal([](QDialog& d) {
+    dynamic_cast<frmSelectSaveCh&>(d).cmdOk_Click();
+    return d.result();
+  });
+  testsupport::dialogs().chooseFiles({tempFile("out.csv")});
+  testsupport::dialogs().onModal(runJobWindow());
+  mnuFileSaveSub();
+  EXPECT_EQ(testsupport::dialogs().fileRequests()[0].filter, "CSV(*.csv)");
+  EXPECT_EQ(exported, 1);
+  EXPECT_EQ(ChData[0]->SaveStatus, 1);
+}
+
+TEST_F(FileCommands, CancellingTheChoiceRunsNoSaveDialog) {
+  putChannel(0, 10, [](int i) { return float(i); });
+  testsupport::dialogs().onModal([](QDialog& d) {
+    dynamic_cast<frmSelectSaveCh&>(d).cmdCancel_Click();
+    return d.result();
+  });
+  mnuFileSaveSub();
+  EXPECT_TRUE(testsupport::dialogs().fileRequests().empty());
+}
+
+}  // namespace
