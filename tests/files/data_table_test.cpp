@@ -1,0 +1,246 @@
+// The data-table window: paging through the samples with only the visible
+// rows, captions, the information panel and the colouring of minimum and
+// maximum rows.
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <set>
+#include <utility>
+
+#include "app/files/frmTable.h"
+#include "tests/files/FilesFixture.h"
+
+namespace {
+
+class DataTable : public FilesTest {
+ protected:
+  // Opens the table of slot ch with room for exactly `dataRows` data rows.
+  frmTable& openTable(int16_t ch, int dataRows) {
+    showTableForm(ch);
+    frmTable* t = TableForms[static_cast<size_t>(ch)];
+    EXPECT_NE(t, nullptr);
+    setDataRows(*t, dataRows);
+    return *t;
+  }
+  static void setDataRows(frmTable& t, int dataRows) {
+    const int rowPx = t.MSFlexGrid1->verticalHeader()->defaultSectionSize();
+    t.resize(t.width(), t.MSFlexGrid1->y() + 10 + rowPx * (dataRows + 1) + rowPx / 2);
+  }
+  static QString cell(const frmTable& t, int row, int column) {
+    const QTableWidgetItem* item = t.MSFlexGrid1->item(row, column);
+    return item ? item->text() : QString();
+  }
+  static QColor background(const frmTable& t, int row) {
+    return t.MSFlexGrid1->item(row, 3)->background().color();
+  }
+  static QColor foreground(const frmTable& t, int row) {
+    return t.MSFlexGrid1->item(row, 3)->foreground().color();
+  }
+  // Value cells whose colours were written, as grid rows.
+  struct ColourWrites {
+    std::set<int> rows;
+    QMetaObject::Connection connection;
+  };
+  static void watchColours(frmTable& t, ColourWrites& writes) {
+    writes.connection = QObject::connect(
+        t.MSFlexGrid1->model(), &QAbstractItemModel::dataChanged,
+        [&writes](const QModelIndex& from, const QModelIndex&, const QList<int>& roles) {
+          if (from.column() == 3 &&
+              (roles.contains(Qt::BackgroundRole) || roles.contains(Qt::ForegroundRole)))
+            writes.rows.insert(from.row());
+        });
+  }
+};
+
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+const QColor kWhite(255, 255, 255);
+
+TEST_F(DataTable, PagesThroughAFullChannelHoldingOnlyTheVisibleRows) {
+  putChannel(0, MaxDataCount, [](int i) { return float(i) / 10.0f; });
+  frmTable& t = openTable(0, 20);
+  EXPECT_EQ(t.rows(), 21);
+  EXPECT_EQ(t.VScrollTable->maximum(), 31980);
+  EXPECT_EQ(t.VScrollTable->pageStep(), 20);
+  EXPECT_EQ(cell(t, 0, 0), "No.");
+  EXPECT_EQ(cell(t, 0, 3), "Value");
+  EXPECT_EQ(cell(t, 1, 0), "1");
+  EXPECT_EQ(cell(t, 2, 1), "03/05/2024");
+  EXPECT_EQ(cell(t, 2, 2), "10:21:30");
+  EXPECT_EQ(cell(t, 2, 3), "0.1");
+  t.VScrollTable->setValue(31980);
+  EXPECT_EQ(cell(t, 1, 0), "31981");
+  EXPECT_EQ(cell(t, 20, 0), "32000");
+  t.VScrollTable->setValue(100);
+  EXPECT_EQ(cell(t, 1, 0), "101");
+}
+
+TEST_F(DataTable, AShortChannelLeavesTheRowsAfterItEmpty) {
+  ClassData& c = putChannel(0, 5, [](int i) { return float(i); });
+  c.setDataY(3, OverValue);
+  c.setDataY(4, MinusOverValue);
+  frmTable& t = openTable(0, 20);
+  EXPECT_EQ(t.VScrollTable->maximum(), 1);
+  EXPECT_EQ(t.VScrollTable->pageStep(), 32767);
+  t.VScrollTable->setValue(1);
+  EXPECT_EQ(cell(t, 1, 0), "1");
+  EXPECT_EQ(cell(t, 4, 3), "OVER");
+  EXPECT_EQ(cell(t, 5, 3), "-OVER");
+  EXPECT_EQ(cell(t, 6, 0), "");
+  EXPECT_EQ(cell(t, 20, 3), "");
+}
+
+TEST_F(DataTable, AWindowTooShortForARowShowsTheHeadingsOnly) {
+  putChannel(0, 50, [](int i) { return float(i); });
+  frmTable& t = openTable(0, 10);
+  t.resize(t.width(), t.MSFlexGrid1->y() + 12);
+  EXPECT_EQ(t.rows(), 1);
+  EXPECT_EQ(cell(t, 0, 0), "No.");
+}
+
+TEST_F(DataTable, CaptionsCarryTheShortenedComment) {
+  ClassData& c = putChannel(2, 50, [](int i) { return float(i); });
+  c.Title = "A comment thirty characters xx";
+  frmTable& t = openTable(2, 10);
+  EXPECT_EQ(t.windowTitle(), "CH 3 : A comment thirty cha...");
+  RedrawAllCHData();
+  EXPECT_EQ(t.windowTitle(), "CH 3:A comment thirty cha...");
+  frmTable& empty = openTable(11, 10);
+  EXPECT_EQ(empty.windowTitle(), "CH 12 : ");
+}
+
+TEST_F(DataTable, RefreshAfterALoadScrollsToTheEndAndAReReadKeepsThePlace) {
+  putChannel(0, 100, [](int i) { return float(i); });
+  frmTable& t = openTable(0, 10);
+  t.VScrollTable->setValue(30);
+  refreshAllTables();
+  EXPECT_EQ(cell(t, 1, 0), "31");
+  RedrawAllCHData();
+  EXPECT_EQ(t.VScrollTable->value(), 90);
+  EXPECT_EQ(cell(t, 10, 0), "100");
+  // A closed window is left closed.
+  t.close();
+  EXPECT_FALSE(t.DispNow());
+  RedrawAllCHData();
+}
+
+TEST_F(DataTable, InformationPanelFollowsTheChannelKind) {
+  ClassData& c = putChannel(0, 100, [](int i) { return float(i); });
+  c.SerialNoStr = "52D81234";
+  c.SensorKind = 2;
+  c.AlarmDp = 1;
+  c.AlarmHiStr = "30.0";
+  c.AlarmLoStr = "5.0";
+  c.AlarmJudge = 1;
+  frmTable& t = openTable(0, 10);
+  EXPECT_EQ(t.Frame1->title(), "Channel information");
+  EXPECT_EQ(t.Label1[0]->text(), "Serial number : 52D81234");
+  EXPECT_EQ(t.Label1[1]->text(), "Unit : " + UnitStr[0]);
+  EXPECT_EQ(t.Label1[2]->text(), "Data number :  100");
+  EXPECT_EQ(t.Label2[1]->text(), "  Upper : 30.0 ,Lower : 5.0");
+  EXPECT_EQ(t.Label2[2]->text(), "Result : HI");
+  EXPECT_FALSE(t.Label2[0]->isHidden());
+
+  c.SensorKind = 5;
+  t.dispMeasData();
+  EXPECT_EQ(t.Label2[1]->text(), "  Upper : 30.0");
+
+  c.AlarmDp = -1;
+  t.dispMeasData();
+  EXPECT_EQ(t.Label2[0]->text(), "Alarm limit");
+  EXPECT_EQ(t.Label2[1]->text(), "  Upper : ----- ,Lower : -----");
+  EXPECT_EQ(t.Label2[2]->text(), "Result : ---------");
+
+  // A kind without alarms has the plain layout: a shorter panel.
+  const int alarmPanel = t.Frame1->height();
+  ChData[1] = nullptr;
+  frmTable& empty = openTable(1, 10);
+  EXPECT_EQ(empty.Label1[0]->text(), "Serial number : ------------");
+  EXPECT_EQ(empty.Label1[1]->text(), "Unit : ----");
+  EXPECT_EQ(empty.Label1[2]->text(), "Data number : -----");
+  EXPECT_EQ(empty.Label2[2]->text(), "Result : ---------");
+  EXPECT_TRUE(empty.Label2[0]->isHidden());
+  EXPECT_LT(empty.Frame1->height(), alarmPanel);
+}
+
+TEST_F(DataTable, CellColoursFollowTheMarksAndOnlyChangedCellsAreWritten) {
+  TableColorMode = 2;
+  putChannel(0, 200, [](int i) { return i == 2 || i == 6 ? 1.0f : i == 150 ? 50.0f : 10.0f; });
+  frmTable& t = openTable(0, 20);
+  EXPECT_EQ(background(t, 3), kBlue);
+  EXPECT_EQ(foreground(t, 3), kWhite);
+  EXPECT_EQ(background(t, 7), kBlue);
+  EXPECT_NE(background(t, 2), kBlue);
+  EXPECT_TRUE(t.MinMarked);
+  EXPECT_FALSE(t.MaxMarked);
+
+  ColourWrites writes;
+  watchColours(t, writes);
+  t.VScrollTable->setValue(1);
+  EXPECT_EQ(writes.rows, (std::set<int>{2, 3, 6, 7}));
+  EXPECT_EQ(background(t, 2), kBlue);
+  EXPECT_EQ(background(t, 6), kBlue);
+  EXPECT_EQ(background(t, 3), t.MSFlexGrid1->palette().base().color());
+  EXPECT_EQ(foreground(t, 7), t.MSFlexGrid1->palette().text().color());
+
+  // From the start again, then four samples down: the second minimum moves
+  // into row 3, which keeps its colour without being written.
+  t.VScrollTable->setValue(0);
+  writes.rows.clear();
+  t.VScrollTable->setValue(4);
+  EXPECT_EQ(writes.rows, (std::set<int>{7}));
+  EXPECT_EQ(background(t, 3), kBlue);
+
+  // Scrolled to the maximum: red.
+  t.VScrollTable->setValue(140);
+  EXPECT_EQ(background(t, 11), kRed);
+  EXPECT_TRUE(t.MaxMarked);
+  QObject::disconnect(writes.connection);
+}
+
+TEST_F(DataTable, TextColourModeAndAFlatChannel) {
+  TableColorMode = 1;
+  ClassData& c = putChannel(0, 30, [](int) { return 20.0f; });
+  c.MeasureDot = 2;  // one decimal
+  frmTable& t = openTable(0, 10);
+  for (int r = 1; r <= 10; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(foreground(t, r), kBlue);
+    EXPECT_EQ(t.MinMarks[static_cast<size_t>(r - 1)], true);
+    EXPECT_EQ(t.MaxMarks[static_cast<size_t>(r - 1)], false);
+  }
+  EXPECT_NE(background(t, 1), kBlue);
+}
+
+TEST_F(DataTable, SpecialValuesTakePartInTheMarksButOverDoesNot) {
+  TableColorMode = 2;
+  ClassData& c = putChannel(0, 30, [](int i) { return float(i % 7); });
+  c.setDataY(1, MinusOverValue);
+  c.setDataY(2, ErrorValue);
+  c.setDataY(3, OverValue);
+  c.setTimeData();
+  frmTable& t = openTable(0, 10);
+  EXPECT_TRUE(t.MinMarks[1]);
+  EXPECT_TRUE(t.MaxMarks[2]);
+  EXPECT_FALSE(t.MinMarks[3] || t.MaxMarks[3]);
+  EXPECT_EQ(cell(t, 3, 3), "ERROR");
+}
+
+TEST_F(DataTable, ReopeningAClosedWindowStartsAfresh) {
+  putChannel(4, 30, [](int i) { return float(i); });
+  showTableForm(4);
+  QPointer<frmTable> first = TableForms[4];
+  first->close();
+  showTableForm(4);
+  ASSERT_TRUE(TableForms[4]);
+  EXPECT_NE(TableForms[4].data(), first.data());
+  EXPECT_TRUE(TableForms[4]->DispNow());
+  EXPECT_EQ(TableForms[4]->ChNo(), 4);
+  mnuDataAllUnloadSub();
+  for (const auto& form : TableForms) EXPECT_FALSE(form);
+}
+
+}  // namespace
