@@ -122,16 +122,16 @@ void Instrument::clearFaults() {
   faults_.clear();
 }
 
-void Instrument::addCommand(const std::string& word, bool takesArgs, Handler handler) {
+void Instrument::addCommand(const std::string& word, bool takesArgs, Handler handler, bool padded) {
   std::lock_guard lock(mutex_);
   const std::string key = lower(word);
   for (Entry& e : table_) {
     if (lower(e.word) == key) {
-      e = Entry{word, takesArgs, std::move(handler)};
+      e = Entry{word, takesArgs, std::move(handler), padded};
       return;
     }
   }
-  table_.push_back(Entry{word, takesArgs, std::move(handler)});
+  table_.push_back(Entry{word, takesArgs, std::move(handler), padded});
 }
 
 std::vector<TranscriptEntry> Instrument::transcript() const {
@@ -184,10 +184,15 @@ Reply Instrument::receive(const std::string& line) {
   } else if (!framed || !printable) {
     text = kRefused;
   } else {
+    rawReply_ = false;
     text = dispatch(body);
-    if (!text) text = kRefused;
+    if (!text) {
+      text = kRefused;
+      rawReply_ = false;
+    }
   }
-  Reply reply{lineOf(*text), 0};
+  Reply reply{rawReply_ ? *text : lineOf(*text), 0};
+  rawReply_ = false;
 
   const std::string word = lower(body.substr(0, body.find(' ')));
   for (Fault& f : faults_) {
@@ -222,9 +227,19 @@ std::optional<std::string> Instrument::dispatch(const std::string& body) {
   const size_t blank = body.find(' ');
   c.word = body.substr(0, blank);
   if (c.word.empty()) return std::nullopt;
+  const std::string key = lower(c.word);
+  const Entry* entry = nullptr;
+  for (const Entry& e : table_) {
+    if (lower(e.word) == key) entry = &e;
+  }
+  if (entry == nullptr) return std::nullopt;
   if (blank != std::string::npos) {
     c.hasArgs = true;
     c.argText = body.substr(blank + 1);
+    if (entry->padded) {
+      if (c.argText.size() < 2 || c.argText.front() != ' ') return std::nullopt;
+      c.argText.erase(0, 1);
+    }
     if (c.argText.empty() || c.argText.front() == ' ' || c.argText.back() == ' ')
       return std::nullopt;
     c.args = splitArgs(c.argText);
@@ -232,13 +247,8 @@ std::optional<std::string> Instrument::dispatch(const std::string& body) {
       if (!a.empty() && (a.front() == ' ' || a.back() == ' ')) return std::nullopt;
     }
   }
-  const std::string key = lower(c.word);
-  for (const Entry& e : table_) {
-    if (lower(e.word) != key) continue;
-    if (e.takesArgs != c.hasArgs) return std::nullopt;
-    return e.handler(*this, c);
-  }
-  return std::nullopt;
+  if (entry->takesArgs != c.hasArgs) return std::nullopt;
+  return entry->handler(*this, c);
 }
 
 std::optional<std::string> Instrument::setClock(const Command& c, bool logger) {

@@ -100,7 +100,10 @@ class Instrument {
   // Adds (or replaces) a command of the table. `word` is matched without
   // regard to letter case. takesArgs: the word must be followed by one blank
   // and arguments; otherwise nothing may follow it.
-  void addCommand(const std::string& word, bool takesArgs, Handler handler);
+  // padded: the argument is one number written with a sign position of its
+  // own, so two blanks stand between the word and the digits (the base's
+  // memory queries); that blank is required and taken off.
+  void addCommand(const std::string& word, bool takesArgs, Handler handler, bool padded = false);
 
   // Handles one received line (line end included).
   Reply receive(const std::string& line);
@@ -115,6 +118,9 @@ class Instrument {
 
   // For handlers (called with the device locked).
   bool hasLogger() const { return logger_.has_value(); }
+  // The reply of the handler being run goes out as it stands, without a
+  // line end (a binary data stream).
+  void replyRaw() { rawReply_ = true; }
   const Logger& logger() const { return *logger_; }
 
  private:
@@ -126,11 +132,13 @@ class Instrument {
     std::string word;
     bool takesArgs;
     Handler handler;
+    bool padded = false;
   };
 
   mutable std::recursive_mutex mutex_;
   DeviceKind kind_;
   bool asleep_ = false;
+  bool rawReply_ = false;
   std::optional<Logger> logger_;
   std::string identity_;
   std::vector<Entry> table_;
