@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/files/frmFileAccess.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
@@ -99,12 +100,12 @@ void loadDirection(int16_t record, int16_t slot) {
     d.AlarmLoStr = fieldText(full->AlarmLoStr);
   }
 
-  ShellServices& services = shellServices();
   const int16_t n = d.DataNum;
-  for (int i = 0; i < n; ++i) {
-    d.setDataY(i, MeasSamples[static_cast<size_t>(i)]);
-    services.setPBar(static_cast<int16_t>(i), n);
-  }
+  d.setDataYBlock(MeasSamples.data(), n);
+  // The progress of the samples: only the samples that move the bar.
+  ShellServices& services = shellServices();
+  const int step = pbarInterval(n);
+  for (int i = 0; i < n; i += step) services.setPBar(static_cast<int16_t>(i), n);
   makeTimeData(d);
   d.setTimeData();
 
@@ -170,7 +171,7 @@ bool fillSaveSamples(int16_t slot) {
   if (data == nullptr) return false;
   const int n = data->DataNum > 0 ? data->DataNum : 0;
   MeasSamples.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) MeasSamples[static_cast<size_t>(i)] = data->getDataY(i);
+  data->getDataYBlock(MeasSamples.data(), n);
   return true;
 }
 

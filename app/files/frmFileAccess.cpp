@@ -88,6 +88,8 @@ class FileJobServices final : public ShellServices {
 
 }  // namespace
 
+int pbarInterval(int max) { return pbarRate(max).n; }
+
 frmFileAccess::frmFileAccess(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmFileAccess"));

@@ -80,6 +80,10 @@ class frmFileAccess : public QDialog {
   bool allowClose_ = false;
 };
 
+// The progress bar moves on every n-th sample of a pass of `max` samples
+// (sample 0 starts the pass); the other samples leave it alone.
+int pbarInterval(int max);
+
 // Shows the file job window modally for the job set up in the globals, owned
 // by owner (the main window when nullptr).
 void showFileJobWindow(QWidget* owner = nullptr);

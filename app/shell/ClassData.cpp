@@ -177,6 +177,16 @@ void ClassData::setDataY(int i, float Y) {
   DataY[static_cast<size_t>(i)] = Y;
 }
 
+void ClassData::setDataYBlock(const float* values, int count) {
+  if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  std::copy_n(values, count, DataY.begin());
+}
+
+void ClassData::getDataYBlock(float* values, int count) const {
+  if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  std::copy_n(DataY.begin(), count, values);
+}
+
 void ClassData::setDataDate(int i, double datedata) {
   checkIndex(i);
   DataDate[static_cast<size_t>(i)] = datedata;

@@ -107,6 +107,11 @@ class ClassData {
   // Stores the date of a "yy/mm/dd hh:nn:ss" text; a text whose parts are not
   // numbers raises ChannelDataError.
   void setDataDateStr(int i, const QString& datestr);
+  // The values of samples 0 to count - 1 from / into a block, for readers and
+  // writers of whole channels. A count outside 0 to 32,000 raises
+  // ChannelDataError and changes nothing.
+  void setDataYBlock(const float* values, int count);
+  void getDataYBlock(float* values, int count) const;
 
   // Whole seconds from GraphStartDate to the time stamp of sample i, rounded
   // half to even; TimeRangeErrFlg 0. A bad index or a result beyond a Long
