@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/link/AdapterSupport.h"
+#include "app/link/Download.h"
+#include "app/link/Identification.h"
 #include "app/link/LineTimeout.h"
 #include "app/link/UsbTransport.h"
 #include "app/shell/Language.h"
@@ -65,6 +68,7 @@ frmConnectVesk::frmConnectVesk(QWidget* parent)
   tmrStart = new QTimer(this);
   tmrStart->setObjectName(QStringLiteral("tmrStart"));
   tmrStart->setInterval(200);
+  connect(tmrStart, &QTimer::timeout, this, [] { runAutomaticDownload(); });
 
   Form_Load();
 }
@@ -82,10 +86,14 @@ void frmConnectVesk::Form_Load() {
   Label1->setText(QStringLiteral("Connecting!") + QStringLiteral("     -----"));
   Label2[0]->setText(QStringLiteral("Do not operate or, trigger other software."));
   Label2[1]->setText(QString());
-  Label3->setText(QString());
+  // A direct download through the adapter announces how long it may take.
+  const bool adapterNotice = BaseKind == BaseKindWexa && !AutoStartFromBase;
+  Label3->setText(adapterNotice ? QStringLiteral("データ取り込みには1CHあたり最大で約") +
+                                      estimateLoadTimeStr() + QStringLiteral("かかります。")
+                                : QString());
   cmd1->hide();
 
-  const int w = twipsToPixels(4600, TwipsPerPixelX);
+  const int w = twipsToPixels(adapterNotice ? 4900 : 4600, TwipsPerPixelX);
   const int h = twipsToPixels(1230, TwipsPerPixelY);
   setFixedSize(w, h);
   const int margin = twipsToPixels(120, TwipsPerPixelX);
@@ -93,7 +101,9 @@ void frmConnectVesk::Form_Load() {
   Label2[0]->setGeometry(margin, 0, w - 2 * margin, line);
   Label2[1]->setGeometry(margin, line, w - 2 * margin, line);
   Label1->setGeometry(margin, 2 * line, w - 2 * margin, line);
-  Label3->setGeometry(margin, 3 * line, w - 2 * margin, line);
+  Label3->setGeometry(
+      margin, 3 * line,
+      adapterNotice ? w - twipsToPixels(100, TwipsPerPixelX) - margin : w - 2 * margin, line);
   setCursor(Qt::WaitCursor);
 
   if (AutoStartLoad != 0) tmrStart->start();

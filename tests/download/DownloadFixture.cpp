@@ -6,6 +6,7 @@
 #include "app/link/DownloadSelection.h"
 #include "app/link/MoxxRecords.h"
 #include "app/link/UsbTransport.h"
+#include "app/link/frmConnectVesk.h"
 #include "app/shell/ChData.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
@@ -37,6 +38,8 @@ void resetDownloadState() {
   MoxxDlInfo = MoxxDownloadInfo{};
   clearBaseMemoryTable();
   AutoStartLoad = 0;
+  AutoStartFromBase = false;
+  LoadSucceeded = false;
 }
 
 void InstrumentTest::start(sim::DeviceKind kind, Transport transport) {

@@ -4,7 +4,10 @@
 // link time-out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "app/secondfamily/SecondFamilyRecords.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SpecialValues.h"
 #include "app/shell/Tables.h"
 #include "tests/download/DownloadFixture.h"
@@ -511,5 +515,41 @@ INSTANTIATE_TEST_SUITE_P(Transports, Downloads,
                          [](const ::testing::TestParamInfo<Transport>& info) {
                            return info.param == Transport::Serial ? "Serial" : "Usb";
                          });
+
+}  // namespace
+
+namespace {
+
+class AutomaticDownload : public InstrumentTest {};
+
+TEST_F(AutomaticDownload, TheLinkWindowRunsTheDownloadItWasLoadedForAndUnloads) {
+  start(DeviceKind::Vosa);
+  device->placeLogger(sim::Logger{});
+  memory->logger.stream = sim::oneTimeStream({5, 6, 7});
+  ASSERT_TRUE(identifyBase());
+  unloadLinkWindow();
+  AutoStartLoad = -1;
+  LoadSucceeded = false;
+  linkWindow();
+  QElapsedTimer timer;
+  timer.start();
+  while (isLinkWindowLoaded() && timer.elapsed() < 5000) QApplication::processEvents();
+  EXPECT_FALSE(isLinkWindowLoaded());
+  EXPECT_TRUE(LoadSucceeded);
+  EXPECT_EQ(channelValues(0), (std::vector<float>{0.5f, 0.6f, 0.7f}));
+}
+
+TEST_F(AutomaticDownload, TheAdapterNoticeShowsTheEstimate) {
+  start(DeviceKind::Wexa);
+  unloadLinkWindow();
+  BaseKind = BaseKindWexa;
+  AutoStartFromBase = false;
+  MoxxDlInfo.DataCount = 1000;
+  EXPECT_EQ(linkWindow().Label3->text(),
+            QString::fromUtf8("データ取り込みには1CHあたり最大で約2分20秒かかります。"));
+  unloadLinkWindow();
+  AutoStartFromBase = true;
+  EXPECT_EQ(linkWindow().Label3->text(), QString());
+}
 
 }  // namespace
