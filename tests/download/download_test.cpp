@@ -126,7 +126,9 @@ TEST_P(Downloads, LoggerOnAVosaIsReadTwiceAndStoredWithItsHeader) {
   memory->logger.header = {"0", "07", "3", "14", "9", "30", "0", "0"};
   memory->logger.comment = "Cellar";
   ClassData* old = occupy(0);
+  setLinkTimeout(2);  // over USB the download sets 60 s for its stream
   ASSERT_TRUE(LoadDataFromVesk());
+  EXPECT_EQ(getLinkTimeout(), 2);
   EXPECT_TRUE(boxTexts().isEmpty());
   EXPECT_EQ(memory->dataRequests(), 2);
   EXPECT_EQ(countOf(device->lines(), ":cl:sum"), 0);
