@@ -23,7 +23,11 @@ frmTable* createTableForm(int16_t ch) {
   if (main != nullptr && main->mdiArea() != nullptr) {
     QMdiSubWindow* sub = main->mdiArea()->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    // A minimise button, no maximise button.
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                        Qt::WindowCloseButtonHint);
+    sub->resize(sub->sizeHint());
   } else {
     form->setAttribute(Qt::WA_DeleteOnClose);
   }

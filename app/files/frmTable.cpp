@@ -99,6 +99,10 @@ void frmTable::setChNo(int16_t ch) {
   if (isChIndex(ch)) ChNo_ = ch;
 }
 
+QSize frmTable::sizeHint() const {
+  return QSize(files_ui::pxX(kWindowWidthTwips), files_ui::pxY(kWindowHeightTwips));
+}
+
 int frmTable::rows() const { return MSFlexGrid1->rowCount(); }
 
 void frmTable::Form_Load() {

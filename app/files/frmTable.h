@@ -58,6 +58,8 @@ class frmTable : public QWidget {
 
   // The layout of the window (the resize event).
   void layoutWindow();
+  // The design size of the window.
+  QSize sizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,16 +1,22 @@
 // The data-table window: paging through the samples with only the visible
 // rows, captions, the information panel and the colouring of minimum and
 // maximum rows.
+#include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include <set>
 #include <utility>
 
+#include "app/files/FileUi.h"
 #include "app/files/frmTable.h"
+#include "app/shell/frmMain.h"
 #include "tests/files/FilesFixture.h"
 
 namespace {
@@ -241,6 +247,30 @@ TEST_F(DataTable, ReopeningAClosedWindowStartsAfresh) {
   EXPECT_EQ(TableForms[4]->ChNo(), 4);
   mnuDataAllUnloadSub();
   for (const auto& form : TableForms) EXPECT_FALSE(form);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataTable, TablesOpenAsChildrenOfTheMainWindow) {
+  frmMain window;
+  putChannel(0, 30, [](int i) { return float(i); });
+  putChannel(2, 30, [](int i) { return float(i); });
+  mnuDataAllLoadSub();
+  const QList<QMdiSubWindow*> children = window.mdiArea()->subWindowList();
+  ASSERT_EQ(children.size(), 2);
+  EXPECT_EQ(children[0]->widget(), TableForms[0].data());
+  EXPECT_FALSE(children[0]->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(children[0]->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_GE(TableForms[0]->height(), files_ui::pxY(6330) - 40);
+  EXPECT_EQ(TableForms[0]->width(), files_ui::pxX(4500));
+  window.menus().mnuDataList[2]->setEnabled(false);
+  children[1]->close();
+  EXPECT_TRUE(window.menus().mnuDataList[2]->isEnabled());
+  mnuDataAllUnloadSub();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
 }
 
 }  // namespace
