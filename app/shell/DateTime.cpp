@@ -84,8 +84,6 @@ DateParts splitDate(double date) {
   return p;
 }
 
-double addSeconds(double date, double seconds) { return date + seconds / SecondsPerDayD; }
-
 int64_t secondsBetween(double from, double to) {
   return static_cast<int64_t>(std::nearbyint((to - from) * SecondsPerDayD));
 }

@@ -25,8 +25,9 @@ double makeTime(int hour, int minute, int second);
 double makeDateTime(const DateParts& parts);
 // The calendar parts of a value, rounded to the nearest second.
 DateParts splitDate(double date);
-// The value moved by a number of seconds.
-double addSeconds(double date, double seconds);
+// The value moved by a number of seconds (inline: time-stamp loops call it
+// once per sample).
+inline double addSeconds(double date, double seconds) { return date + seconds / SecondsPerDayD; }
 // Whole seconds from one value to another, rounded to the nearest second.
 int64_t secondsBetween(double from, double to);
 // True when the parts name a real calendar date and time of day.
