@@ -7,6 +7,7 @@
 #include "app/graph/GraphWindowHost.h"
 #include "app/link/LinkHooks.h"
 #include "app/processing/ProcessingWindows.h"
+#include "app/secondfamily/frmAskSerial.h"
 #include "app/setup/frmStart.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/StartUp.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
 
   // Each subsystem fills its own part of the main window's hooks.
   installLinkHooks();
+  installAskSerialWindow();
   installGraphHooks();
   installConditionWindow();
   installProcessingWindows();

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/link/CommCommands.h"
+#include "app/link/LoadFromBase.h"
+#include "app/link/LoadFromLogger.h"
 #include "app/link/PortSelection.h"
 #include "app/link/SerialPort.h"
 #include "app/link/StopDate.h"
@@ -32,6 +35,12 @@ void installLinkHooks() {
     // Every window that carries the port items shows the choice.
     for (QWidget* window : QApplication::topLevelWidgets()) setCommPortChecks(window);
   };
+  link.mnuLoadVeskSub = [] { mnuLoadVeskSub(); };
+  link.mnuLoadLoggerSub = [] { mnuLoadLoggerSub(); };
+  link.mnuCommSetTimeSub = [] { mnuCommSetTimeSub(); };
+  link.mnuCommClearSub = [] { mnuCommClearSub(); };
+  link.APSOn = [] { APSOn(); };
+  link.APSOff = [] { APSOff(); };
   link.showStopDateWindow = [](QWidget* owner) {
     frmStopDate dialog(owner);
     platform::execModal(dialog);
