@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStringList>
 
@@ -83,6 +84,7 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
     box->setObjectName(QStringLiteral("chkInputCh_%1").arg(r));
     place(box, boxX[column], y, 1032, 200);
     box->installEventFilter(this);
+    box->setMouseTracking(true);
     connect(box, &QCheckBox::toggled, this, [this, r] { chkInputCh_Click(r); });
     chkInputCh[static_cast<size_t>(r)] = box;
     auto* list = new QComboBox(this);
@@ -219,6 +221,8 @@ bool frmLoadFromVesk::eventFilter(QObject* watched, QEvent* event) {
     for (int r = 0; r < 32; ++r) {
       if (watched == chkInputCh[static_cast<size_t>(r)]) {
         showRowInfo(r);
+        // A move over the box is not a move over the window background.
+        if (event->type() == QEvent::MouseMove) return true;
         break;
       }
     }
@@ -227,7 +231,8 @@ bool frmLoadFromVesk::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmLoadFromVesk::mouseMoveEvent(QMouseEvent* event) {
-  clearRowInfo();
+  // Moves over other controls reach the window too; only the background counts.
+  if (childAt(event->position().toPoint()) == nullptr) clearRowInfo();
   QDialog::mouseMoveEvent(event);
 }
 

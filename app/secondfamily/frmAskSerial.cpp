@@ -100,6 +100,8 @@ frmAskSerial::frmAskSerial(QWidget* owner)
   cboSerial->setInsertPolicy(QComboBox::NoInsert);
   cboSerial->setFont(large);
   place(cboSerial, 1320, 600, 1815, 360);
+  // Keys reach the list first (it passes them on to its edit field).
+  cboSerial->installEventFilter(this);
   cboSerial->lineEdit()->installEventFilter(this);
   Label3 = new QLabel(this);
   Label3->setObjectName(QStringLiteral("Label3"));
@@ -151,7 +153,8 @@ bool frmAskSerial::cboSerial_KeyPress(int key) {
 }
 
 bool frmAskSerial::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cboSerial->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == cboSerial || watched == cboSerial->lineEdit()) &&
+      event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       cmdOk_Click();

@@ -68,7 +68,7 @@ QStringList items(const QComboBox* box) {
 bool type(frmAskSerial& d, QChar c) {
   const QString before = d.cboSerial->currentText();
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-  QCoreApplication::sendEvent(d.cboSerial->lineEdit(), &press);
+  QCoreApplication::sendEvent(d.cboSerial, &press);  // where the keyboard focus is
   return d.cboSerial->currentText() != before;
 }
 
