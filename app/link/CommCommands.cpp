@@ -168,3 +168,10 @@ void mnuCommClearSub() {
   }
   setLinkTimeout(saved);
 }
+
+void mnuTestDebugSet_Click() {
+  frmConnectVesk& link = linkWindow();
+  if (link.OpenCommAndWakeUpVesk() && link.PrintAndInputVesk(QStringLiteral(":debug:set")))
+    platform::messageBox(QString());
+  drainLink();
+}

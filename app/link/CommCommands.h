@@ -9,6 +9,8 @@ void mnuCommSetTimeSub();
 void APSOn();
 void APSOff();
 void mnuCommClearSub();
+// The hidden test menu's item: ":debug:set", and an empty box when a reply came.
+void mnuTestDebugSet_Click();
 
 // The power-save sequence for command (":lcdoff 1" or ":lcdoff 0"): the
 // command, ":adjust_end" with its reply read a second later, ":reset", a

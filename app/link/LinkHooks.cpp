@@ -41,6 +41,7 @@ void installLinkHooks() {
   link.mnuCommClearSub = [] { mnuCommClearSub(); };
   link.APSOn = [] { APSOn(); };
   link.APSOff = [] { APSOff(); };
+  link.mnuTestDebugSet_Click = [] { mnuTestDebugSet_Click(); };
   link.showStopDateWindow = [](QWidget* owner) {
     frmStopDate dialog(owner);
     platform::execModal(dialog);

@@ -42,8 +42,8 @@ void LoadCommandTest::TearDown() {
   LoadedCh.fill(0);
 }
 
-void LoadCommandTest::startUnit(sim::DeviceKind kind) {
-  start(kind);
+void LoadCommandTest::startUnit(sim::DeviceKind kind, Transport transport) {
+  start(kind, transport);
   commands = std::make_unique<sim::LoadCommands>(*device, *memory);
 }
 

@@ -21,8 +21,8 @@ class LoadCommandTest : public InstrumentTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // The unit of the kind on COM1, identified by nothing yet.
-  void startUnit(sim::DeviceKind kind);
+  // The unit of the kind on COM1 (or on USB), identified by nothing yet.
+  void startUnit(sim::DeviceKind kind, Transport transport = Transport::Serial);
 
   std::unique_ptr<frmMain> main;
   std::unique_ptr<sim::LoadCommands> commands;

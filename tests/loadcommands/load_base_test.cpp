@@ -308,6 +308,22 @@ TEST_F(LoadFromBaseTest, TwoChannelEntryLoadsBothRowsIntoTheirDestinations) {
   EXPECT_EQ(linesStarting(device->lines(), ":mem:data?").size(), 2u);
 }
 
+TEST_F(LoadFromBaseTest, LoadsOverUsbToo) {
+  startUnit(DeviceKind::Vuri, Transport::Usb);
+  memory->entries[1].kind = 1;
+  memory->entries[1].stream = sim::oneTimeStream(rampWords(30, 7));
+  setLinkTimeout(4);
+  onLoadBaseDialog([](frmLoadFromVesk& d) { d.cmdLoadStart->click(); });
+  runLinkWindows(1);
+  mnuLoadVeskSub();
+  EXPECT_EQ(testsupport::dialogs().boxTexts(),
+            QStringList{QStringLiteral("Loading measurement value completed.")});
+  ASSERT_TRUE(ChData[0]);
+  EXPECT_EQ(ChData[0]->DataNum, 30);
+  EXPECT_EQ(getLinkTimeout(), 4);
+  ASSERT_NE(graphWindow(), nullptr);
+}
+
 TEST_F(LoadFromBaseTest, BaseKindsSpecialAnswers) {
   struct Case {
     const char* name;
