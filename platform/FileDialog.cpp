@@ -34,6 +34,7 @@ FileDialogResult fileDialog(const FileDialogRequest& request) {
       dialog.setFileMode(QFileDialog::AnyFile);
       dialog.setAcceptMode(QFileDialog::AcceptSave);
       if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
       break;
     case FileDialogRequest::Kind::Folder:
       dialog.setFileMode(QFileDialog::Directory);

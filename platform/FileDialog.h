@@ -18,6 +18,7 @@ struct FileDialogRequest {
   QString filter;       // Qt filter text: "Measurement file (*.rqb);;All files (*)"
   int filterIndex = 0;  // the filter chosen at the start
   bool confirmOverwrite = true;
+  QString defaultSuffix;  // appended to a saved name typed without one ("rqb")
   QWidget* parent = nullptr;
 };
 

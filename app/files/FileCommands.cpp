@@ -186,8 +186,10 @@ int16_t askSaveFile() {
   if (SaveKind == 1) {
     request.filter =
         TextDelimiter == 0 ? QStringLiteral("CSV(*.csv)") : QStringLiteral("Text(*.txt)");
+    request.defaultSuffix = TextDelimiter == 0 ? QStringLiteral("csv") : QStringLiteral("txt");
   } else {
     request.filter = QStringLiteral("Binary(*.rqb)");
+    request.defaultSuffix = QStringLiteral("rqb");
   }
   request.parent = frmMain::instance();
   const platform::FileDialogResult result = platform::fileDialog(request);

@@ -198,6 +198,7 @@ TEST_F(FileCommands, SaveCommandWritesTheChosenChannelsAndMarksThem) {
   EXPECT_EQ(r.fileName, "run1");
   EXPECT_EQ(r.folder, "/data/");
   EXPECT_EQ(r.filter, "Binary(*.rqb)");
+  EXPECT_EQ(r.defaultSuffix, "rqb");  // a name typed without extension still gets ".rqb"
   EXPECT_TRUE(r.confirmOverwrite);
   EXPECT_EQ(ChData[0]->SaveStatus, 1);
   EXPECT_EQ(ChData[3]->SaveStatus, 0);
