@@ -1,27 +1,19 @@
 #pragma once
 // Small helpers shared by the windows of the file subsystem: twips to screen
-// pixels, placing a control by its twips, and the shared fonts.
+// pixels (the shared conversion under short names), and the shared fonts.
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
+#include "app/shell/FormLayout.h"
 #include "app/shell/Language.h"
 
 namespace files_ui {
 
-inline int pxX(int twips) {
-  const int tpp = TwipsPerPixelX > 0 ? TwipsPerPixelX : 15;
-  return (twips + tpp / 2) / tpp;
-}
-inline int pxY(int twips) {
-  const int tpp = TwipsPerPixelY > 0 ? TwipsPerPixelY : 15;
-  return (twips + tpp / 2) / tpp;
-}
-
-// Places a control at a place and size given in twips.
-inline void placeTwips(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(pxX(left), pxY(top), pxX(width), pxY(height));
-}
+// A control's twips geometry in pixels, as every window converts it.
+inline int pxX(int twips) { return twipsToPixelsX(twips); }
+inline int pxY(int twips) { return twipsToPixelsY(twips); }
+using ::placeTwips;
 
 // The control font (UiFontName in UiFontSize), or another face in that size.
 inline void setUiFont(QWidget* w, const QString& face = UiFontName) {

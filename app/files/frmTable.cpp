@@ -12,6 +12,7 @@
 
 #include "app/files/FileUi.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/Format.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
@@ -129,8 +130,7 @@ void frmTable::Form_Load() {
   const int rowPx = MSFlexGrid1->fontMetrics().height() + 4;
   MSFlexGrid1->verticalHeader()->setMinimumSectionSize(1);
   MSFlexGrid1->verticalHeader()->setDefaultSectionSize(rowPx);
-  const int tppx = TwipsPerPixelX > 0 ? TwipsPerPixelX : 15;
-  MSFlexGrid1->setFixedWidth((600 + 1350 + 900 + 900) / tppx + 6 +
+  MSFlexGrid1->setFixedWidth(twipsToPixelsX(600 + 1350 + 900 + 900) + 6 +
                              VScrollTable->sizeHint().width());
   MSFlexGrid1->clearContents();
   MSFlexGrid1->setRowCount(2);
@@ -228,7 +228,6 @@ void frmTable::dispTableVScroll() {
 void frmTable::layoutWindow() {
   if (height() == 0) return;
   const ClassData* data = channelOf(ChNo_);
-  const int tppy = TwipsPerPixelY > 0 ? TwipsPerPixelY : 15;
 
   // Panel.
   const int frameTop = 10;
@@ -238,12 +237,12 @@ void frmTable::layoutWindow() {
   for (QLabel* label : Label1) label->resize(labelWidth, label->height());
   if (hasAlarmLayout(data)) {
     for (QLabel* label : Label2) label->show();
-    frameHeight = 1800 / tppy;
+    frameHeight = twipsToPixelsY(1800);
     for (QLabel* label : Label2) label->resize(labelWidth - 4, label->height());
     Label2[1]->move(Label2[0]->x(), Label2[0]->y() + files_ui::pxY(240));
     Label2[2]->move(Label2[0]->x(), Label2[0]->y() + files_ui::pxY(480));
   } else {
-    frameHeight = 1050 / tppy;
+    frameHeight = twipsToPixelsY(1050);
   }
   Frame1->setGeometry(8, frameTop, frameWidth, frameHeight);
 

@@ -24,6 +24,7 @@
 #include "app/graph/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/GraphRecords.h"
 #include "app/shell/Language.h"
 
@@ -42,9 +43,6 @@ KeptState& keptState() {
   static KeptState state;
   return state;
 }
-
-int twipsToPxX(double twips) { return toLong(twips / std::max<int16_t>(TwipsPerPixelX, 1)); }
-int twipsToPxY(double twips) { return toLong(twips / std::max<int16_t>(TwipsPerPixelY, 1)); }
 
 const char* const kTitles[9] = {"CH",  "Comment", "Serial", "CursorA", "CursorB",
                                 "Max", "Min",     "Ave",    "Unit"};
@@ -112,8 +110,9 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
 
   // Step 10: placed at 50 twips, 50 twips smaller than the main window.
   const QSize inner = mainInner.isValid() ? mainInner : QSize(900, 650);
-  move(twipsToPxX(50), twipsToPxY(50));
-  resize(std::max(1, inner.width() - twipsToPxX(50)), std::max(1, inner.height() - twipsToPxY(50)));
+  move(roundTwipsToPixelsX(50), roundTwipsToPixelsY(50));
+  resize(std::max(1, inner.width() - roundTwipsToPixelsX(50)),
+         std::max(1, inner.height() - roundTwipsToPixelsY(50)));
   layoutWindow();
 }
 
@@ -216,9 +215,9 @@ void FormGraph::setUpReadoutGrid() {
       h->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     CurDataTable->setColumnWidth(c, fm.horizontalAdvance(QString::fromLatin1(kSamples[c])) + 8);
   }
-  CurDataTable->setColumnWidth(0, twipsToPxX(900));
-  CurDataTable->setColumnWidth(1, twipsToPxX(2250));
-  CurDataTable->setColumnWidth(2, twipsToPxX(1125));
+  CurDataTable->setColumnWidth(0, roundTwipsToPixelsX(900));
+  CurDataTable->setColumnWidth(1, roundTwipsToPixelsX(2250));
+  CurDataTable->setColumnWidth(2, roundTwipsToPixelsX(1125));
   CurDataTable->setCurrentCell(0, 1);
 
   swatchSize_ = std::max(1, rowHeight_ - 4);
@@ -292,8 +291,7 @@ void FormGraph::layoutWindow() {
   double columnTwips = 0.0;
   for (int c = 0; c < 9; ++c)
     columnTwips += static_cast<double>(CurDataTable->columnWidth(c)) * TwipsPerPixelX;
-  const int natural =
-      toLong(columnTwips / std::max<int16_t>(TwipsPerPixelX, 1)) + 2 * 3 + vBarWidth;
+  const int natural = roundTwipsToPixelsX(columnTwips) + 2 * 3 + vBarWidth;
   const int limit = gamenW + 65;
   int gridW = 0;
   int gridH = 0;
@@ -308,16 +306,16 @@ void FormGraph::layoutWindow() {
     CurDataTable->horizontalScrollBar()->setValue(0);
   }
 
-  const int hScrollGraphH = std::max(1, twipsToPxY(250));
-  const int hScrollAH = std::max(1, twipsToPxY(135));
-  const int labelCursorH = std::max(1, twipsToPxY(255));
+  const int hScrollGraphH = std::max(1, roundTwipsToPixelsY(250));
+  const int hScrollAH = std::max(1, roundTwipsToPixelsY(135));
+  const int labelCursorH = std::max(1, roundTwipsToPixelsY(255));
   const int gamenH = std::max(20, toLong(innerH - gamenTop - hScrollGraphH - 2.0 * hScrollAH -
                                          labelCursorH - gridH - 52.0));
   gamen->setGeometry(gamenLeft, gamenTop, gamenW, gamenH);
   VScrollGraph->setGeometry(gamenLeft + gamenW, gamenTop, vBarWidth, gamenH);
   const int barLeft = gamenLeft;
   const int innerWidth = gamen->scaleWidth();
-  const int hTop = gamenTop + gamenH + twipsToPxY(450);
+  const int hTop = gamenTop + gamenH + roundTwipsToPixelsY(450);
   HScrollGraph->setGeometry(barLeft, hTop, innerWidth, hScrollGraphH);
   HScrollA->setGeometry(barLeft, hTop + hScrollGraphH + 2, innerWidth, hScrollAH);
   HScrollB->setGeometry(barLeft, HScrollA->y() + hScrollAH + 1, innerWidth, hScrollAH);

@@ -10,6 +10,7 @@
 #include "app/link/Identification.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
 #include "platform/MessageBox.h"
@@ -17,8 +18,6 @@
 double StopDateInput = 0.0;
 
 namespace {
-
-int px(int twips, int16_t perPixel) { return twips / (perPixel > 0 ? perPixel : 15); }
 
 void warn(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
@@ -50,18 +49,13 @@ frmStopDate::frmStopDate(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmStopDate"));
   setModal(true);
-  const int16_t tx = TwipsPerPixelX;
-  const int16_t ty = TwipsPerPixelY;
-  auto place = [&](QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(px(left, tx), px(top, ty), px(width, tx), px(height, ty));
-  };
 
   // 1. Nothing accepted yet.
   DateAccepted = 0;
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  place(Label1, 120, 120, 4932, 372);
+  placeTwips(Label1, 120, 120, 4932, 372);
 
   auto makeList = [&](const char* name, int left, int top, int width) {
     auto* list = new QComboBox(this);
@@ -69,7 +63,7 @@ frmStopDate::frmStopDate(QWidget* parent)
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->lineEdit()->installEventFilter(this);
-    place(list, left, top, width, 276);
+    placeTwips(list, left, top, width, 276);
     return list;
   };
   cboYear = makeList("cboYear", 240, 600, 1092);
@@ -86,12 +80,12 @@ frmStopDate::frmStopDate(QWidget* parent)
     lblDateSeparate[i] = new QLabel(QString::fromUtf8(kUnits[i]), this);
     lblDateSeparate[i]->setObjectName(QStringLiteral("lblDateSeparate_%1").arg(i));
     lblDateSeparate[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    place(lblDateSeparate[i], kUnitPlace[i][0], kUnitPlace[i][1], 372, 252);
+    placeTwips(lblDateSeparate[i], kUnitPlace[i][0], kUnitPlace[i][1], 372, 252);
   }
 
   cmdOk = new QPushButton(this);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  place(cmdOk, 1800, 1560, 1692, 372);
+  placeTwips(cmdOk, 1800, 1560, 1692, 372);
   connect(cmdOk, &QPushButton::clicked, this, &frmStopDate::cmdOk_Click);
 
   // 2. The control font.
@@ -105,7 +99,7 @@ frmStopDate::frmStopDate(QWidget* parent)
   setWindowTitle(QStringLiteral("Setting stop time"));
   Label1->setText(QStringLiteral("Specify time measurement stopped."));
   cmdOk->setText(QStringLiteral("Exit Setting"));
-  setFixedSize(px(5325, tx), px(2115, ty));
+  setFixedSize(twipsToPixelsX(5325), twipsToPixelsY(2115));
 
   // 4. The lists.
   fillStopDateCombos();

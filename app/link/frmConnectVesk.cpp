@@ -13,6 +13,7 @@
 #include "app/link/Identification.h"
 #include "app/link/LineTimeout.h"
 #include "app/link/UsbTransport.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
 
@@ -28,8 +29,6 @@ bool LoadSucceeded = false;
 namespace {
 
 QPointer<frmConnectVesk> g_window;
-
-int twipsToPixels(int twips, int16_t perPixel) { return twips / (perPixel > 0 ? perPixel : 15); }
 
 }  // namespace
 
@@ -93,17 +92,16 @@ void frmConnectVesk::Form_Load() {
                                 : QString());
   cmd1->hide();
 
-  const int w = twipsToPixels(adapterNotice ? 4900 : 4600, TwipsPerPixelX);
-  const int h = twipsToPixels(1230, TwipsPerPixelY);
+  const int w = twipsToPixelsX(adapterNotice ? 4900 : 4600);
+  const int h = twipsToPixelsY(1230);
   setFixedSize(w, h);
-  const int margin = twipsToPixels(120, TwipsPerPixelX);
-  const int line = twipsToPixels(240, TwipsPerPixelY);
+  const int margin = twipsToPixelsX(120);
+  const int line = twipsToPixelsY(240);
   Label2[0]->setGeometry(margin, 0, w - 2 * margin, line);
   Label2[1]->setGeometry(margin, line, w - 2 * margin, line);
   Label1->setGeometry(margin, 2 * line, w - 2 * margin, line);
-  Label3->setGeometry(
-      margin, 3 * line,
-      adapterNotice ? w - twipsToPixels(100, TwipsPerPixelX) - margin : w - 2 * margin, line);
+  Label3->setGeometry(margin, 3 * line,
+                      adapterNotice ? w - twipsToPixelsX(100) - margin : w - 2 * margin, line);
   setCursor(Qt::WaitCursor);
 
   if (AutoStartLoad != 0) tmrStart->start();

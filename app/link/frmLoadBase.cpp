@@ -21,13 +21,12 @@
 #include "app/link/frmConnectVesk.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {
-
-int px(int twips, int16_t perPixel) { return twips / (perPixel > 0 ? perPixel : 15); }
 
 // "CH1 -->" .. "CH8 -->", "CH9  -->", "CH10-->" .. "CH32-->".
 QString rowCaption(int r) {
@@ -47,28 +46,18 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmLoadFromVesk"));
   setModal(true);
-  const int16_t tx = TwipsPerPixelX;
-  const int16_t ty = TwipsPerPixelY;
-  auto place = [&](QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(px(left, tx), px(top, ty), px(width, tx), px(height, ty));
-  };
-  auto label = [&](QWidget* parent, const QString& name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-  };
 
-  Label1 = label(this, QStringLiteral("Label1"));
-  place(Label1, 120, 10, 4932, 252);
-  Label2 = label(this, QStringLiteral("Label2"));
-  place(Label2, 120, 255, 4932, 252);
+  Label1 = plainLabel(this, QStringLiteral("Label1"));
+  placeTwips(Label1, 120, 10, 4932, 252);
+  Label2 = plainLabel(this, QStringLiteral("Label2"));
+  placeTwips(Label2, 120, 255, 4932, 252);
   frmChInfo = new QGroupBox(this);
   frmChInfo->setObjectName(QStringLiteral("frmChInfo"));
-  place(frmChInfo, 240, 505, 4812, 1092);
+  placeTwips(frmChInfo, 240, 505, 4812, 1092);
   for (int i = 0; i < 5; ++i) {
-    lblChInfo[static_cast<size_t>(i)] = label(frmChInfo, QStringLiteral("lblChInfo_%1").arg(i));
-    if (i >= 1 && i <= 3) place(lblChInfo[static_cast<size_t>(i)], 240, 240 * i, 3972, 252);
+    lblChInfo[static_cast<size_t>(i)] =
+        plainLabel(frmChInfo, QStringLiteral("lblChInfo_%1").arg(i));
+    if (i >= 1 && i <= 3) placeTwips(lblChInfo[static_cast<size_t>(i)], 240, 240 * i, 3972, 252);
   }
   lblChInfo[0]->hide();
   lblChInfo[4]->hide();
@@ -82,7 +71,7 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
     const int y = 1800 + 360 * (r % 8);
     auto* box = new QCheckBox(rowCaption(r), this);
     box->setObjectName(QStringLiteral("chkInputCh_%1").arg(r));
-    place(box, boxX[column], y, 1032, 200);
+    placeTwips(box, boxX[column], y, 1032, 200);
     box->installEventFilter(this);
     box->setMouseTracking(true);
     connect(box, &QCheckBox::toggled, this, [this, r] { chkInputCh_Click(r); });
@@ -90,19 +79,20 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
     auto* list = new QComboBox(this);
     list->setObjectName(QStringLiteral("cboOutputCh_%1").arg(r));
     list->addItems(channels);
-    list->setGeometry(px(listX[column], tx), px(y, ty), px(855, tx), list->sizeHint().height());
+    list->setGeometry(twipsToPixelsX(listX[column]), twipsToPixelsY(y), twipsToPixelsX(855),
+                      list->sizeHint().height());
     cboOutputCh[static_cast<size_t>(r)] = list;
   }
 
   cmdLoadStart = new QPushButton(this);
   cmdLoadStart->setObjectName(QStringLiteral("cmdLoadStart"));
-  place(cmdLoadStart, 360, 4800, 1932, 372);
+  placeTwips(cmdLoadStart, 360, 4800, 1932, 372);
   cmdLoadCancel = new QPushButton(this);
   cmdLoadCancel->setObjectName(QStringLiteral("cmdLoadCancel"));
-  place(cmdLoadCancel, 2760, 4800, 2055, 372);
+  placeTwips(cmdLoadCancel, 2760, 4800, 2055, 372);
   Command1 = new QPushButton(this);
   Command1->setObjectName(QStringLiteral("Command1"));
-  place(Command1, 7920, 4800, 1932, 372);
+  placeTwips(Command1, 7920, 4800, 1932, 372);
   for (QPushButton* b : {cmdLoadStart, cmdLoadCancel, Command1}) b->setAutoDefault(false);
   connect(cmdLoadStart, &QPushButton::clicked, this, &frmLoadFromVesk::cmdLoadStart_Click);
   connect(cmdLoadCancel, &QPushButton::clicked, this, &frmLoadFromVesk::cmdLoadCancel_Click);
@@ -129,8 +119,7 @@ void frmLoadFromVesk::Form_Load() {
   Command1->setText(QStringLiteral("All Clear"));
 
   // With a base only the first two columns (rows 1 to 16) lie inside.
-  setFixedSize(px(BaseKind == BaseKindWexa ? 10320 : 5310, TwipsPerPixelX),
-               px(5730, TwipsPerPixelY));
+  setFixedSize(twipsToPixelsX(BaseKind == BaseKindWexa ? 10320 : 5310), twipsToPixelsY(5730));
 
   // Until a start reports otherwise the dialog counts as cancelled.
   LoadFromVeskResult = LoadResultCancelled;

@@ -23,13 +23,12 @@
 #include "app/link/frmConnectVesk.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {
-
-int px(int twips, int16_t perPixel) { return twips / (perPixel > 0 ? perPixel : 15); }
 
 void tell(const QString& text, platform::Icon icon) {
   platform::messageBox(text, platform::Buttons::Ok, icon, 0, AppTitle);
@@ -48,58 +47,47 @@ frmLoadFromLogger::frmLoadFromLogger(QWidget* owner)
                          Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("frmLoadFromLogger"));
   setModal(true);
-  const int16_t tx = TwipsPerPixelX;
-  const int16_t ty = TwipsPerPixelY;
-  auto place = [&](QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(px(left, tx), px(top, ty), px(width, tx), px(height, ty));
-  };
-  auto label = [&](QWidget* parent, const QString& name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-  };
 
-  Label1 = label(this, QStringLiteral("Label1"));
-  place(Label1, 240, 10, 4932, 252);
-  Label2 = label(this, QStringLiteral("Label2"));
-  place(Label2, 240, 255, 4932, 252);
+  Label1 = plainLabel(this, QStringLiteral("Label1"));
+  placeTwips(Label1, 240, 10, 4932, 252);
+  Label2 = plainLabel(this, QStringLiteral("Label2"));
+  placeTwips(Label2, 240, 255, 4932, 252);
   frnChInfo = new QGroupBox(this);
   frnChInfo->setObjectName(QStringLiteral("frnChInfo"));
-  place(frnChInfo, 120, 495, 4932, 852);
-  lblChInfo[1] = label(frnChInfo, QStringLiteral("lblChInfo_1"));
-  place(lblChInfo[1], 360, 240, 4452, 252);
-  lblChInfo[2] = label(frnChInfo, QStringLiteral("lblChInfo_2"));
-  place(lblChInfo[2], 360, 500, 4452, 252);
-  lblChInfo[5] = label(this, QStringLiteral("lblChInfo_5"));
-  place(lblChInfo[5], 360, 1455, 1932, 252);
-  lblChInfo[6] = label(this, QStringLiteral("lblChInfo_6"));
-  place(lblChInfo[6], 3000, 1455, 1932, 252);
+  placeTwips(frnChInfo, 120, 495, 4932, 852);
+  lblChInfo[1] = plainLabel(frnChInfo, QStringLiteral("lblChInfo_1"));
+  placeTwips(lblChInfo[1], 360, 240, 4452, 252);
+  lblChInfo[2] = plainLabel(frnChInfo, QStringLiteral("lblChInfo_2"));
+  placeTwips(lblChInfo[2], 360, 500, 4452, 252);
+  lblChInfo[5] = plainLabel(this, QStringLiteral("lblChInfo_5"));
+  placeTwips(lblChInfo[5], 360, 1455, 1932, 252);
+  lblChInfo[6] = plainLabel(this, QStringLiteral("lblChInfo_6"));
+  placeTwips(lblChInfo[6], 3000, 1455, 1932, 252);
 
   QStringList channels;
   for (int c = 1; c <= ChannelCount; ++c) channels << QStringLiteral("CH%1").arg(c);
   for (int k = 0; k < 2; ++k) {
     auto* box = new QCheckBox(k == 0 ? QStringLiteral("CH1 -->") : QStringLiteral("CH2 -->"), this);
     box->setObjectName(QStringLiteral("chkInputCh_%1").arg(k));
-    place(box, k == 0 ? 360 : 3000, 1695, 972, 200);
+    placeTwips(box, k == 0 ? 360 : 3000, 1695, 972, 200);
     chkInputCh[static_cast<size_t>(k)] = box;
     auto* list = new QComboBox(this);
     list->setObjectName(QStringLiteral("cboOutputCh_%1").arg(k));
     list->addItems(channels);
-    list->setGeometry(px(k == 0 ? 1440 : 4080, tx), px(1695, ty), px(855, tx),
-                      list->sizeHint().height());
+    list->setGeometry(twipsToPixelsX(k == 0 ? 1440 : 4080), twipsToPixelsY(1695),
+                      twipsToPixelsX(855), list->sizeHint().height());
     cboOutputCh[static_cast<size_t>(k)] = list;
   }
   cmdLoadStart = new QPushButton(this);
   cmdLoadStart->setObjectName(QStringLiteral("cmdLoadStart"));
-  place(cmdLoadStart, 360, 2160, 1932, 372);
+  placeTwips(cmdLoadStart, 360, 2160, 1932, 372);
   cmdLoadCancel = new QPushButton(this);
   cmdLoadCancel->setObjectName(QStringLiteral("cmdLoadCancel"));
-  place(cmdLoadCancel, 3000, 2160, 1932, 372);
+  placeTwips(cmdLoadCancel, 3000, 2160, 1932, 372);
   for (QPushButton* b : {cmdLoadStart, cmdLoadCancel}) b->setAutoDefault(false);
   connect(cmdLoadStart, &QPushButton::clicked, this, &frmLoadFromLogger::cmdLoadStart_Click);
   connect(cmdLoadCancel, &QPushButton::clicked, this, &frmLoadFromLogger::cmdLoadCancel_Click);
-  setFixedSize(px(5400, tx), px(3060, ty));
+  setFixedSize(twipsToPixelsX(5400), twipsToPixelsY(3060));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));

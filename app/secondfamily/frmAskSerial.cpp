@@ -26,14 +26,13 @@
 #include "app/secondfamily/SerialCheck.h"
 #include "app/secondfamily/SerialLists.h"
 #include "app/shell/AppTitle.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 namespace {
-
-int px(int twips, int16_t perPixel) { return twips / (perPixel > 0 ? perPixel : 15); }
 
 void warn(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
@@ -80,48 +79,37 @@ frmAskSerial::frmAskSerial(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmAskSerial"));
   setModal(true);
-  const int16_t tx = TwipsPerPixelX;
-  const int16_t ty = TwipsPerPixelY;
-  auto place = [&](QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(px(left, tx), px(top, ty), px(width, tx), px(height, ty));
-  };
   QFont small(QStringLiteral("Arial"));
   small.setPointSizeF(9.75);
   QFont large(QStringLiteral("Arial"), 12);
 
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setTextFormat(Qt::PlainText);
+  Label1 = plainLabel(this, QStringLiteral("Label1"));
   Label1->setFont(small);
-  place(Label1, 120, 120, 4335, 495);
+  placeTwips(Label1, 120, 120, 4335, 495);
   cboSerial = new QComboBox(this);
   cboSerial->setObjectName(QStringLiteral("cboSerial"));
   cboSerial->setEditable(true);
   cboSerial->setInsertPolicy(QComboBox::NoInsert);
   cboSerial->setFont(large);
-  place(cboSerial, 1320, 600, 1815, 360);
+  placeTwips(cboSerial, 1320, 600, 1815, 360);
   // Keys reach the list first (it passes them on to its edit field).
   cboSerial->installEventFilter(this);
   cboSerial->lineEdit()->installEventFilter(this);
-  Label3 = new QLabel(this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setTextFormat(Qt::PlainText);
+  Label3 = plainLabel(this, QStringLiteral("Label3"));
   Label3->setFont(small);
-  place(Label3, 1320, 1000, 2895, 375);
-  Label2 = new QLabel(this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setTextFormat(Qt::PlainText);
+  placeTwips(Label3, 1320, 1000, 2895, 375);
+  Label2 = plainLabel(this, QStringLiteral("Label2"));
   Label2->setFont(large);
   Label2->setAlignment(Qt::AlignCenter);
-  place(Label2, 120, 480, 4455, 855);
+  placeTwips(Label2, 120, 480, 4455, 855);
   cmdOk = new QPushButton(QStringLiteral("OK"), this);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  place(cmdOk, 600, 1440, 1215, 495);
+  placeTwips(cmdOk, 600, 1440, 1215, 495);
   cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  place(cmdCancel, 2640, 1440, 1215, 495);
+  placeTwips(cmdCancel, 2640, 1440, 1215, 495);
   for (QPushButton* b : {cmdOk, cmdCancel}) b->setAutoDefault(false);
-  setFixedSize(px(4680, tx), px(2055, ty));
+  setFixedSize(twipsToPixelsX(4680), twipsToPixelsY(2055));
 
   connect(cmdOk, &QPushButton::clicked, this, &frmAskSerial::cmdOk_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmAskSerial::cmdCancel_Click);
@@ -203,7 +191,7 @@ bool frmAskSerial::submitSerial() {
   }
   MoxxCond.Serial = text.toInt();
   const int savedHeight = height();
-  setFixedHeight(std::max(1, savedHeight - px(300, TwipsPerPixelY)));
+  setFixedHeight(std::max(1, savedHeight - twipsToPixelsY(300)));
   setScreenBusy(0);
   for (QWidget* w :
        {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label3), static_cast<QWidget*>(cmdOk),

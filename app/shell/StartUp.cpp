@@ -8,6 +8,7 @@
 
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/Help.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/Language.h"
@@ -40,12 +41,6 @@ void screenSizeTwips(double& width, double& height) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) pixels = screen->geometry().size();
   width = double(pixels.width()) * TwipsPerPixelX;
   height = double(pixels.height()) * TwipsPerPixelY;
-}
-
-int toPixels(double twips, int16_t twipsPerPixel) {
-  const double pixels = twips / (twipsPerPixel > 0 ? twipsPerPixel : 15);
-  if (!std::isfinite(pixels)) return 0;
-  return static_cast<int>(std::nearbyint(std::clamp(pixels, -100000.0, 100000.0)));
 }
 
 }  // namespace
@@ -140,9 +135,9 @@ StartUpResult MDIForm_Load(frmMain& w) {
       placeMainWindow(stored.WindowState, stored.MainLeft, stored.MainTop, stored.MainWidth,
                       stored.MainHeight, screenWidth, screenHeight);
   w.startState = place.state;
-  w.move(toPixels(place.left, TwipsPerPixelX), toPixels(place.top, TwipsPerPixelY));
-  w.resize(std::max(1, toPixels(place.width, TwipsPerPixelX)),
-           std::max(1, toPixels(place.height, TwipsPerPixelY)));
+  w.move(roundTwipsToPixelsX(place.left), roundTwipsToPixelsY(place.top));
+  w.resize(std::max(1, roundTwipsToPixelsX(place.width)),
+           std::max(1, roundTwipsToPixelsY(place.height)));
   // 11. Port and folders.
   CommPortNo = readCommPortValue();
   readPathValues();
