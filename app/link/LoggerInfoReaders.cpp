@@ -7,6 +7,7 @@
 #include "app/link/DownloadDates.h"
 #include "app/link/DownloadSelection.h"
 #include "app/link/Identification.h"
+#include "app/link/InfoQueries.h"
 #include "app/link/InfoReaders.h"
 #include "app/link/LinkMessages.h"
 #include "app/link/ReplyNumbers.h"
@@ -16,25 +17,12 @@
 
 namespace {
 
-// A query that got no reply: its warning has been shown.
-struct NoReply {};
+using inforeaders::askFields;
+using inforeaders::askLine;
+using inforeaders::askTextLine;
+using inforeaders::NoReply;
 
 frmConnectVesk& link() { return linkWindow(); }
-
-QString askLine(const QString& command) {
-  if (!link().PrintAndInputVesk(command)) {
-    showNoResponse();
-    throw NoReply{};
-  }
-  return ReplyStr;
-}
-
-void askFields(const QString& command) {
-  if (!link().PrintAndLineInputVesk(command)) {
-    showNoResponse();
-    throw NoReply{};
-  }
-}
 
 // Fields 0..3 of a ":hilo?" reply into a header's alarm values.
 void takeAlarmFields(ChannelHeader& h) {
@@ -57,12 +45,7 @@ void ReadLoggerInfo() {
   h.MeasureUnit = unitCodeFromReply(askLine(QStringLiteral(":ch1_unit?")));
   h.SerialNoStr = formatSerialNo(askLine(QStringLiteral(":serial?")));
   // The warning of a comment that cannot be read is shown once.
-  QString title;
-  if (!link().RS_PrintVesk(QStringLiteral(":comment?")) || !readCommTextLine(title)) {
-    showNoResponse();
-    throw NoReply{};
-  }
-  h.Title = title;
+  h.Title = askTextLine(QStringLiteral(":comment?"));
   askFields(QStringLiteral(":header?"));
   LoadRingMode = replyInteger(ReplyField[0]);
   h.IntervalNo = static_cast<uint8_t>(replyCode(ReplyField[7], 0, IntervalCount - 1));

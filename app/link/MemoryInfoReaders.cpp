@@ -6,6 +6,7 @@
 #include "app/link/BaseMemory.h"
 #include "app/link/DownloadSelection.h"
 #include "app/link/Identification.h"
+#include "app/link/InfoQueries.h"
 #include "app/link/InfoReaders.h"
 #include "app/link/LinkMessages.h"
 #include "app/link/MoxxRecords.h"
@@ -16,36 +17,13 @@
 
 namespace {
 
-struct NoReply {};
+using inforeaders::askFields;
+using inforeaders::askLine;
+using inforeaders::askTextLine;
+using inforeaders::NoReply;
 
 // The adapter's memory header reply has 24 fields.
 constexpr int WexaHeaderFields = 24;
-
-frmConnectVesk& link() { return linkWindow(); }
-
-void askFields(const QString& command) {
-  if (!link().PrintAndLineInputVesk(command)) {
-    showNoResponse();
-    throw NoReply{};
-  }
-}
-
-QString askLine(const QString& command) {
-  if (!link().PrintAndInputVesk(command)) {
-    showNoResponse();
-    throw NoReply{};
-  }
-  return ReplyStr;
-}
-
-QString askTextLine(const QString& command) {
-  QString text;
-  if (!link().RS_PrintVesk(command) || !readCommTextLine(text)) {
-    showNoResponse();
-    throw NoReply{};
-  }
-  return text;
-}
 
 const QString& field(int i) { return ReplyField[static_cast<size_t>(i)]; }
 
