@@ -83,6 +83,13 @@ void waitForBytes(int32_t waiting) {
   }
 }
 
+// Hands one word of the stream to the decoder, showing the progress while
+// data words come.
+StreamDecoder::Result takeWord(StreamDecoder& decoder, uint8_t b1, uint8_t b2) {
+  if (decoder.inData()) ShowConnectProgress(decoder.count());
+  return decoder.take(b1, b2);
+}
+
 bool readSerialStream(StreamDecoder& decoder, DataWait& wait) {
   int32_t emptyPolls = 0;
   for (;;) {
@@ -98,15 +105,8 @@ bool readSerialStream(StreamDecoder& decoder, DataWait& wait) {
     uint8_t b2 = 0;
     if (!readCommByte(b1) || !readCommByte(b2)) return false;
     wait.restart();
-    if (decoder.inData()) ShowConnectProgress(decoder.count());
-    switch (decoder.take(b1, b2)) {
-      case StreamDecoder::Result::Failed:
-        return false;
-      case StreamDecoder::Result::End:
-        return true;
-      case StreamDecoder::Result::More:
-        break;
-    }
+    if (const auto r = takeWord(decoder, b1, b2); r != StreamDecoder::Result::More)
+      return r == StreamDecoder::Result::End;
   }
 }
 
@@ -117,15 +117,8 @@ bool readUsbStream(StreamDecoder& decoder) {
     uint8_t b1 = 0;
     uint8_t b2 = 0;
     if (!usbReadByte(b1) || !usbReadByte(b2)) return false;
-    if (decoder.inData()) ShowConnectProgress(decoder.count());
-    switch (decoder.take(b1, b2)) {
-      case StreamDecoder::Result::Failed:
-        return false;
-      case StreamDecoder::Result::End:
-        return true;
-      case StreamDecoder::Result::More:
-        break;
-    }
+    if (const auto r = takeWord(decoder, b1, b2); r != StreamDecoder::Result::More)
+      return r == StreamDecoder::Result::End;
   }
 }
 
