@@ -1,11 +1,11 @@
 // Per-channel graph settings, the kept view, and the re-reading of the
 // channels with their time and value ranges.
 #include <cmath>
-#include <limits>
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
 #include "app/graph/GraphRecordIO.h"
+#include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
@@ -13,16 +13,11 @@
 #include "app/shell/ShellServices.h"
 #include "app/shell/SpecialValues.h"
 
+using graphmath::saturatedDifference;
+
 namespace {
 
 bool finitePositive(float v) { return std::isfinite(v) && v > 0.0f; }
-
-int32_t saturatedDifference(int64_t a, int64_t b) {
-  const int64_t d = a - b;
-  if (d < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (d > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(d);
-}
 
 }  // namespace
 
@@ -170,17 +165,10 @@ void GraphCore::calcYRange() {
     ClassData* d = slot(i);
     const int32_t t0 = d->getDataXGraph(0);
     if (d->TimeRangeErrFlg != 0) continue;
-    int16_t minNo = 0;
-    int16_t maxNo = 0;
-    float min = 0.0f;
-    float max = 0.0f;
-    double sum = 0.0;
-    float ptop = 0.0f;
-    float ave = 0.0f;
-    d->calcStatisSub2(0, saturatedDifference(v.StartTime, t0), saturatedDifference(v.StopTime, t0),
-                      minNo, min, maxNo, max, sum, ptop, ave);
-    if (max != NoValue && max > hi) hi = max;
-    if (min != NoValue && min < lo) lo = min;
+    const ClassData::Statis s =
+        d->statisSub2(saturatedDifference(v.StartTime, t0), saturatedDifference(v.StopTime, t0));
+    if (s.Max != NoValue && s.Max > hi) hi = s.Max;
+    if (s.Min != NoValue && s.Min < lo) lo = s.Min;
   }
   const float span = v.ScaleHeight / v.YScale;
   if (hi != -999999.0f) v.YMaxGraph = hi + span;

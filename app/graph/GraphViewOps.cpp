@@ -8,6 +8,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/SpecialValues.h"
 
+using graphmath::saturatedDifference;
 using graphmath::toLong;
 
 namespace {
@@ -148,20 +149,10 @@ void GraphCore::getShownMinMax(float& min, float& max) {
     ClassData* d = slot(i);
     const int32_t x0 = d->getDataXGraph(0);
     if (d->TimeRangeErrFlg != 0) continue;
-    int16_t minNo = 0;
-    int16_t maxNo = 0;
-    float cmin = 0.0f;
-    float cmax = 0.0f;
-    double sum = 0.0;
-    float ptop = 0.0f;
-    float ave = 0.0f;
-    const auto diff = [](int64_t a, int64_t b) {
-      return static_cast<int32_t>(std::clamp<int64_t>(a - b, INT32_MIN, INT32_MAX));
-    };
-    d->calcStatisSub2(0, diff(v.StartTime, x0), diff(v.StopTime, x0), minNo, cmin, maxNo, cmax, sum,
-                      ptop, ave);
-    if (cmax > max && cmax != NoValue) max = cmax;
-    if (cmin < min && cmin != NoValue) min = cmin;
+    const ClassData::Statis s =
+        d->statisSub2(saturatedDifference(v.StartTime, x0), saturatedDifference(v.StopTime, x0));
+    if (s.Max > max && s.Max != NoValue) max = s.Max;
+    if (s.Min < min && s.Min != NoValue) min = s.Min;
   }
   if (min == 999999.0f) {
     min = -50.0f;

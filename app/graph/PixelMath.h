@@ -33,6 +33,14 @@ inline int32_t floorLong(double v) {
   return toLong(std::floor(v));
 }
 
+// a - b, saturated to a Long.
+inline int32_t saturatedDifference(int64_t a, int64_t b) {
+  const int64_t d = a - b;
+  if (d < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (d > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(d);
+}
+
 inline double clampD(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace graphmath

@@ -239,17 +239,9 @@ int16_t autosetMeasureDot(int ch) {
   checkSlot(ch);
   ClassData* data = ChData[static_cast<size_t>(ch)].get();
   if (data == nullptr) return 0;
-  int16_t minNo = 0;
-  int16_t maxNo = 0;
-  float min = 0.0f;
-  float max = 0.0f;
-  double sum = 0.0;
-  float ptop = 0.0f;
-  float ave = 0.0f;
-  data->calcStatisSub2(static_cast<int16_t>(ch), 0, data->getDataX(data->LastDataNo), minNo, min,
-                       maxNo, max, sum, ptop, ave);
-  float v = std::fabs(max);
-  if (std::fabs(min) > v) v = std::fabs(min);
+  const ClassData::Statis s = data->statisSub2(0, data->getDataX(data->LastDataNo));
+  float v = std::fabs(s.Max);
+  if (std::fabs(s.Min) > v) v = std::fabs(s.Min);
   data->MeasureDot = chooseMeasureDot(v, ScaleDPCustom);
   return data->MeasureDot;
 }

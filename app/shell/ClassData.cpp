@@ -303,6 +303,18 @@ void ClassData::calcStatisSub2(int16_t, int32_t ca, int32_t cb, int16_t& minNo, 
   calcStatis<false>(ca, cb, minNo, min, maxNo, max, sum, ptop, ave);
 }
 
+ClassData::Statis ClassData::statisSub(int32_t ca, int32_t cb) const {
+  Statis s;
+  calcStatis<true>(ca, cb, s.MinNo, s.Min, s.MaxNo, s.Max, s.Sum, s.Ptop, s.Ave);
+  return s;
+}
+
+ClassData::Statis ClassData::statisSub2(int32_t ca, int32_t cb) const {
+  Statis s;
+  calcStatis<false>(ca, cb, s.MinNo, s.Min, s.MaxNo, s.Max, s.Sum, s.Ptop, s.Ave);
+  return s;
+}
+
 void ClassData::calcStatisSub3(int32_t startt, int32_t stopt, float starty, float stopy,
                                int32_t& ca, int32_t cb, int16_t& maxNo, float& max) {
   if (LastDataNo2 < -1 || LastDataNo2 >= MaxDataCount || LastDataNo < 0 ||
@@ -382,20 +394,12 @@ void ClassData::setTimeData() {
   MeasureStartDate = DataDate[0];
   MeasureStopDate = DataDate[static_cast<size_t>(LastDataNo)];
 
-  int16_t minNo = 0;
-  int16_t maxNo = 0;
-  float min = 0.0f;
-  float max = 0.0f;
-  double sum = 0.0;
-  float ptop = 0.0f;
-  float ave = 0.0f;
-  calcStatis<true>(0, DataX[static_cast<size_t>(LastDataNo)], minNo, min, maxNo, max, sum, ptop,
-                   ave);
-  MeasureMin = min;
-  MeasureMax = max;
-  MeasureAve = ave;
-  MeasureMinX = minNo;
-  MeasureMaxX = maxNo;
+  const Statis s = statisSub(0, DataX[static_cast<size_t>(LastDataNo)]);
+  MeasureMin = s.Min;
+  MeasureMax = s.Max;
+  MeasureAve = s.Ave;
+  MeasureMinX = s.MinNo;
+  MeasureMaxX = s.MaxNo;
   MeasureMinDate = DataDate[static_cast<size_t>(MeasureMinX)];
   MeasureMaxDate = DataDate[static_cast<size_t>(MeasureMaxX)];
 }

@@ -135,6 +135,19 @@ class ClassData {
                      float& max, double& sum, float& ptop, float& ave) const;
   void calcStatisSub2(int16_t ch, int32_t ca, int32_t cb, int16_t& minNo, float& min,
                       int16_t& maxNo, float& max, double& sum, float& ptop, float& ave) const;
+  // The results of calcStatisSub or calcStatisSub2 as one value; the indexes
+  // start at 0, as the callers pass them.
+  struct Statis {
+    int16_t MinNo = 0;
+    float Min = 0.0f;
+    int16_t MaxNo = 0;
+    float Max = 0.0f;
+    double Sum = 0.0;
+    float Ptop = 0.0f;
+    float Ave = 0.0f;
+  };
+  Statis statisSub(int32_t ca, int32_t cb) const;
+  Statis statisSub2(int32_t ca, int32_t cb) const;
   // Maximum of the normal samples in a short window (offset ca, width cb
   // seconds) after the first sample that lies inside the view rectangle
   // startt..stopt (graph seconds) x starty..stopy; ca becomes 0 when that
