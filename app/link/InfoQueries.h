@@ -3,6 +3,10 @@
 // and raises NoReply when no reply comes, so that a reader ends quietly.
 #include <QString>
 
+#include <exception>
+
+#include "app/link/LinkMessages.h"
+
 namespace inforeaders {
 
 // A query that got no reply: its warning has been shown.
@@ -14,5 +18,21 @@ QString askLine(const QString& command);
 void askFields(const QString& command);
 // A reply that is one line of text (a comment).
 QString askTextLine(const QString& command);
+
+// Runs a reader (a callable returning bool): false after a query without
+// reply, whose warning has been shown, and false with the transfer-error
+// message when anything else goes wrong (a bad reply field, a code outside its
+// table).
+template <typename Read>
+bool runInfoReader(Read&& read) {
+  try {
+    return read();
+  } catch (const NoReply&) {
+    return false;
+  } catch (const std::exception&) {
+    showTransferError();
+    return false;
+  }
+}
 
 }  // namespace inforeaders

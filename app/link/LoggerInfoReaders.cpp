@@ -20,7 +20,6 @@ namespace {
 using inforeaders::askFields;
 using inforeaders::askLine;
 using inforeaders::askTextLine;
-using inforeaders::NoReply;
 
 frmConnectVesk& link() { return linkWindow(); }
 
@@ -187,7 +186,7 @@ bool ReadCommentFromLogger(QString& text) {
 }
 
 bool ReadChInfo() {
-  try {
+  return inforeaders::runInfoReader([] {
     if (LoadFromMemory != 0) {
       CopyMemoryEntryInfo();
       return true;
@@ -201,10 +200,5 @@ bool ReadChInfo() {
     LoggerChInfo[1].SensorKind = LoggerType;
     ReadClampInfo();
     return true;
-  } catch (const NoReply&) {
-    return false;
-  } catch (const std::exception&) {
-    showTransferError();
-    return false;
-  }
+  });
 }

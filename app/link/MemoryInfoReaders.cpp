@@ -20,7 +20,6 @@ namespace {
 using inforeaders::askFields;
 using inforeaders::askLine;
 using inforeaders::askTextLine;
-using inforeaders::NoReply;
 
 // The adapter's memory header reply has 24 fields.
 constexpr int WexaHeaderFields = 24;
@@ -220,16 +219,11 @@ void readWexaEntry(uint8_t entry) {
 
 template <typename Read>
 bool runReader(uint8_t entry, Read read) {
-  try {
+  return inforeaders::runInfoReader([&] {
     if (!isMemoryEntryNo(entry)) throw BadReply("memory entry out of range");
     read(entry);
     return true;
-  } catch (const NoReply&) {
-    return false;
-  } catch (const std::exception&) {
-    showTransferError();
-    return false;
-  }
+  });
 }
 
 }  // namespace
