@@ -44,3 +44,16 @@ void showUsbNoResponse() { warn(usbNoResponseText(), platform::Icon::Exclamation
 void showTransferError() { warn(transferErrorText(), platform::Icon::Critical); }
 
 void showProcessError() { warn(processErrorText(), platform::Icon::Critical); }
+
+void showDestinationTwice() {
+  warn(QStringLiteral(
+           "Destination channel is already selected.\r\nChoose another destination channel."),
+       platform::Icon::Exclamation);
+}
+
+bool confirmOverwriteDestination() {
+  return platform::messageBox(QStringLiteral("Specified channel already exists in destination "
+                                             "channel.\r\nIf OK to overwrite, select YES."),
+                              platform::Buttons::YesNo, platform::Icon::Question, 1,
+                              AppTitle) == platform::Answer::Yes;
+}

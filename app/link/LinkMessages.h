@@ -14,3 +14,9 @@ void showNoResponse();
 void showUsbNoResponse();
 void showTransferError();
 void showProcessError();
+
+// The load windows' checks of their destination channels: the warning that a
+// destination is chosen twice, and the question whether to overwrite channels
+// that hold data (true when the answer is Yes).
+void showDestinationTwice();
+bool confirmOverwriteDestination();

@@ -17,6 +17,7 @@
 #include "app/link/CommandSteps.h"
 #include "app/link/DownloadSelection.h"
 #include "app/link/Identification.h"
+#include "app/link/LinkMessages.h"
 #include "app/link/LoadFromBase.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/shell/AppTitle.h"
@@ -251,17 +252,11 @@ void frmLoadFromVesk::cmdLoadStart_Click() {
     return;
   }
   if (duplicate) {
-    tell(QStringLiteral(
-             "Destination channel is already selected.\r\nChoose another destination channel."),
-         platform::Icon::Exclamation);
+    showDestinationTwice();
     setButtonsEnabled(true);
     return;
   }
-  if (overwrite && platform::messageBox(QStringLiteral("Specified channel already exists in "
-                                                       "destination channel.\r\nIf OK to "
-                                                       "overwrite, select YES."),
-                                        platform::Buttons::YesNo, platform::Icon::Question, 1,
-                                        AppTitle) != platform::Answer::Yes) {
+  if (overwrite && !confirmOverwriteDestination()) {
     setButtonsEnabled(true);
     return;
   }

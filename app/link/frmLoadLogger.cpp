@@ -230,17 +230,11 @@ void frmLoadFromLogger::cmdLoadStart_Click() {
     return;
   }
   if (ticked[0] && ticked[1] && dest[0] == dest[1]) {
-    tell(QStringLiteral(
-             "Destination channel is already selected.\r\nChoose another destination channel."),
-         platform::Icon::Exclamation);
+    showDestinationTwice();
     setButtonsEnabled(true);
     return;
   }
-  if (overwrite && platform::messageBox(QStringLiteral("Specified channel already exists in "
-                                                       "destination channel.\r\nIf OK to "
-                                                       "overwrite, select YES."),
-                                        platform::Buttons::YesNo, platform::Icon::Question, 1,
-                                        AppTitle) != platform::Answer::Yes) {
+  if (overwrite && !confirmOverwriteDestination()) {
     setButtonsEnabled(true);
     return;
   }
