@@ -156,10 +156,10 @@ void GraphCore::calcTimeRange() {
   setHScrollRange();
 }
 
-void GraphCore::calcYRange() {
-  GraphView& v = view;
-  float hi = -999999.0f;
-  float lo = 999999.0f;
+void GraphCore::drawnValueRange(float& lo, float& hi) {
+  const GraphView& v = view;
+  lo = 999999.0f;
+  hi = -999999.0f;
   for (int i = 0; i < ChannelCount; ++i) {
     if (!isDrawn(i)) continue;
     ClassData* d = slot(i);
@@ -170,6 +170,13 @@ void GraphCore::calcYRange() {
     if (s.Max != NoValue && s.Max > hi) hi = s.Max;
     if (s.Min != NoValue && s.Min < lo) lo = s.Min;
   }
+}
+
+void GraphCore::calcYRange() {
+  GraphView& v = view;
+  float hi = 0.0f;
+  float lo = 0.0f;
+  drawnValueRange(lo, hi);
   const float span = v.ScaleHeight / v.YScale;
   if (hi != -999999.0f) v.YMaxGraph = hi + span;
   if (lo != 999999.0f) v.YMinGraph = lo - span;

@@ -154,6 +154,10 @@ class GraphCore {
   void plotChanged();
   void scrollBarsChanged();
   ClassData* slot(int ch) const;
+  // The lowest minimum (lo) and highest maximum (hi) of the normal samples
+  // that the drawn channels hold inside the view's time window; lo stays
+  // 999999 and hi -999999 when there are none.
+  void drawnValueRange(float& lo, float& hi);
 
   GraphLayers layers_;
   int outerWidth_ = 0;

@@ -8,7 +8,6 @@
 #include "app/shell/ChData.h"
 #include "app/shell/SpecialValues.h"
 
-using graphmath::saturatedDifference;
 using graphmath::toLong;
 
 namespace {
@@ -142,18 +141,7 @@ void GraphCore::fitTimeScale() {
 
 void GraphCore::getShownMinMax(float& min, float& max) {
   GraphView& v = view;
-  min = 999999.0f;
-  max = -999999.0f;
-  for (int i = 0; i < ChannelCount; ++i) {
-    if (!isDrawn(i)) continue;
-    ClassData* d = slot(i);
-    const int32_t x0 = d->getDataXGraph(0);
-    if (d->TimeRangeErrFlg != 0) continue;
-    const ClassData::Statis s =
-        d->statisSub2(saturatedDifference(v.StartTime, x0), saturatedDifference(v.StopTime, x0));
-    if (s.Max > max && s.Max != NoValue) max = s.Max;
-    if (s.Min < min && s.Min != NoValue) min = s.Min;
-  }
+  drawnValueRange(min, max);
   if (min == 999999.0f) {
     min = -50.0f;
     v.YMinGraph = -50.0f;
