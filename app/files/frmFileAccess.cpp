@@ -96,15 +96,11 @@ frmFileAccess::frmFileAccess(QWidget* owner)
   setModal(true);
   setFixedSize(files_ui::pxX(3855), files_ui::pxY(1305));
 
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1 = plainLabel(this, QStringLiteral("Label1"));
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Label1->setTextFormat(Qt::PlainText);
   files_ui::placeTwips(Label1, 240, 120, 3372, 252);
-  Label2 = new QLabel(this);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2 = plainLabel(this, QStringLiteral("Label2"));
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Label2->setTextFormat(Qt::PlainText);
   files_ui::placeTwips(Label2, 240, 360, 3375, 255);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

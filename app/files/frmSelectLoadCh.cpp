@@ -65,9 +65,7 @@ frmSelectLoadCh::frmSelectLoadCh(QWidget* owner)
   frmChInfo->setObjectName(QStringLiteral("frmChInfo"));
   placeTwips(frmChInfo, 240, 505, 4812, 1212);
   for (int i = 0; i < 3; ++i) {
-    QLabel* label = new QLabel(frmChInfo);
-    label->setObjectName(QStringLiteral("lblChInfo%1").arg(i + 1));
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = plainLabel(frmChInfo, QStringLiteral("lblChInfo%1").arg(i + 1));
     placeTwips(label, 120, 240 + 300 * i, 4572, 255);
     lblChInfo[static_cast<size_t>(i)] = label;
   }

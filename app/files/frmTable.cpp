@@ -60,15 +60,11 @@ frmTable::frmTable(int16_t ch, QWidget* parent) : QWidget(parent) {
   Frame1 = new QGroupBox(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   for (int i = 0; i < 3; ++i) {
-    QLabel* first = new QLabel(Frame1);
-    first->setObjectName(QStringLiteral("Label1_%1").arg(i));
-    first->setTextFormat(Qt::PlainText);
+    QLabel* first = plainLabel(Frame1, QStringLiteral("Label1_%1").arg(i));
     first->setAttribute(Qt::WA_TranslucentBackground);
     files_ui::placeTwips(first, 120, 240 + 240 * i, 3300, 255);
     Label1[static_cast<size_t>(i)] = first;
-    QLabel* second = new QLabel(Frame1);
-    second->setObjectName(QStringLiteral("Label2_%1").arg(i));
-    second->setTextFormat(Qt::PlainText);
+    QLabel* second = plainLabel(Frame1, QStringLiteral("Label2_%1").arg(i));
     second->hide();
     Label2[static_cast<size_t>(i)] = second;
   }

@@ -36,18 +36,14 @@ frmConnectVesk::frmConnectVesk(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmConnectVesk"));
   setModal(true);
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1 = plainLabel(this, QStringLiteral("Label1"));
   for (int i = 0; i < 2; ++i) {
-    Label2[i] = new QLabel(this);
-    Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
+    Label2[i] = plainLabel(this, QStringLiteral("Label2_%1").arg(i));
     QPalette red = Label2[i]->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label2[i]->setPalette(red);
   }
-  Label3 = new QLabel(this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  for (QLabel* label : {Label1, Label2[0], Label2[1], Label3}) label->setTextFormat(Qt::PlainText);
+  Label3 = plainLabel(this, QStringLiteral("Label3"));
   cmd1 = new QPushButton(this);
   cmd1->setObjectName(QStringLiteral("cmd1"));
 
