@@ -10,7 +10,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/ClassData.h"
 #include "app/shell/DateTime.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 
 namespace {
 

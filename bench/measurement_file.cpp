@@ -20,7 +20,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Language.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 #include "platform/Modal.h"
 

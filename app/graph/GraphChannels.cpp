@@ -11,7 +11,7 @@
 #include "app/shell/Format.h"
 #include "app/shell/GraphRecords.h"
 #include "app/shell/ShellServices.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 
 using graphmath::saturatedDifference;
 

@@ -11,7 +11,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/Language.h"
 #include "app/shell/ShellServices.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 
 using graphmath::toInteger;
 using graphmath::toLong;

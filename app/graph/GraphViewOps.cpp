@@ -6,7 +6,7 @@
 #include "app/graph/GraphGlobals.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 
 using graphmath::toLong;
 

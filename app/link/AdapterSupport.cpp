@@ -8,7 +8,7 @@
 #include "app/link/DownloadSelection.h"
 #include "app/link/ReplyNumbers.h"
 #include "app/shell/ChData.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 
 namespace {

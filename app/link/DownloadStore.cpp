@@ -11,7 +11,7 @@
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "platform/MessageBox.h"
 
 namespace {

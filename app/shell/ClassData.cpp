@@ -7,7 +7,7 @@
 
 #include "app/shell/Format.h"
 #include "app/shell/ShellServices.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 
 int16_t UntitledCount = 0;
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 
 // Display codes (DotCode, a channel's MeasureDot).
 inline constexpr int16_t DotCodeThreeDecimals = 0;

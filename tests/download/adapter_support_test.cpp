@@ -12,7 +12,7 @@
 #include "app/secondfamily/DownloadSupport.h"
 #include "app/secondfamily/SecondFamilyRecords.h"
 #include "app/shell/ChData.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 #include "tests/download/DownloadFixture.h"
 

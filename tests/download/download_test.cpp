@@ -27,7 +27,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 #include "tests/download/DownloadFixture.h"
 #include "tests/support/ScriptedDialogs.h"

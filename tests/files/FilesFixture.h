@@ -27,7 +27,7 @@
 #include "app/shell/MainGlobals.h"
 #include "app/shell/MainHooks.h"
 #include "app/shell/RegistryValues.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 #include "tests/support/ScriptedDialogs.h"
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "tests/graph/GraphTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
 

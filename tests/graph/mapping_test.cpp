@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "app/graph/GridSteps.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "tests/graph/GraphTestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "tests/graph/GraphTestSupport.h"
 #include "tests/graph/RecordingPrintSurface.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 #include "tests/graph/GraphTestSupport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "app/shell/DateTime.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/ShellServices.h"
-#include "app/shell/SpecialValues.h"
+#include "app/shell/SampleValues.h"
 
 namespace {
 
