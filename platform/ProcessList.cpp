@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -62,11 +63,16 @@ std::vector<ProcessEntry> readProcFolder(const QByteArray& procRoot) {
     QByteArray name = exeLinkName(folder);
     if (name.isEmpty()) name = commandLineName(folder);
     if (name.isEmpty()) continue;
-    list.push_back({std::strtoll(entry->d_name, nullptr, 10), name});
+    ProcessEntry process(std::strtoll(entry->d_name, nullptr, 10), name);
+    struct stat info {};
+    if (::stat(folder.constData(), &info) == 0) process.uid = static_cast<uint32_t>(info.st_uid);
+    list.push_back(std::move(process));
   }
   ::closedir(dir);
   return list;
 }
+
+uint32_t currentUserId() { return static_cast<uint32_t>(::getuid()); }
 
 std::vector<ProcessEntry> runningProcesses() {
   if (listerStore()) return listerStore()();

@@ -87,7 +87,12 @@ bool checkStartup() {
     return false;
   }
 
+  // On a machine shared by several users each user may run a copy of their
+  // own; only this user's processes count. A port is still kept to one
+  // program by its exclusive open.
+  const uint32_t ownUser = platform::currentUserId();
   for (const platform::ProcessEntry& process : platform::runningProcesses()) {
+    if (process.uid && *process.uid != ownUser) continue;
     // The name goes through ZeLib's bounded copy into a buffer of our own.
     const QByteArray exeName = process.exeName.left(kMaxExeNameLength);
     QByteArray buffer(kNameBufferSize, '\0');

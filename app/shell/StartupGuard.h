@@ -13,7 +13,7 @@ extern int32_t OwnProcessId;
 
 // True when the program may start. Otherwise it has shown the reason in a
 // message box: no top-level window of its own, a second copy of the program,
-// or one of the maker's other programs running.
+// or one of the maker's other programs running as the same user.
 bool checkStartup();
 
 // Visits one top-level window: a window with a parent is passed over (1);

@@ -3,9 +3,13 @@
 // header read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +184,34 @@ TEST_F(AskSerialTest, SubmitChecksTheSerialAndReadsTheHeader) {
   // Only the successful read is remembered.
   EXPECT_EQ(readSerialListLine(0, LoadMoxxSerialListFile), QStringLiteral("040222930"));
   EXPECT_EQ(readSerialListLine(1, LoadMoxxSerialListFile), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// The prompt's texts are Japanese: without a font that has their characters
+// they show as empty boxes. The set-up script installs one.
+TEST(AskSerialFont, TheFontDatabaseHasAFamilyForItsTexts) {
+  frmAskSerial d;
+  const QStringList texts = {d.windowTitle(), d.Label1->text(), d.cmdCancel->text()};
+  QList<char32_t> needed;
+  for (const QString& text : texts) {
+    for (const char32_t c : text.toUcs4()) {
+      if (c > 0x7F && !needed.contains(c)) needed.push_back(c);
+    }
+  }
+  ASSERT_GT(needed.size(), 10);  // the texts are the Japanese ones
+  QStringList covering;
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese)) {
+    const QRawFont raw = QRawFont::fromFont(QFont(family));
+    if (!raw.isValid()) continue;
+    if (std::all_of(needed.begin(), needed.end(),
+                    [&raw](char32_t c) { return raw.supportsCharacter(c); })) {
+      covering.push_back(family);
+    }
+  }
+  EXPECT_FALSE(covering.isEmpty()) << "no installed font family covers the prompt's texts";
 }
 
 }  // namespace

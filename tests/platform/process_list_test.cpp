@@ -39,6 +39,8 @@ TEST(ProcessList, ReadsExecutableNamesFromAProcTree) {
   EXPECT_EQ(list[0].exeName, "QvVurie");
   EXPECT_EQ(list[1].pid, 102);
   EXPECT_EQ(list[1].exeName, "Zuvil");
+  // Each process carries the owner of its folder: here, whoever made them.
+  for (const auto& p : list) EXPECT_EQ(p.uid, platform::currentUserId());
 }
 
 TEST(ProcessList, TheRealListHoldsThisProcessAndAMissingTreeIsEmpty) {
@@ -47,6 +49,7 @@ TEST(ProcessList, TheRealListHoldsThisProcessAndAMissingTreeIsEmpty) {
       std::find_if(list.begin(), list.end(), [](const auto& p) { return p.pid == ::getpid(); });
   ASSERT_NE(self, list.end());
   EXPECT_EQ(self->exeName, "platform_tests");
+  EXPECT_EQ(self->uid, ::getuid());
   EXPECT_TRUE(platform::readProcFolder("/nonexistent-proc").empty());
 }
 

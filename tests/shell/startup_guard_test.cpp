@@ -37,6 +37,8 @@ TEST_F(StartupGuard, DecidesOnTheProcessList) {
     QString message;  // empty: the program may start
   };
   const int64_t other = ownPid() + 1;
+  const uint32_t me = platform::currentUserId();
+  const uint32_t someoneElse = me + 1;
   const Case cases[] = {
       {"an empty list", {}, {}},
       {"unrelated processes", {{1, "systemd"}, {other, "bash"}}, {}},
@@ -48,6 +50,9 @@ TEST_F(StartupGuard, DecidesOnTheProcessList) {
        kCopyMessage},
       {"a name that only ends like the program", {{other, "MyQvVurie"}}, kCopyMessage},
       {"a name that only begins like the program", {{other, "QvVurie2"}}, {}},
+      {"a second copy of this user", {{other, "QvVurie", me}}, kCopyMessage},
+      {"another user's copy", {{other, "QvVurie", someoneElse}}, {}},
+      {"another user's other program", {{other, "Zuvil", someoneElse}}, {}},
       {"the first other program", {{other, "QvVosae"}}, kOtherMessage},
       {"the second other program in lower case", {{other, "zuvil"}}, kOtherMessage},
       {"a name cut at 259 bytes loses its end", {{other, QByteArray(300, 'a') + "QvVurie"}}, {}},
