@@ -9,11 +9,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QRawFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 
 #include "app/link/DownloadSelection.h"
 #include "app/link/Identification.h"
