@@ -357,4 +357,5 @@ TEST_F(MainWindowTest, LongCommandsAndOpenAllCloseAllRunInsideTheBracketATableEn
                               "print 1", "move 1", "delete 1", "all 1", "none 1", "table 4",
                               "conditions 1"}));
   EXPECT_EQ(window->menuBracketDepth(), 0);
+  EXPECT_TRUE(topEntry(m.mnuData)->isEnabled());
 }
