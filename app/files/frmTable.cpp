@@ -289,9 +289,11 @@ bool frmTable::navigationKey(const QKeyEvent& key) {
   const ClassData* data = channelOf(ChNo_);
   const int visible = rows() - 1;
   if (data == nullptr || data->DataNum <= 0 || visible <= 0) return false;
+  // With nothing to select, Shift moves as the bare key does; Ctrl matters
+  // to Home and End only.
   const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-  const bool control = modifiers == Qt::ControlModifier;
-  if (modifiers != Qt::NoModifier && !control) return false;
+  if ((modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) != Qt::NoModifier) return false;
+  const bool control = modifiers.testFlag(Qt::ControlModifier);
   // The current sample when the key comes; the grid's current row may be
   // the heading or an empty row the mouse put it on.
   const int sample = currentSample_;

@@ -299,7 +299,8 @@ TEST_F(DataTableNavigation, ArrowKeysScrollWhenTheCurrentRowReachesAnEdge) {
   press(t, Qt::Key_Up, 9);
   EXPECT_EQ(t.MSFlexGrid1->currentRow(), 1);
   EXPECT_EQ(firstShown(t), 6);
-  press(t, Qt::Key_Up, 8);
+  press(t, Qt::Key_Up, 4);
+  press(t, Qt::Key_Up, 4, Qt::ShiftModifier);
   EXPECT_EQ(currentNumber(t), "1");
   EXPECT_EQ(firstShown(t), 1);
   EXPECT_EQ(t.VScrollTable->value(), 0);
