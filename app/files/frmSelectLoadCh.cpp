@@ -283,14 +283,21 @@ void frmSelectLoadCh::finish(int result) {
 bool frmSelectLoadCh::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
     for (int n = 0; n < 16; ++n) {
-      if (watched == chkInputCh[static_cast<size_t>(n)]) showSourceInfo(n);
+      if (watched != chkInputCh[static_cast<size_t>(n)]) continue;
+      showSourceInfo(n);
+      // A box passes a move it does not use on to the dialog, which would
+      // take it for a move over its background and clear the details.
+      if (event->type() == QEvent::MouseMove) return true;
+      break;
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void frmSelectLoadCh::mouseMoveEvent(QMouseEvent* event) {
-  showSourceInfo(-1);
+  // Moves over other controls reach the dialog too; only the background
+  // clears the details.
+  if (childAt(event->position().toPoint()) == nullptr) showSourceInfo(-1);
   QDialog::mouseMoveEvent(event);
 }
 

@@ -2,12 +2,16 @@
 #include "app/files/frmTable.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/files/FileUi.h"
@@ -81,6 +85,20 @@ frmTable::frmTable(int16_t ch, QWidget* parent) : QWidget(parent) {
   MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MSFlexGrid1->setSelectionMode(QAbstractItemView::NoSelection);
   MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The narrow last column takes what the others leave of the grid's width:
+  // were it held at the header's minimum size instead, the columns would
+  // outgrow the grid and the grid would scroll sideways.
+  MSFlexGrid1->horizontalHeader()->setMinimumSectionSize(1);
+  MSFlexGrid1->horizontalHeader()->setStretchLastSection(true);
+  MSFlexGrid1->installEventFilter(this);
+  MSFlexGrid1->viewport()->installEventFilter(this);
+  connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    if (placingCurrent_ || row < 1 || column < 0) return;
+    const ClassData* data = channelOf(ChNo_);
+    if (data == nullptr || firstShown_ + row - 1 >= data->DataNum) return;
+    currentSample_ = firstShown_ + row - 1;
+    currentColumn_ = column;
+  });
 
   VScrollTable = new QScrollBar(Qt::Vertical, this);
   VScrollTable->setObjectName(QStringLiteral("VScrollTable"));
@@ -109,6 +127,9 @@ void frmTable::Form_Load() {
   MaxMarks.assign(2, false);
   MinMarks.assign(2, false);
   LastGridTop = LastGridLeft = LastGridHeight = LastGridRow = 0;
+  firstShown_ = 0;
+  currentSample_ = 0;
+  currentColumn_ = 1;
 
   Frame1->setTitle(QString());
   files_ui::setUiFont(Frame1);
@@ -126,8 +147,9 @@ void frmTable::Form_Load() {
   const int rowPx = MSFlexGrid1->fontMetrics().height() + 4;
   MSFlexGrid1->verticalHeader()->setMinimumSectionSize(1);
   MSFlexGrid1->verticalHeader()->setDefaultSectionSize(rowPx);
-  MSFlexGrid1->setFixedWidth(twipsToPixelsX(600 + 1350 + 900 + 900) + 6 +
-                             VScrollTable->sizeHint().width());
+  designGridWidth_ =
+      twipsToPixelsX(600 + 1350 + 900 + 900) + 6 + VScrollTable->sizeHint().width();
+  MSFlexGrid1->resize(designGridWidth_, MSFlexGrid1->height());
   MSFlexGrid1->clearContents();
   MSFlexGrid1->setRowCount(2);
   for (int c = 0; c < MSFlexGrid1->columnCount(); ++c) {
@@ -142,8 +164,9 @@ void frmTable::Form_Load() {
 
   dispMeasData();
 
-  // The window's width is held.
-  setFixedWidth(files_ui::pxX(kWindowWidthTwips));
+  // The window opens at its design width and may grow wider, never narrower.
+  setMinimumWidth(files_ui::pxX(kWindowWidthTwips));
+  resize(files_ui::pxX(kWindowWidthTwips), height());
   DispNow_ = true;
   layoutWindow();
 }
@@ -214,20 +237,116 @@ void frmTable::dispTableVScroll() {
   double first = std::nearbyint(position * (data->DataNum - visible));
   if (first < 0) first = 0;
   const auto start = static_cast<int16_t>(first);
-  if (TableColorMode != 0) {
-    dispTable2(start);
-  } else {
-    dispTable(start);
+  firstShown_ = start;
+  {
+    // The colouring moves the current cell to the cells it paints.
+    const QScopedValueRollback<bool> placing(placingCurrent_, true);
+    if (TableColorMode != 0) {
+      dispTable2(start);
+    } else {
+      dispTable(start);
+    }
   }
+  showCurrentSample();
+}
+
+void frmTable::showCurrentSample() {
+  const ClassData* data = channelOf(ChNo_);
+  if (data == nullptr) return;
+  if (currentSample_ >= data->DataNum) currentSample_ = std::max(0, data->DataNum - 1);
+  const int row = currentSample_ - firstShown_ + 1;
+  const QScopedValueRollback<bool> placing(placingCurrent_, true);
+  if (row >= 1 && row < rows() && currentSample_ < data->DataNum) {
+    MSFlexGrid1->setCurrentCell(row, currentColumn_);
+  } else {
+    MSFlexGrid1->setCurrentCell(-1, -1);
+  }
+}
+
+void frmTable::moveToSample(int sample, int first) {
+  const ClassData* data = channelOf(ChNo_);
+  const int visible = rows() - 1;
+  if (data == nullptr || data->DataNum <= 0 || visible <= 0) return;
+  const int lastFirst = std::max(0, data->DataNum - visible);
+  sample = std::clamp(sample, 0, data->DataNum - 1);
+  first = std::clamp(first, 0, lastFirst);
+  if (sample < first) {
+    first = sample;
+  } else if (sample >= first + visible) {
+    first = sample - visible + 1;
+  }
+  currentSample_ = sample;
+  // With more samples than rows the scroll bar's value is the first shown
+  // sample; a change of value refills the rows and places the current cell.
+  if (lastFirst > 0 && VScrollTable->value() != first) {
+    VScrollTable->setValue(first);
+  } else {
+    showCurrentSample();
+  }
+}
+
+bool frmTable::navigationKey(const QKeyEvent& key) {
+  const ClassData* data = channelOf(ChNo_);
+  const int visible = rows() - 1;
+  if (data == nullptr || data->DataNum <= 0 || visible <= 0) return false;
+  // With nothing to select, Shift moves as the bare key does; Ctrl matters
+  // to Home and End only.
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  if ((modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) != Qt::NoModifier) return false;
+  const bool control = modifiers.testFlag(Qt::ControlModifier);
+  // The current sample when the key comes; the grid's current row may be
+  // the heading or an empty row the mouse put it on.
+  const int sample = currentSample_;
+  const int first = firstShown_;
+  switch (key.key()) {
+    case Qt::Key_Up:
+      moveToSample(sample - 1, first);
+      return true;
+    case Qt::Key_Down:
+      moveToSample(sample + 1, first);
+      return true;
+    case Qt::Key_PageUp:
+      moveToSample(sample - visible, first - visible);
+      return true;
+    case Qt::Key_PageDown:
+      moveToSample(sample + visible, first + visible);
+      return true;
+    case Qt::Key_Home:
+      if (!control) return false;
+      moveToSample(0, 0);
+      return true;
+    case Qt::Key_End:
+      if (!control) return false;
+      moveToSample(data->DataNum - 1, data->DataNum);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool frmTable::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
+    if (navigationKey(*static_cast<QKeyEvent*>(event))) return true;
+  } else if (watched == MSFlexGrid1->viewport() && event->type() == QEvent::Wheel) {
+    // The grid holds no rows to scroll: the wheel turns the scroll bar.
+    QCoreApplication::sendEvent(VScrollTable, event);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void frmTable::layoutWindow() {
   if (height() == 0) return;
   const ClassData* data = channelOf(ChNo_);
 
+  // A window wider than designed widens the grid and its date column.
+  const int extraWidth = std::max(0, width() - files_ui::pxX(kWindowWidthTwips));
+  const int gridWidth = designGridWidth_ + extraWidth;
+  MSFlexGrid1->setColumnWidth(1, files_ui::pxX(kColumnTwips[1]) + extraWidth);
+
   // Panel.
   const int frameTop = 10;
-  const int frameWidth = MSFlexGrid1->width();
+  const int frameWidth = gridWidth;
   int frameHeight = 0;
   const int labelWidth = frameWidth - files_ui::pxX(120) - 4;
   for (QLabel* label : Label1) label->resize(labelWidth, label->height());
@@ -251,11 +370,11 @@ void frmTable::layoutWindow() {
   if (gridRows < 1) gridRows = 1;
   if (MSFlexGrid1->rowCount() != gridRows) MSFlexGrid1->setRowCount(gridRows);
   const int gridHeight = rowPx * gridRows + 6;
-  MSFlexGrid1->setGeometry(gridLeft, gridTop, MSFlexGrid1->width(), gridHeight);
+  MSFlexGrid1->setGeometry(gridLeft, gridTop, gridWidth, gridHeight);
 
   // The scroll bar lies over the grid's right edge.
   const int barWidth = VScrollTable->sizeHint().width();
-  VScrollTable->setGeometry(gridLeft + MSFlexGrid1->width() - barWidth - 3, gridTop + 3, barWidth,
+  VScrollTable->setGeometry(gridLeft + gridWidth - barWidth - 3, gridTop + 3, barWidth,
                             gridHeight - 6);
 
   setScrollRange();

@@ -2,6 +2,8 @@
 // The data-table window of one channel slot: an information panel over a
 // four-column grid (sample number, date, time, value) that holds only the
 // rows that fit the window; a separate scroll bar pages through the samples.
+// The keys and the mouse wheel move through all samples as in a grid of every
+// row: the window keeps the current sample and scrolls the rows to show it.
 // On request the rows holding the channel's minimum or maximum are coloured.
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QScrollBar;
 class QTableWidget;
@@ -64,6 +67,8 @@ class frmTable : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // The grid's arrow and page keys and its wheel go through the samples.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Form_Load();
@@ -73,10 +78,26 @@ class frmTable : public QWidget {
   void setCell(int row, int column, const QString& text);
   void paintMark(int k, bool minimum, int16_t mode);
   void resetMark(int k, bool toWindowColours, int16_t mode);
+  // A navigation key pressed in the grid; false when it is not one.
+  bool navigationKey(const QKeyEvent& key);
+  // Makes `sample` current, the first shown sample `first` unless that
+  // leaves the sample out of sight (both clamped to the channel).
+  void moveToSample(int sample, int first);
+  // Puts the grid's current cell on the current sample, or on no cell while
+  // that sample is scrolled out of sight.
+  void showCurrentSample();
 
   int16_t ChNo_ = 0;
   bool DispNow_ = false;
   bool unloaded_ = false;
+  // The grid's width at the design width of the window.
+  int designGridWidth_ = 0;
+  // The sample in grid row 1, and the sample and column of the current cell.
+  int firstShown_ = 0;
+  int currentSample_ = 0;
+  int currentColumn_ = 1;
+  // Set while the window itself moves the grid's current cell.
+  bool placingCurrent_ = false;
 };
 
 // Fills the information panel of a table window from a channel slot.

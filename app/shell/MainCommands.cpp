@@ -199,8 +199,14 @@ void frmMain::mnuCommAPSOff_Click() {
 
 // ---- Data Tables ----
 
-void frmMain::mnuDataAllLoad_Click() { mnuDataAllLoadSub(); }
-void frmMain::mnuDataAllUnload_Click() { mnuDataAllUnloadSub(); }
+void frmMain::mnuDataAllLoad_Click() {
+  MenuBracket bracket(*this);
+  mnuDataAllLoadSub();
+}
+void frmMain::mnuDataAllUnload_Click() {
+  MenuBracket bracket(*this);
+  mnuDataAllUnloadSub();
+}
 void frmMain::mnuDataList_Click(int16_t index) {
   callHook(mainHooks().files.mnuDataList_Click, index);
 }

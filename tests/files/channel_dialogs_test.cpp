@@ -1,9 +1,11 @@
 // The load and order dialog and the save and print choice dialog: their
 // defaults, refusals and what they leave in the shared choice.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -76,6 +78,51 @@ TEST_F(LoadDialog, LoadModeOffersTheFilesChannelsIntoEmptySlots) {
     EXPECT_EQ(LoadSourceRecord[static_cast<size_t>(n)], n < 3 ? n : LoadSourceNone);
   }
   EXPECT_EQ(ChSelections[2].DestCh, 2);
+}
+
+TEST_F(LoadDialog, DetailsShowWhileThePointerRestsOnABoxAndClearOverTheBackground) {
+  fileRecords({0, 1, 2});
+  frmSelectLoadCh d;
+  d.show();
+  const auto enter = [](QWidget* w) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QEnterEvent event(at, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &event);
+  };
+  const auto move = [](QWidget* w, QPointF at) {
+    QMouseEvent event(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+  };
+  const QString source2 = "Comments : Source 2\r" + QString(41, ' ');
+  const QString source1 = "Comments : Source 1\r" + QString(41, ' ');
+
+  QCheckBox* box = d.chkInputCh[1];
+  enter(box);
+  EXPECT_EQ(d.lblChInfo[0]->text(), source2);
+  // The pointer moving on within the box keeps the details.
+  move(box, QPointF(2, 2));
+  move(box, QPointF(box->width() / 2.0, box->height() / 2.0));
+  EXPECT_EQ(d.lblChInfo[0]->text(), source2);
+  EXPECT_EQ(d.lblChInfo[1]->text(), "Serial number : SN\r" + QString(12, ' '));
+
+  // Onto another box: its details.
+  enter(d.chkInputCh[0]);
+  move(d.chkInputCh[0], QPointF(3, 3));
+  EXPECT_EQ(d.lblChInfo[0]->text(), source1);
+
+  // A box that offers nothing leaves the last details standing.
+  enter(d.chkInputCh[5]);
+  move(d.chkInputCh[5], QPointF(3, 3));
+  EXPECT_EQ(d.lblChInfo[0]->text(), source1);
+
+  // Out over the dialog's background: the bare prefixes.
+  const QPoint background(4, box->y() + box->height() / 2);
+  ASSERT_EQ(d.childAt(background), nullptr);
+  move(&d, background);
+  EXPECT_EQ(d.lblChInfo[0]->text(), "Comments : ");
+  EXPECT_EQ(d.lblChInfo[1]->text(), "Serial number : ");
+  EXPECT_EQ(d.lblChInfo[2]->text(), "Unit : ");
 }
 
 TEST_F(LoadDialog, OccupiedSlotsMoveTheDefaultsAndNeedNoQuestion) {

@@ -2,6 +2,7 @@
 // rows, captions, the information panel and the colouring of minimum and
 // maximum rows.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -10,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <set>
 #include <utility>
@@ -249,6 +252,136 @@ TEST_F(DataTable, ReopeningAClosedWindowStartsAfresh) {
   for (const auto& form : TableForms) EXPECT_FALSE(form);
 }
 
+// The grid holds only the visible rows, yet the keys, the wheel and the scroll
+// bar move through every sample as in a table of all rows.
+class DataTableNavigation : public DataTable {
+ protected:
+  static constexpr int kSamples = 300;
+  void SetUp() override {
+    DataTable::SetUp();
+    putChannel(0, kSamples, [](int i) { return float(i); });
+  }
+  static int firstShown(const frmTable& t) { return cell(t, 1, 0).toInt(); }
+  // The sample number in the grid's current row; empty when no row is current.
+  static QString currentNumber(const frmTable& t) {
+    const int row = t.MSFlexGrid1->currentRow();
+    return row >= 1 ? cell(t, row, 0) : QString();
+  }
+  static void press(frmTable& t, Qt::Key key, int times = 1,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(t.MSFlexGrid1, key, modifiers);
+  }
+  static void wheel(QWidget* w, int delta) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+  }
+  static int horizontalShift(const frmTable& t) {
+    return t.MSFlexGrid1->horizontalScrollBar()->value();
+  }
+};
+
+TEST_F(DataTableNavigation, ArrowKeysScrollWhenTheCurrentRowReachesAnEdge) {
+  frmTable& t = openTable(0, 10);
+  EXPECT_EQ(currentNumber(t), "1");
+  press(t, Qt::Key_Down, 9);
+  EXPECT_EQ(t.MSFlexGrid1->currentRow(), 10);
+  EXPECT_EQ(currentNumber(t), "10");
+  EXPECT_EQ(firstShown(t), 1);
+  press(t, Qt::Key_Down, 5);
+  EXPECT_EQ(t.MSFlexGrid1->currentRow(), 10);
+  EXPECT_EQ(currentNumber(t), "15");
+  EXPECT_EQ(firstShown(t), 6);
+  EXPECT_EQ(t.VScrollTable->value(), 5);
+  EXPECT_EQ(t.rows(), 11);
+
+  press(t, Qt::Key_Up, 9);
+  EXPECT_EQ(t.MSFlexGrid1->currentRow(), 1);
+  EXPECT_EQ(firstShown(t), 6);
+  press(t, Qt::Key_Up, 4);
+  press(t, Qt::Key_Up, 4, Qt::ShiftModifier);
+  EXPECT_EQ(currentNumber(t), "1");
+  EXPECT_EQ(firstShown(t), 1);
+  EXPECT_EQ(t.VScrollTable->value(), 0);
+}
+
+TEST_F(DataTableNavigation, ColouringDoesNotMoveTheCurrentRow) {
+  TableColorMode = 2;
+  putChannel(0, kSamples, [](int i) { return i % 4 == 0 ? 1.0f : 10.0f; });
+  frmTable& t = openTable(0, 10);
+  press(t, Qt::Key_Down, 3);
+  EXPECT_EQ(t.MSFlexGrid1->currentRow(), 4);
+  press(t, Qt::Key_Down, 8);
+  EXPECT_EQ(t.MSFlexGrid1->currentRow(), 10);
+  EXPECT_EQ(currentNumber(t), "12");
+  // Painting the minima on the way did not take the current cell along.
+  EXPECT_EQ(cell(t, 3, 0), "5");
+  EXPECT_EQ(background(t, 3), kBlue);
+}
+
+TEST_F(DataTableNavigation, PageKeysReachTheLastAndTheFirstRow) {
+  frmTable& t = openTable(0, 10);
+  press(t, Qt::Key_PageDown);
+  EXPECT_EQ(currentNumber(t), "11");
+  EXPECT_GT(firstShown(t), 1);
+  press(t, Qt::Key_PageDown, 40);
+  EXPECT_EQ(currentNumber(t), "300");
+  EXPECT_EQ(cell(t, 10, 0), "300");
+  EXPECT_EQ(t.VScrollTable->value(), t.VScrollTable->maximum());
+  press(t, Qt::Key_PageUp, 40);
+  EXPECT_EQ(currentNumber(t), "1");
+  EXPECT_EQ(firstShown(t), 1);
+  EXPECT_EQ(t.rows(), 11);
+}
+
+TEST_F(DataTableNavigation, CtrlEndAndCtrlHomeKeepTheNumbersWhole) {
+  frmTable& t = openTable(0, 10);
+  press(t, Qt::Key_Right);
+  press(t, Qt::Key_End, 1, Qt::ControlModifier);
+  EXPECT_EQ(currentNumber(t), "300");
+  EXPECT_EQ(cell(t, 10, 0), "300");
+  EXPECT_EQ(t.MSFlexGrid1->currentColumn(), 2);
+  EXPECT_EQ(horizontalShift(t), 0);
+  EXPECT_EQ(t.MSFlexGrid1->columnViewportPosition(0), 0);
+
+  // End alone goes to the last column of the row: nothing shifts either.
+  press(t, Qt::Key_End);
+  EXPECT_EQ(horizontalShift(t), 0);
+  EXPECT_EQ(currentNumber(t), "300");
+
+  press(t, Qt::Key_Home, 1, Qt::ControlModifier);
+  EXPECT_EQ(currentNumber(t), "1");
+  EXPECT_EQ(firstShown(t), 1);
+  EXPECT_EQ(horizontalShift(t), 0);
+}
+
+TEST_F(DataTableNavigation, TheWheelAndTheScrollBarScrollTheRows) {
+  frmTable& t = openTable(0, 10);
+  wheel(t.MSFlexGrid1->viewport(), -120);
+  const int afterWheel = firstShown(t);
+  EXPECT_GT(afterWheel, 1);
+  EXPECT_EQ(t.VScrollTable->value(), afterWheel - 1);
+  wheel(t.MSFlexGrid1->viewport(), 120);
+  EXPECT_EQ(firstShown(t), 1);
+  // The current sample stays where it was when the wheel turns it out of
+  // sight; the next key brings it back.
+  wheel(t.MSFlexGrid1->viewport(), -240);
+  EXPECT_EQ(currentNumber(t), "");
+  press(t, Qt::Key_Down);
+  EXPECT_EQ(currentNumber(t), "2");
+  EXPECT_EQ(firstShown(t), 2);
+
+  wheel(t.VScrollTable, -120);
+  EXPECT_GT(firstShown(t), 1);
+  t.VScrollTable->setValue(0);
+
+  // A click on the bar under its handle pages down.
+  const QPoint trough(t.VScrollTable->width() / 2, t.VScrollTable->height() * 3 / 4);
+  QTest::mouseClick(t.VScrollTable, Qt::LeftButton, Qt::NoModifier, trough);
+  EXPECT_EQ(firstShown(t), 11);
+}
+
 }  // namespace
 
 namespace {
@@ -271,6 +404,32 @@ TEST_F(DataTable, TablesOpenAsChildrenOfTheMainWindow) {
   mnuDataAllUnloadSub();
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(DataTable, TheGridWidensAndGainsRowsWithTheWindow) {
+  frmMain window;
+  window.resize(1200, 900);
+  window.show();
+  putChannel(0, 300, [](int i) { return float(i); });
+  showTableForm(0);
+  frmTable& t = *TableForms[0];
+  auto* sub = qobject_cast<QMdiSubWindow*>(t.parentWidget());
+  ASSERT_NE(sub, nullptr);
+  const int width = t.width();
+  const int gridWidth = t.MSFlexGrid1->width();
+  const int barLeft = t.VScrollTable->x();
+  const int rows = t.rows();
+
+  sub->resize(sub->width() + 200, sub->height() + 150);
+  EXPECT_EQ(t.width(), width + 200);
+  EXPECT_EQ(t.MSFlexGrid1->width(), gridWidth + 200);
+  EXPECT_EQ(t.Frame1->width(), t.MSFlexGrid1->width());
+  EXPECT_EQ(t.VScrollTable->x(), barLeft + 200);
+  EXPECT_GT(t.rows(), rows);
+  EXPECT_LT(t.rows(), 300);
+  EXPECT_EQ(t.MSFlexGrid1->horizontalScrollBar()->value(), 0);
+  // The added rows are filled.
+  EXPECT_EQ(t.MSFlexGrid1->item(t.rows() - 1, 0)->text(), QString::number(t.rows() - 1));
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, WindowEntriesArrangeTheChildWindows) {
   EXPECT_FALSE(window->CheckFormExist("frmmain"));
 }
 
-TEST_F(MainWindowTest, LongCommandsRunInsideTheBracketAndDataTableCommandsDoNot) {
+TEST_F(MainWindowTest, LongCommandsAndOpenAllCloseAllRunInsideTheBracketATableEntryDoesNot) {
   ASSERT_EQ(start(), StartUpResult::Show);
   MainMenus& m = window->menus();
   QStringList log;
@@ -354,7 +354,8 @@ TEST_F(MainWindowTest, LongCommandsRunInsideTheBracketAndDataTableCommandsDoNot)
     entry->trigger();
   }
   EXPECT_EQ(log, QStringList({"vesk 1", "logger 1", "time 1", "clear 1", "on 1", "off 1", "save 1",
-                              "print 1", "move 1", "delete 1", "all 0", "none 0", "table 4",
+                              "print 1", "move 1", "delete 1", "all 1", "none 1", "table 4",
                               "conditions 1"}));
   EXPECT_EQ(window->menuBracketDepth(), 0);
+  EXPECT_TRUE(topEntry(m.mnuData)->isEnabled());
 }
