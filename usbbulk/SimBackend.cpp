@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -20,7 +19,8 @@ namespace zeusbb {
 
 namespace {
 
-constexpr int kHandshakeTimeoutMs = 2000;
+using Clock = std::chrono::steady_clock;
+
 constexpr size_t kMaxLine = 1024;
 
 class Fd {
@@ -40,11 +40,29 @@ class Fd {
   int fd_;
 };
 
-void setReceiveTimeout(int fd, int ms) {
-  timeval tv{};
-  tv.tv_sec = ms / 1000;
-  tv.tv_usec = (ms % 1000) * 1000;
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+Clock::time_point deadlineIn(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+
+// Milliseconds left until `deadline` for poll(), 0 once it has passed.
+int msLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  // Rounded up, so that a wait does not end just before its deadline.
+  return static_cast<int>(std::clamp<int64_t>(left + 1, 0, 60000));
+}
+
+// Receives up to `length` bytes that arrive by `deadline`; 0 at the end of
+// the stream, on failure or when the deadline has passed first.
+size_t recvBy(int fd, void* data, size_t length, Clock::time_point deadline) {
+  for (;;) {
+    const ssize_t n = recv(fd, data, length, MSG_DONTWAIT);
+    if (n > 0) return static_cast<size_t>(n);
+    if (n == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+    if (Clock::now() >= deadline) return 0;
+    pollfd pfd{fd, POLLIN, 0};
+    if (poll(&pfd, 1, msLeft(deadline)) < 0 && errno != EINTR) return 0;
+  }
 }
 
 int connectTo(const std::string& socketPath) {
@@ -55,7 +73,6 @@ int connectTo(const std::string& socketPath) {
   Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (fd.get() < 0) return -1;
   if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return -1;
-  setReceiveTimeout(fd.get(), kHandshakeTimeoutMs);
   return fd.release();
 }
 
@@ -76,30 +93,17 @@ bool sendText(int fd, const std::string& text) {
   return sendAll(fd, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-// Reads one line without reading past its end; false on end of stream,
-// failure or an overlong line.
-bool readLine(int fd, std::string& line) {
+// Reads one line by `deadline` without reading past its end; false on end of
+// stream, failure, an overlong line or the deadline.
+bool readLine(int fd, std::string& line, Clock::time_point deadline) {
   line.clear();
   for (;;) {
     char c = 0;
-    const ssize_t n = recv(fd, &c, 1, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (recvBy(fd, &c, 1, deadline) == 0) return false;
     if (c == '\n') return true;
     if (line.size() >= kMaxLine) return false;
     line.push_back(c);
   }
-}
-
-bool recvAll(int fd, uint8_t* data, size_t length) {
-  while (length > 0) {
-    const ssize_t n = recv(fd, data, length, MSG_WAITALL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 enum class Direction { None, Out, In };
@@ -177,6 +181,7 @@ class SimPipe final : public Pipe {
       errno = EINVAL;
       return IoStatus::Failed;
     }
+    if (broken_) return failBroken();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
       if (cancelled_.load(std::memory_order_acquire)) {
@@ -191,6 +196,10 @@ class SimPipe final : public Pipe {
             deadline - std::chrono::steady_clock::now());
         wait = static_cast<int>(std::max<int64_t>(0, left.count()));
       }
+      if (frameStarted_) {
+        const int frameWait = msLeft(frameDeadline_);
+        wait = wait < 0 ? frameWait : std::min(wait, frameWait);
+      }
       pollfd fds[3] = {{fd_, POLLIN, 0},
                        {cancelFd_, POLLIN, 0},
                        {abort != nullptr ? abort->fd() : -1, POLLIN, 0}};
@@ -203,16 +212,16 @@ class SimPipe final : public Pipe {
       if (cancelled_.load(std::memory_order_acquire)) continue;
       if (abort != nullptr && abort->isSet()) return IoStatus::Aborted;
       if (fds[0].revents != 0) {
-        if (!readFrame()) {
-          broken_ = true;
-          state_ = State::Idle;
-          errno = EIO;
-          return IoStatus::Failed;
+        const FrameStep step = receiveFrame();
+        if (step == FrameStep::Broken) return failBroken();
+        if (step == FrameStep::Complete) {
+          state_ = State::Done;
+          return IoStatus::Done;
         }
-        state_ = State::Done;
-        return IoStatus::Done;
       }
-      if (r == 0 && timeoutMs >= 0) return IoStatus::Pending;
+      // A frame that stops half way is a broken connection, not a slow one.
+      if (frameStarted_ && Clock::now() >= frameDeadline_) return failBroken();
+      if (timeoutMs >= 0 && Clock::now() >= deadline) return IoStatus::Pending;
     }
   }
 
@@ -246,16 +255,50 @@ class SimPipe final : public Pipe {
     }
   }
 
-  // One packet from the device; a packet of 0 bytes completes a read too.
-  bool readFrame() {
-    if (broken_) return false;
-    uint8_t header[simproto::kFrameHeaderSize];
-    if (!recvAll(fd_, header, sizeof header)) return false;
-    const uint32_t length = simproto::getFrameLength(header);
-    if (length > simproto::kMaxFrame) return false;
-    const size_t old = buffered_.size();
-    buffered_.resize(old + length);
-    return recvAll(fd_, buffered_.data() + old, length);
+  enum class FrameStep { Complete, Partial, Broken };
+
+  IoStatus failBroken() {
+    broken_ = true;
+    state_ = State::Idle;
+    errno = EIO;
+    return IoStatus::Failed;
+  }
+
+  // Takes what the socket holds of the frame being received, without
+  // waiting. A frame is one packet from the device; a packet of 0 bytes
+  // completes a read too. The frame must be whole within kReplyTimeoutMs of
+  // its first byte (see waitRead).
+  FrameStep receiveFrame() {
+    for (;;) {
+      const bool inHeader = headerGot_ < simproto::kFrameHeaderSize;
+      if (!inHeader && bodyGot_ == frame_.size()) {
+        buffered_.insert(buffered_.end(), frame_.begin(), frame_.end());
+        frame_.clear();
+        headerGot_ = 0;
+        bodyGot_ = 0;
+        frameStarted_ = false;
+        return FrameStep::Complete;
+      }
+      uint8_t* const dst = inHeader ? header_ + headerGot_ : frame_.data() + bodyGot_;
+      const size_t want = inHeader ? simproto::kFrameHeaderSize - headerGot_ : frame_.size() - bodyGot_;
+      const ssize_t n = recv(fd_, dst, want, MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return FrameStep::Partial;
+      if (n <= 0) return FrameStep::Broken;
+      if (!frameStarted_) {
+        frameStarted_ = true;
+        frameDeadline_ = deadlineIn(simproto::kReplyTimeoutMs);
+      }
+      if (!inHeader) {
+        bodyGot_ += static_cast<size_t>(n);
+        continue;
+      }
+      headerGot_ += static_cast<size_t>(n);
+      if (headerGot_ < simproto::kFrameHeaderSize) continue;
+      const uint32_t length = simproto::getFrameLength(header_);
+      if (length > simproto::kMaxFrame) return FrameStep::Broken;
+      frame_.assign(length, 0);
+    }
   }
 
   int fd_;
@@ -265,6 +308,13 @@ class SimPipe final : public Pipe {
   State state_ = State::Idle;
   size_t readMax_ = 0;
   std::vector<uint8_t> buffered_;
+  // The frame being received.
+  uint8_t header_[simproto::kFrameHeaderSize] = {};
+  size_t headerGot_ = 0;
+  std::vector<uint8_t> frame_;
+  size_t bodyGot_ = 0;
+  bool frameStarted_ = false;
+  Clock::time_point frameDeadline_;
   std::atomic<bool> cancelled_{false};
 };
 
@@ -272,17 +322,34 @@ class SimBackend final : public Backend {
  public:
   explicit SimBackend(std::string socketPath) : socketPath_(std::move(socketPath)) {}
 
+  // A list that runs past kMaxListPaths, kMaxListBytes or kListTimeoutMs
+  // ends there, with the complete lines that came within these bounds.
   std::vector<std::string> listPaths() override {
     Fd fd(connectTo(socketPath_));
     if (fd.get() < 0) return {};
     if (!sendText(fd.get(), std::string(simproto::kList) + "\n")) return {};
+    const auto deadline = deadlineIn(simproto::kListTimeoutMs);
     std::vector<std::string> paths;
     std::string line;
-    while (readLine(fd.get(), line)) {
-      if (line.empty()) return paths;
-      paths.push_back(line);
+    size_t total = 0;
+    char chunk[4096];
+    for (;;) {
+      // The connection closes after the list: reading past its end is safe.
+      const size_t n = recvBy(fd.get(), chunk, sizeof chunk, deadline);
+      if (n == 0) return Clock::now() >= deadline ? paths : std::vector<std::string>{};
+      for (size_t i = 0; i < n; ++i) {
+        if (++total > simproto::kMaxListBytes) return paths;
+        if (chunk[i] != '\n') {
+          if (line.size() >= kMaxLine) return {};
+          line.push_back(chunk[i]);
+          continue;
+        }
+        if (line.empty()) return paths;
+        paths.push_back(std::move(line));
+        line.clear();
+        if (paths.size() >= simproto::kMaxListPaths) return paths;
+      }
     }
-    return {};
   }
 
   std::shared_ptr<Pipe> openPipe(const std::string& path, int pipe) override {
@@ -292,8 +359,10 @@ class SimBackend final : public Backend {
     const std::string request =
         std::string(simproto::kOpen) + " " + std::to_string(pipe) + " " + path + "\n";
     std::string reply;
-    if (!sendText(fd.get(), request) || !readLine(fd.get(), reply)) return nullptr;
-    setReceiveTimeout(fd.get(), 0);
+    if (!sendText(fd.get(), request) ||
+        !readLine(fd.get(), reply, deadlineIn(simproto::kReplyTimeoutMs))) {
+      return nullptr;
+    }
     if (reply == simproto::kOut) return std::make_shared<SimPipe>(fd.release(), Direction::Out);
     if (reply == simproto::kIn) return std::make_shared<SimPipe>(fd.release(), Direction::In);
     if (reply == simproto::kNoPipe) return std::make_shared<SimPipe>(-1, Direction::None);

@@ -21,6 +21,14 @@
 // (one per packet, at most 64 bytes). Unplugging a device closes all its pipe
 // connections.
 //
+// The library waits for no peer without end. The answer line to OPEN must
+// come within kReplyTimeoutMs of the request, and each frame on an IN pipe
+// within kReplyTimeoutMs of its first byte; otherwise the connection counts
+// as broken (a frame that stops half way fails the read). The device list
+// must end within kListTimeoutMs; the library takes at most kMaxListPaths
+// paths and kMaxListBytes bytes of it, and a list that runs past any of these
+// bounds is taken as far as its complete lines within them.
+//
 // TELVYRA_USB_SIM_WAIT_MS, when set together with TELVYRA_USB_SIM, replaces
 // the 2,000 ms rescan period and the 2,000 ms settle time after opening a
 // device, so that tests need not wait as long as a real device asks for.
@@ -42,6 +50,11 @@ inline constexpr const char* kNoDevice = "NODEV";
 inline constexpr size_t kFrameHeaderSize = 4;
 // Larger frames are refused as a broken peer.
 inline constexpr uint32_t kMaxFrame = 1u << 20;
+
+inline constexpr int kReplyTimeoutMs = 2000;
+inline constexpr int kListTimeoutMs = 2000;
+inline constexpr size_t kMaxListPaths = 1024;
+inline constexpr size_t kMaxListBytes = 128 * 1024;
 
 inline void putFrameLength(uint8_t* out, uint32_t length) {
   out[0] = static_cast<uint8_t>(length);

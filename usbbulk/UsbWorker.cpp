@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "DeviceLookup.h"
@@ -14,6 +15,10 @@ namespace zeusbb {
 
 namespace {
 constexpr int kPipeNumbers[4] = {0, 1, 3, 4};
+// The rest of a reply that did not fit the buffer is over once the device
+// has sent nothing for this long, and is read no further than this.
+constexpr int kDrainQuietMs = 500;
+constexpr size_t kMaxDrain = 16u << 20;
 }  // namespace
 
 void UsbLibrary::notifyCaller() {
@@ -191,12 +196,18 @@ int16_t UsbLibrary::runTransfer() {
     // A write that an abort ended is no input/output error.
     if (finishState(4)) ioError = true;
   }
-  if (!ioError && state_.load(std::memory_order_acquire) == -1) readReply(port, ioError);
+  bool overflowed = false;
+  if (!ioError && state_.load(std::memory_order_acquire) == -1) {
+    overflowed = readReply(port, ioError);
+  }
+  // The rest of a reply that did not fit would otherwise be taken as the
+  // answer of the next transaction.
+  const bool drainAborted = overflowed && !drainReply(port);
   // Text replies are handed out without their closing CR LF.
   if (!ioError && !mode_.keepTail) count_ -= 2;
 
   const int16_t state = state_.load(std::memory_order_acquire);
-  if (state == 2 || state == 3) {
+  if (state == 2 || state == 3 || drainAborted) {
     // The abort: drop the pipes (which ends a waiting read) and open the
     // device again at once.
     closePort(port);
@@ -220,23 +231,25 @@ int16_t UsbLibrary::runTransfer() {
   return state;
 }
 
-void UsbLibrary::readReply(PortRecord& port, bool& ioError) {
+// True when the reply filled the buffer without meeting the completion rule
+// (state 0): the device may have more of it to send.
+bool UsbLibrary::readReply(PortRecord& port, bool& ioError) {
   Pipe* in = port.pipes[1].get();
   while (state_.load(std::memory_order_acquire) == -1) {
     const size_t received = static_cast<size_t>(count_);
     const size_t ask = std::min(kPacketSize, kReplySize - received);
     if (in == nullptr || !in->startRead(ask)) {
       if (finishState(4)) ioError = true;
-      return;
+      return false;
     }
     const IoStatus status = in->waitRead(&port.readEvent, -1);
     if (status == IoStatus::Failed) {
       if (finishState(4)) ioError = true;
-      return;
+      return false;
     }
     if (status == IoStatus::Aborted) {
       in->cancel();
-      return;
+      return false;
     }
     const size_t got = in->takeRead(reply_.data() + received, ask);
     if (got == 0) continue;
@@ -246,9 +259,39 @@ void UsbLibrary::readReply(PortRecord& port, bool& ioError) {
     if (result != -1) {
       finishState(result);
     } else if (total >= kReplySize) {
-      finishState(0);
+      return finishState(0);
     }
   }
+  return false;
+}
+
+// Reads and drops the rest of a reply that filled the buffer, up to where the
+// transfer's completion rule is met on the whole reply or an empty packet
+// closes it, or until the device has been quiet for kDrainQuietMs (the read
+// then runs on into the next transfer), a read fails or kMaxDrain bytes were
+// dropped. The transfer keeps its state and the bytes it has. False when an
+// abort ended the draining.
+bool UsbLibrary::drainReply(PortRecord& port) {
+  Pipe* in = port.pipes[1].get();
+  // The end of the reply so far, enough of it for the completion rule.
+  std::array<uint8_t, kRuleTailSize + kPacketSize> tail{};
+  size_t kept = kRuleTailSize;
+  std::memcpy(tail.data(), reply_.data() + kReplySize - kept, kept);
+  size_t total = kReplySize;
+  while (total - kReplySize < kMaxDrain) {
+    if (in == nullptr || !in->startRead(kPacketSize)) return true;
+    const IoStatus status = in->waitRead(&port.readEvent, kDrainQuietMs);
+    if (status == IoStatus::Aborted) return false;
+    if (status != IoStatus::Done) return true;
+    const size_t got = in->takeRead(tail.data() + kept, kPacketSize);
+    if (got == 0) return true;
+    kept += got;
+    total += got;
+    if (completionStateOfTail(tail.data(), kept, total, mode_) != -1) return true;
+    std::memmove(tail.data(), tail.data() + kept - kRuleTailSize, kRuleTailSize);
+    kept = kRuleTailSize;
+  }
+  return true;
 }
 
 }  // namespace zeusbb

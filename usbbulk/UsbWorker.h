@@ -88,7 +88,8 @@ class UsbLibrary {
   int32_t openPortPipes(PortRecord& port);
   void closePort(PortRecord& port);
   int16_t runTransfer();
-  void readReply(PortRecord& port, bool& ioError);
+  bool readReply(PortRecord& port, bool& ioError);
+  bool drainReply(PortRecord& port);
   bool finishState(int16_t state);
   void notifyCaller();
 

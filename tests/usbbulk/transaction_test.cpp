@@ -123,6 +123,43 @@ TEST_F(UsbFixture, FullReplyStaysInsideTheCallersBuffer) {
   for (size_t i = ZeUsbBReplySize; i < memory.size(); ++i) ASSERT_EQ(memory[i], 0xA5) << i;
 }
 
+// A reply longer than the buffer ends its transaction with state 0 and the
+// buffer's worth of bytes; the rest of it must not become the answer of the
+// next transaction, whether it ends by the transfer's rule or not at all.
+TEST_F(UsbFixture, RestOfAnOversizeReplyIsNotTheNextAnswer) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    bool binaryByLength;
+  };
+  const std::string head(65536, 'x');
+  const std::vector<Case> cases = {
+      {"text that ends after the buffer", head + std::string(100, 'y') + "\r\n", false},
+      {"text that never ends", head + std::string(300, 'z'), false},
+      {"binary by length beyond the buffer", std::string(70000, 'b'), true},
+  };
+  auto device = server_->addDevice(devicePath(1, 1), [](const std::string&) { return "OK\r\n"; });
+  ASSERT_EQ(lib_->InitUSBDll(0), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device->setResponder([reply = c.reply](const std::string& command) {
+      return command == "BIG\r\n" ? reply : std::string("OK\r\n");
+    });
+    const Transaction big =
+        c.binaryByLength
+            ? vormello("BIG\r\n", 0, -1, static_cast<uint32_t>(c.reply.size()), -1, -1)
+            : packet("BIG\r\n");
+    const size_t kept = c.binaryByLength ? 65536 : 65534;
+    EXPECT_EQ(big.state, 0);
+    EXPECT_EQ(big.count, static_cast<int32_t>(kept));
+    EXPECT_TRUE(big.reply == c.reply.substr(0, kept));
+
+    const Transaction next = packet("ID?\r\n");
+    EXPECT_EQ(next.state, 1);
+    EXPECT_TRUE(next.reply == "OK") << next.reply.size() << " bytes: " << next.reply.substr(0, 16);
+  }
+}
+
 TEST_F(UsbFixture, CheckReportsRunningUntilTheWorkerHasFinished) {
   auto device = server_->addDevice(devicePath(1, 1), [](const std::string&) { return "OK\r\n"; });
   ASSERT_EQ(lib_->InitUSBDll(0), 1);
@@ -170,7 +207,7 @@ TEST_F(UsbFixture, AbortOfASilentDeviceReopensItAndTheNextTransactionWorks) {
 
     const Transaction next = packet("ID?\r\n");
     EXPECT_EQ(next.state, 1);
-    EXPECT_EQ(next.reply, "OK");
+    EXPECT_TRUE(next.reply == "OK") << next.reply.size() << " bytes: " << next.reply.substr(0, 16);
   }
 }
 
