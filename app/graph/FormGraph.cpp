@@ -356,7 +356,12 @@ void FormGraph::layoutWindow() {
   GraphDrawEnabled = -1;
   inLayout_ = false;
   core_.gamenRefreshJob();
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  // No event loop here: the layout runs inside the resize of the MDI area,
+  // which runs inside the main window's layout. Letting events run at this
+  // point delivers the next resize of the main window into that layout while
+  // it is still under way, and the toolkit's geometry animation of the
+  // central area is then deleted under its own feet. The repaint that update()
+  // and the plot's refresh asked for comes with the next pass of the loop.
 }
 
 int16_t FormGraph::getNthDataSlot(int n) {

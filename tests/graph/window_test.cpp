@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -14,6 +16,7 @@
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphWindowHost.h"
 #include "app/shell/MainHooks.h"
+#include "app/shell/frmMain.h"
 #include "tests/graph/GraphTestSupport.h"
 
 namespace {
@@ -101,6 +104,45 @@ TEST_F(GraphWindow, ShellLoadsTheWindowOnceAndSetsUpItsChannels) {
   EXPECT_EQ(graphWindow(), nullptr);
   EXPECT_EQ(GraphChSettings[1].Color, 0x00FF00);
   EXPECT_EQ(SavedGraphSettings.Reserved2, 0);
+}
+
+// The graph window maximised in the main window's MDI area follows the main
+// window as a person drags its border back and forth: each resize reaches the
+// graph's layout from inside the main window's own layout, which must not run
+// the event loop.
+TEST_F(GraphWindow, MaximisedChildFollowsTheMainWindowShrinkingAndGrowing) {
+  putRegular(0, day0(), 200, 10, [](int i) { return static_cast<float>(i % 17); });
+  installGraphHooks();
+  frmMain main;
+  setGraphMdiArea(main.mdiArea());
+  main.resize(900, 700);
+  main.show();
+  QCoreApplication::processEvents();
+  FormGraph* form = showGraphWindow();
+  ASSERT_NE(form, nullptr);
+  auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  sub->showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(sub->isMaximized());
+
+  const QSize sizes[] = {{420, 320}, {1000, 760}, {300, 240}, {1100, 800}, {360, 280}, {900, 700}};
+  for (int round = 0; round < 4; ++round) {
+    for (const QSize& size : sizes) {
+      main.resize(size);
+      // Several resizes queued before the events run, as a drag delivers them.
+      main.resize(size + QSize(13, 9));
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+  }
+  ASSERT_EQ(graphWindow(), form);
+  EXPECT_TRUE(sub->isMaximized());
+  // The maximised child fills the area, and the plot follows the child.
+  EXPECT_EQ(sub->size(), main.mdiArea()->viewport()->size());
+  EXPECT_EQ(form->core().surfaces.plot.size(),
+            QSize(form->gamen->scaleWidth(), form->gamen->scaleHeight()));
+  unloadGraphWindow();
+  setGraphMdiArea(nullptr);
 }
 
 TEST_F(GraphWindow, SwatchesMarkTheShownRowsAndFollowScrolling) {
