@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QTableWidget>
 
+#include <ostream>
+
 #include "app/files/FileCommands.h"
 #include "app/graph/FormGraph.h"
 #include "app/graph/GamenWidget.h"
@@ -18,6 +20,11 @@
 #include "platform/Help.h"
 #include "platform/ProcessList.h"
 #include "tests/files/FilesFixture.h"
+
+// Readable failure output for sizes.
+inline void PrintTo(const QSize& size, std::ostream* os) {
+  *os << size.width() << "x" << size.height();
+}
 
 namespace {
 
