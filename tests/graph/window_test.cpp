@@ -1,5 +1,6 @@
 // The graph window: layout limits, dropped files, the shell's way of loading
-// it, and the swatches beside the readout rows.
+// it, and the swatches beside the readout rows; its serial column, and the
+// window maximised in a main window that is resized.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
