@@ -9,6 +9,7 @@
 #include "app/processing/ProcessingWindows.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/setup/frmStart.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/frmMain.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(AppTitle);
+  setProgramIcon();
   platform::setDefaultTitle(AppTitle);
 
   // The command line as the platform split it, read before anything changes

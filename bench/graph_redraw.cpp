@@ -30,16 +30,6 @@ constexpr int kInterval = 10;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 700;
 
-void ensureApp() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app || QCoreApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_graph_redraw";
-  static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
-}
-
 void fillChannels() {
   const double start = makeDate(2024, 5, 6) + makeTime(9, 30, 0);
   uint32_t noise = 12345;
@@ -67,7 +57,6 @@ struct Scene {
   std::vector<std::vector<QPoint>> polylines;
 
   Scene() {
-    ensureApp();
     fillChannels();
     GraphDrawEnabled = -1;
     core.setPlotSize(kWidth, kHeight);
@@ -112,9 +101,13 @@ struct Scene {
   }
 };
 
+// Made by the first benchmark that draws, destroyed in main before the
+// application it draws with.
+std::unique_ptr<Scene> g_scene;
+
 Scene& scene() {
-  static Scene s;
-  return s;
+  if (!g_scene) g_scene = std::make_unique<Scene>();
+  return *g_scene;
 }
 
 void BM_FullRedraw(benchmark::State& state) {
@@ -198,3 +191,16 @@ void BM_RatioScrollToRedraw(benchmark::State& state) {
 BENCHMARK(BM_RatioScrollToRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The application lives in main: a static one would be destroyed at exit
+// after the toolkit's own statics that it made and still uses on the way out.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_scene.reset();
+  return 0;
+}

@@ -44,6 +44,18 @@ KeptState& keptState() {
   return state;
 }
 
+// The readout grid shows its header and eight rows while the window has
+// room; a low window takes rows from it, down to two, before the plot goes
+// below kMinPlotHeight. The window's minimum size keeps that plot, the two
+// rows and every label whole.
+constexpr int kReadoutRows = 9;  // header included
+constexpr int kMinReadoutRows = 3;
+constexpr int kMinPlotHeight = 120;
+constexpr int kMinPlotWidth = 200;
+// The longest serial the readout shows from a file: the 15-character field
+// less the five characters that the readout's shortening drops.
+constexpr int kSerialChars = 10;
+
 const char* const kTitles[9] = {"CH",  "Comment", "Serial", "CursorA", "CursorB",
                                 "Max", "Min",     "Ave",    "Unit"};
 const char* const kSamples[9] = {"8",
@@ -72,6 +84,7 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Graph"));
   createControls();
   setUpReadoutGrid();
+  setMinimumFromControls();
 
   core_.setLayers({nullptr, this, nullptr, nullptr, nullptr});
   core_.onPlotChanged = [this] {
@@ -217,7 +230,17 @@ void FormGraph::setUpReadoutGrid() {
   }
   CurDataTable->setColumnWidth(0, roundTwipsToPixelsX(900));
   CurDataTable->setColumnWidth(1, roundTwipsToPixelsX(2250));
-  CurDataTable->setColumnWidth(2, roundTwipsToPixelsX(1125));
+  // The serial column fits the widest serial of digits in this font; the
+  // cells do not wrap, so a longer text ends in a visible ellipsis instead of
+  // being cut at the cell's edge.
+  int digit = 0;
+  for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(c)));
+  const int textMargins =
+      2 * (CurDataTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, CurDataTable) + 1);
+  CurDataTable->setColumnWidth(
+      2, std::max(roundTwipsToPixelsX(1125), kSerialChars * digit + textMargins + 1));
+  CurDataTable->setWordWrap(false);
+  CurDataTable->setTextElideMode(Qt::ElideRight);
   CurDataTable->setCurrentCell(0, 1);
 
   swatchSize_ = std::max(1, rowHeight_ - 4);
@@ -294,23 +317,26 @@ void FormGraph::layoutWindow() {
   const int natural = roundTwipsToPixelsX(columnTwips) + 2 * 3 + vBarWidth;
   const int limit = gamenW + 65;
   int gridW = 0;
-  int gridH = 0;
+  int gridBar = 0;
   if (natural >= limit) {
     gridW = limit;
-    gridH = rowHeight_ * 9 + 6 + hBarHeight + 1;
+    gridBar = hBarHeight;
     CurDataTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   } else {
     gridW = natural;
-    gridH = rowHeight_ * 9 + 6 + 1;
     CurDataTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CurDataTable->horizontalScrollBar()->setValue(0);
   }
 
   const int hScrollGraphH = std::max(1, roundTwipsToPixelsY(250));
   const int hScrollAH = std::max(1, roundTwipsToPixelsY(135));
-  const int labelCursorH = std::max(1, roundTwipsToPixelsY(255));
-  const int gamenH = std::max(20, toLong(innerH - gamenTop - hScrollGraphH - 2.0 * hScrollAH -
-                                         labelCursorH - gridH - 52.0));
+  const double besidePlot = heightBesidePlot();
+  int rows = kReadoutRows;
+  while (rows > kMinReadoutRows &&
+         innerH - besidePlot - readoutHeight(rows, gridBar) < kMinPlotHeight)
+    --rows;
+  const int gridH = readoutHeight(rows, gridBar);
+  const int gamenH = std::max(20, toLong(innerH - besidePlot - gridH));
   gamen->setGeometry(gamenLeft, gamenTop, gamenW, gamenH);
   VScrollGraph->setGeometry(gamenLeft + gamenW, gamenTop, vBarWidth, gamenH);
   const int barLeft = gamenLeft;
@@ -356,7 +382,40 @@ void FormGraph::layoutWindow() {
   GraphDrawEnabled = -1;
   inLayout_ = false;
   core_.gamenRefreshJob();
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  // No event loop here: the layout runs inside the resize of the MDI area,
+  // which runs inside the main window's layout. Letting events run at this
+  // point delivers the next resize of the main window into that layout while
+  // it is still under way, and the toolkit's geometry animation of the
+  // central area is then deleted under its own feet. The repaint that update()
+  // and the plot's refresh asked for comes with the next pass of the loop.
+}
+
+int FormGraph::readoutHeight(int rows, int scrollBar) const {
+  return rowHeight_ * rows + 6 + 1 + scrollBar;
+}
+
+int FormGraph::heightBesidePlot() {
+  // The plot's top, the three bars below it, the line of cursor labels and
+  // the gaps and margin that layoutWindow leaves.
+  return 20 + std::max(1, roundTwipsToPixelsY(250)) + 2 * std::max(1, roundTwipsToPixelsY(135)) +
+         std::max(1, roundTwipsToPixelsY(255)) + 52;
+}
+
+void FormGraph::setMinimumFromControls() {
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int minHeight =
+      heightBesidePlot() + kMinPlotHeight + readoutHeight(kMinReadoutRows, bar);
+  // The line above the grid: both cursor captions with their values and the
+  // statistics box, from the grid's left edge plus 10, and a margin after it.
+  int line = 10 + 10;
+  for (int k = 0; k < 2; ++k) {
+    line += LabelCursorN[static_cast<size_t>(k)]->fontMetrics().horizontalAdvance(
+                LabelCursorN[static_cast<size_t>(k)]->text()) +
+            2 + LabelCursor[static_cast<size_t>(k)]->fontMetrics().horizontalAdvance(
+                    LabelCursor[static_cast<size_t>(k)]->text());
+  }
+  line += CheckStatMode->sizeHint().width() + 10;
+  setMinimumSize(std::max(80 + kMinPlotWidth, line), minHeight);
 }
 
 int16_t FormGraph::getNthDataSlot(int n) {

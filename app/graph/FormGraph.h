@@ -83,6 +83,14 @@ class FormGraph : public QWidget, public GraphReadout {
   void applyScrollBars();
   void connectScrollBars();
   bool isMinimisedNow() const;
+  // Height of the readout grid showing rows rows (header included), with a
+  // horizontal scroll bar of that height (0: none).
+  int readoutHeight(int rows, int scrollBar) const;
+  // The window's height that is neither plot nor readout grid.
+  static int heightBesidePlot();
+  // The smallest size at which the layout keeps its minimum plot, the
+  // grid's fewest rows and every label whole.
+  void setMinimumFromControls();
 
   GraphCore core_;
   int rowHeight_ = 16;

@@ -81,7 +81,7 @@ void ExecCommandArg(frmMain& window, const QString& word) {
   } else if (word == kColorCellMode2) {
     TableColorMode = 2;
   } else {
-    window.OpenDropFile(word);
+    window.addStartFile(word);
   }
 }
 

@@ -18,7 +18,8 @@ QStringList GetCommandLine(int limit = 10);
 
 // Acts on one command-line word: the exact (case-sensitive) switches
 // "/uninstall", "/color", "/color_cell_mode1" and "/color_cell_mode2";
-// any other word is opened as a measurement file.
+// any other word is a measurement file, which the window opens once it is
+// shown (frmMain::addStartFile).
 void ExecCommandArg(frmMain& window, const QString& word);
 
 enum class StartUpResult {

@@ -7,7 +7,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
@@ -99,6 +102,21 @@ void frmMain::showAfterLoad() {
     showMaximized();
   } else {
     show();
+  }
+  // Opened from the event loop, after the show and the layout it runs: a
+  // file opened before would put its graph window into an area that was
+  // never laid out.
+  if (!startFiles_.isEmpty()) QTimer::singleShot(0, this, [this] { openStartFiles(); });
+}
+
+void frmMain::openStartFiles() {
+  // One after the other from this one call: each load runs its own modal job
+  // window, inside which a second queued call would start the next load.
+  const QStringList files = std::exchange(startFiles_, QStringList());
+  const QPointer<frmMain> self(this);
+  for (const QString& name : files) {
+    if (!self || self->unloaded_) return;
+    OpenDropFile(name);
   }
 }
 

@@ -4,6 +4,7 @@
 // arrangement, and the close question and shut-down. The start-up sequence
 // that fills it is in StartUp.h.
 #include <QMainWindow>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -126,7 +127,13 @@ class frmMain : public QMainWindow {
   // The window state the start-up chose (0 normal, 2 maximised); shown with
   // showAfterLoad.
   int startState = 0;
+  // Shows the window in that state, then opens the measurement files that the
+  // command line named, in their order, from the event loop.
   void showAfterLoad();
+  // A measurement file named on the command line: the start-up keeps it, and
+  // showAfterLoad opens it once the window is shown and laid out, so that the
+  // graph window it opens takes its size from the area it is shown in.
+  void addStartFile(const QString& fileName) { startFiles_.append(fileName); }
 
   // The close question; false keeps the program running.
   bool MDIForm_QueryUnload();
@@ -141,9 +148,11 @@ class frmMain : public QMainWindow {
  private:
   void connectMenus();
   void writeExitValues();
+  void openStartFiles();
 
   QMdiArea* mdi_ = nullptr;
   MainMenus menus_;
   int bracketDepth_ = 0;
   bool unloaded_ = false;
+  QStringList startFiles_;
 };

@@ -81,6 +81,10 @@ TEST_F(FileCommands, ACommandLineNameOpensTheFileWithItsView) {
   LoadPath = "/start/";
   queueLoad();
   ExecCommandArg(*window, path);
+  // Opened once the window is shown, from the event loop.
+  EXPECT_FALSE(ChData[0]);
+  window->showAfterLoad();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   ASSERT_TRUE(ChData[0]);
   EXPECT_EQ(ChData[0]->SaveStatus, 1);
   EXPECT_EQ(LoadFileName, path);

@@ -4,6 +4,7 @@
 // recorders, and every global the start-up touches put back afterwards.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -73,6 +74,13 @@ class MainWindowTest : public ::testing::Test {
     window = std::make_unique<frmMain>();
     setCommandLine(words);
     return MDIForm_Load(*window);
+  }
+
+  // Shows the started window and lets the event loop open the files that
+  // the command line named.
+  void showAndOpenStartFiles() {
+    window->showAfterLoad();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
 
   // Leaves a settings file behind, so that the next start is not a first run.

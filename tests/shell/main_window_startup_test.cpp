@@ -85,11 +85,15 @@ TEST_F(MainWindowTest, CommandLineWordsAreSwitchesOrFileNames) {
   QStringList words;
   for (int i = 1; i <= 12; ++i) words << QStringLiteral("/data/f%1.rqb").arg(i);
   ASSERT_EQ(start(words), StartUpResult::Show);
+  // The files open once the window is shown, not during the start-up.
+  EXPECT_TRUE(opened.isEmpty());
+  showAndOpenStartFiles();
   EXPECT_EQ(opened, words.mid(0, 10));
   window.reset();
 
   opened.clear();
   ASSERT_EQ(start({"/COLOR", "/color_cell_mode2", "/Uninstall"}), StartUpResult::Show);
+  showAndOpenStartFiles();
   EXPECT_EQ(opened, QStringList({"/COLOR", "/Uninstall"}));
   EXPECT_EQ(TableColorMode, 2);
   EXPECT_EQ(AlwaysColorPrint, 0);
@@ -111,6 +115,7 @@ TEST_F(MainWindowTest, RelativeFileNamesMeanTheFolderTheUserStartedIn) {
   QTemporaryDir userFolder;
   ASSERT_TRUE(QDir::setCurrent(userFolder.path()));
   ASSERT_EQ(start({"my data.rqb", "sub/../b.rqb"}), StartUpResult::Show);
+  showAndOpenStartFiles();
   EXPECT_EQ(opened, QStringList({QDir(userFolder.path()).filePath("my data.rqb"),
                                  QDir(userFolder.path()).filePath("b.rqb")}));
 }
@@ -119,8 +124,10 @@ TEST_F(MainWindowTest, UninstallCancelledGoesOnWithTheNextWord) {
   setRegistryValue("MainLeft", "1234");
   testsupport::dialogs().answer(Answer::Cancel);
   ASSERT_EQ(start({"/data/a.rqb", "/uninstall", "/data/b.rqb"}), StartUpResult::Show);
-  EXPECT_EQ(opened, QStringList({"/data/a.rqb", "/data/b.rqb"}));
   ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
+  EXPECT_TRUE(opened.isEmpty());
+  showAndOpenStartFiles();
+  EXPECT_EQ(opened, QStringList({"/data/a.rqb", "/data/b.rqb"}));
   EXPECT_FALSE(window->UninstallExit);
   EXPECT_EQ(registryValue("MainLeft"), "1234");
 }
@@ -131,7 +138,10 @@ TEST_F(MainWindowTest, UninstallConfirmedDeletesTheValuesAndEndsWithoutWritingAn
   testsupport::dialogs().answer(Answer::Ok);
   ASSERT_EQ(start({"/data/a.rqb", "/uninstall", "/data/b.rqb"}), StartUpResult::Closed);
 
-  EXPECT_EQ(opened, QStringList({"/data/a.rqb"}));
+  // The files wait for the window to be shown, which a confirmed uninstall
+  // never does.
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(opened.isEmpty());
   const auto& boxes = testsupport::dialogs().boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Do you eliminate the information of Telvyra from Registry?");
