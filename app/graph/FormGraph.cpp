@@ -72,7 +72,8 @@ const char* const kSamples[9] = {"8",
 
 FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   setObjectName(QStringLiteral("FormGraph"));
-  // Load, step 1.
+  // Drawing waits until the window is built; the view, with its scale memory
+  // and undo rings, comes back from the window's last use.
   GraphDrawEnabled = 0;
   core_.SnapshotTicks = 0;
   initUiSettings();
@@ -80,7 +81,7 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   core_.LastDrawIndex = keptState().LastDrawIndex;
   core_.ScrollRest = keptState().ScrollRest;
 
-  // Steps 2 to 5: caption, labels, readout grid, swatches.
+  // Caption, labels, readout grid and colour swatches.
   setWindowTitle(QStringLiteral("Graph"));
   createControls();
   setUpReadoutGrid();
@@ -93,7 +94,7 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   core_.onScrollBarsChanged = [this] { applyScrollBars(); };
   connectScrollBars();
 
-  // Step 6: the sixteen traces, hidden and black.
+  // The sixteen traces start hidden and black.
   for (int i = 0; i < 16; ++i) {
     ClassGraph& t = core_.traces[static_cast<size_t>(i)];
     t.Color = 0;
@@ -102,7 +103,7 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
     t.Enabled = 0;
   }
 
-  // Step 7: view defaults.
+  // A new view: grid on, no zoom, the time axis at the first sample.
   GraphView& v = core_.view;
   v.GridOn = -1;
   v.GridSize = 1.0f;
@@ -114,14 +115,16 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   core_.setYZoom(0);
   v.YScale = v.YZoom * v.BaseYScale;
 
-  // Steps 8 and 9.
+  // The value axis starts at the lowest value of the channels; the undo ring
+  // starts with this view twice, so that the first undo has something to
+  // return to.
   core_.initGraphChInit();
   v.YPosition = v.YMinGraph;
   core_.pushUndo();
   core_.pushUndo();
   core_.setVScrollRange();
 
-  // Step 10: placed at 50 twips, 50 twips smaller than the main window.
+  // Placed 50 twips into the main window's area, 50 twips smaller than it.
   const QSize inner = mainInner.isValid() ? mainInner : QSize(900, 650);
   move(roundTwipsToPixelsX(50), roundTwipsToPixelsY(50));
   resize(std::max(1, inner.width() - roundTwipsToPixelsX(50)),

@@ -53,8 +53,8 @@ class GraphCore {
   // Called (with drawing suspended) after a scroll bar state changed.
   std::function<void()> onScrollBarsChanged;
 
-  // The plot's inner size: re-creates the surfaces (layout step 15). The
-  // outer size is the picture with its border.
+  // The plot's inner size: re-creates the surfaces whenever the window's
+  // layout changes it. The outer size is the picture with its border.
   void setPlotSize(int width, int height, int outerWidth = -1, int outerHeight = -1);
   int plotOuterWidth() const { return outerWidth_; }
   int plotOuterHeight() const { return outerHeight_; }
@@ -113,7 +113,7 @@ class GraphCore {
   void setWaveColor(const std::function<int32_t(int)>& getColor,
                     const std::function<int16_t(int)>& getGraphMode);
   void setWaveEnabled(const std::function<int16_t(int)>& getEnabled);
-  // Applies the kept view (the restore part of chSetJob(1)).
+  // Applies a kept view, as chSetJob(1) does when it restores one.
   void restoreSavedView(const GraphSettingsRecord& saved);
   // True when the slot holds a channel whose trace is drawn: shown, and its
   // time range mapped.
