@@ -135,8 +135,10 @@ TEST_F(StoreTest, TwoSourcesIntoOneSlotShareItsNewObject) {
   EXPECT_EQ(data.getDataX(2), 4);
   EXPECT_EQ(LoggerChInfo[0].DataNum, 3);
   EXPECT_EQ(LoggerChInfo[1].DataNum, 3);
-  for (int slot = 0; slot < ChannelCount; ++slot)
-    if (slot != 2) EXPECT_EQ(ChData[static_cast<size_t>(slot)], nullptr) << slot;
+  for (int slot = 0; slot < ChannelCount; ++slot) {
+    if (slot == 2) continue;
+    EXPECT_EQ(ChData[static_cast<size_t>(slot)], nullptr) << slot;
+  }
 }
 
 TEST_F(StoreTest, AdapterStoreTakesTheSelectedChannelsHeader) {
