@@ -34,6 +34,17 @@ frmTable* createTableForm(int16_t ch) {
   return form;
 }
 
+// Closes and releases the window of a slot.
+void closeTableForm(QPointer<frmTable>& slot) {
+  if (slot) {
+    QWidget* frame = frameOf(slot);
+    frame->close();
+    // A window closed without deleting itself goes too.
+    if (slot) delete frame;
+  }
+  slot = nullptr;
+}
+
 }  // namespace
 
 void showTableForm(int16_t ch) {
@@ -68,7 +79,13 @@ void refreshTableForm(int16_t ch) {
 
 void RedrawAllCHData() {
   for (int16_t ch = 0; ch < ChannelCount; ++ch) {
-    if (ChData[static_cast<size_t>(ch)]) refreshTableForm(ch);
+    if (ChData[static_cast<size_t>(ch)]) {
+      refreshTableForm(ch);
+    } else {
+      // A failed download empties the slot it was to fill: the window of
+      // the channel that is gone has nothing left to show.
+      closeTableForm(TableForms[static_cast<size_t>(ch)]);
+    }
   }
 }
 
@@ -79,15 +96,7 @@ void mnuDataAllLoadSub() {
 }
 
 void mnuDataAllUnloadSub() {
-  for (QPointer<frmTable>& slot : TableForms) {
-    if (slot) {
-      QWidget* frame = frameOf(slot);
-      frame->close();
-      // A window closed without deleting itself goes too.
-      if (slot) delete frame;
-    }
-    slot = nullptr;
-  }
+  for (QPointer<frmTable>& slot : TableForms) closeTableForm(slot);
 }
 
 void mnuDataList_Click(int16_t index) {

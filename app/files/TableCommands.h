@@ -16,7 +16,8 @@ extern std::array<QPointer<frmTable>, 16> TableForms;
 void showTableForm(int16_t ch);
 // Refreshes (and scrolls to the end) the shown table window of slot ch.
 void refreshTableForm(int16_t ch);
-// refreshTableForm for every slot that holds a channel.
+// refreshTableForm for every slot that holds a channel; the window of a slot
+// that no longer holds one is closed and released.
 void RedrawAllCHData();
 // The window of every slot that holds a channel, in ascending order.
 void mnuDataAllLoadSub();

@@ -9,6 +9,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/MainHooks.h"
+#include "app/shell/ShellServices.h"
 #include "app/shell/frmMain.h"
 #include "platform/Modal.h"
 
@@ -55,6 +56,24 @@ void showLoadedChannels() {
   frmMain* main = frmMain::instance();
   if (!main) return;
   main->RedrawAllCHData();
+  main->ShowGraphWindow(false);
+  callHook(mainHooks().graph.autosetTYAxis);
+}
+
+std::array<bool, 16> heldChannels() {
+  std::array<bool, 16> held{};
+  for (size_t k = 0; k < held.size(); ++k) held[k] = ChData[k] != nullptr;
+  return held;
+}
+
+void showLostChannels(const std::array<bool, 16>& heldBefore) {
+  bool lost = false;
+  for (size_t k = 0; k < heldBefore.size(); ++k) lost = lost || (heldBefore[k] && !ChData[k]);
+  if (!lost) return;
+  frmMain* main = frmMain::instance();
+  if (!main) return;
+  main->RedrawAllCHData();
+  if (!shellServices().isGraphLoaded()) return;
   main->ShowGraphWindow(false);
   callHook(mainHooks().graph.autosetTYAxis);
 }

@@ -34,6 +34,14 @@ void waitMainTimer(int milliseconds);
 // data.
 void showLoadedChannels();
 
+// Which channel slots hold a channel now.
+std::array<bool, 16> heldChannels();
+// After a load that stored nothing: when a slot that held a channel before
+// is empty now (a failed download empties the destinations it was allowed
+// to overwrite), the open data tables and a loaded graph window follow, the
+// same way as after a load. A graph window that is not loaded stays so.
+void showLostChannels(const std::array<bool, 16>& heldBefore);
+
 // Runs one download in a fresh link window: the hidden one is unloaded, a new
 // one loaded (it starts the download by itself, AutoStartLoad being set by
 // the caller) and shown modally, owned by the main window. LoadSucceeded

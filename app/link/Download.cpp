@@ -93,7 +93,7 @@ StreamDecoder::Result takeWord(StreamDecoder& decoder, uint8_t b1, uint8_t b2) {
 bool readSerialStream(StreamDecoder& decoder, DataWait& wait) {
   int32_t emptyPolls = 0;
   for (;;) {
-    if (CommAbort) return false;
+    if (CommAbort || linkWindow().DownloadCancelled) return false;
     const int32_t waiting = getCommInQueue();
     if (waiting == -1) return false;
     if (waiting < 2) {
@@ -138,6 +138,7 @@ class Download {
     for (int pass = 1;; ++pass) {
       const Outcome read = readPass();
       if (read != Outcome::Loaded) return read;
+      if (cancelled()) return Outcome::Failed;
       if (pass == 2) {
         if (DataSumInfo.ComputedSum != FirstPassSum.ComputedSum) return Outcome::Failed;
         break;
@@ -154,11 +155,15 @@ class Download {
 
  private:
   bool adapter() const { return BaseKind == BaseKindWexa; }
+  // A cancel may come while no read runs to see its abort: every step
+  // checks it.
+  bool cancelled() const { return window_.DownloadCancelled; }
   bool adapterDirect() const { return adapter() && LoadFromMemory == 0; }
 
   // Steps of one pass, up to the sums of what was read.
   Outcome readPass() {
-    if (!window_.OpenCommAndWakeUpVesk() || !ReadChInfo()) return Outcome::Failed;
+    if (cancelled()) return Outcome::Failed;
+    if (!window_.OpenCommAndWakeUpVesk() || !ReadChInfo() || cancelled()) return Outcome::Failed;
     QString command;
     if (LoadFromMemory != 0) {
       command = QStringLiteral(":mem:data? ") + QString::number(MemoryEntryNo);
@@ -183,7 +188,8 @@ class Download {
       window_.Timer2->start();
       LoadStartTime = nowDate();
       const int32_t expected = 2 * wordLimit_ + (LoadChCount == 1 ? 2 : 4);
-      if (!usbRequestData(command, LoadRingMode != 0, expected)) return Outcome::Failed;
+      if (!usbRequestData(command, LoadRingMode != 0, expected) || cancelled())
+        return Outcome::Failed;
       if (!readUsbStream(decoder)) return Outcome::Failed;
     } else {
       purgeComm();
@@ -318,6 +324,7 @@ bool runDownload(bool usb) {
     emptyDestinations();
     purgeComm();
   }
+  window.DownloadCancelled = false;
 
   QObject::disconnect(animation);
   window.Timer2->stop();

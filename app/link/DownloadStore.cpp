@@ -120,9 +120,13 @@ void storeLoggerWords(const DataWords& words, int32_t count, int32_t limit,
     return;
   }
   const int32_t pairs = count / 2;
+  // Both sources into one slot share its one new object (each pair's CH2 is
+  // written after its CH1): a second new object would free the first while
+  // it is still written to.
   ClassData* dest[2] = {nullptr, nullptr};
-  for (size_t k = 0; k < 2; ++k)
-    if (isSelected(k)) dest[k] = &newDestination(k);
+  if (isSelected(0)) dest[0] = &newDestination(0);
+  if (isSelected(1))
+    dest[1] = dest[0] != nullptr && LoadDestCh[1] == LoadDestCh[0] ? dest[0] : &newDestination(1);
   const float scale[2] = {LoggerChInfo[0].ValueStep, LoggerChInfo[1].ValueStep};
   for (int32_t o = 1; o <= pairs; ++o) {
     failedAt = o;

@@ -172,8 +172,13 @@ bool setClocks(bool withLogger) {
 
 QString formatSerialNo(const QString& serial) {
   const double value = std::nearbyint(leadingNumber(serial));
+  // A device may answer any run of digits: a magnitude that no qint64 holds
+  // is written from the double, as large positive numbers are.
+  constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
   QString nine;
-  if (value < 0)
+  if (value < 0 && -value >= kInt64Limit)
+    nine = QLatin1Char('-') + QStringLiteral("%1").arg(-value, 0, 'f', 0);
+  else if (value < 0)
     nine = QLatin1Char('-') +
            QStringLiteral("%1").arg(static_cast<qint64>(-value), 9, 10, QLatin1Char('0'));
   else if (value < 1e15)

@@ -23,8 +23,7 @@ bool frmConnectVesk::OpenComm() {
   if (usbSelected()) return isUsbReady();
   waitCommFree();
   if (openCommPort(CommPortNo) == 1) return true;
-  platform::messageBox(QStringLiteral("Cannot open COM port."), platform::Buttons::Ok,
-                       platform::Icon::Exclamation, 0, AppTitle);
+  showCannotOpenCommPort();
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/link/LinkMessages.h"
 
+#include "app/link/SerialPort.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
@@ -35,6 +36,12 @@ QString transferErrorText() {
 
 QString processErrorText() { return QStringLiteral("Error occurred.\r\nCanceling processing."); }
 
+QString cannotOpenCommPortText() {
+  const QString why = commOpenFailure();
+  const QString text = QStringLiteral("Cannot open COM port.");
+  return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
+}
+
 void showNoResponse() {
   warn(noResponseText(CommPortNo == CommPortUsb), platform::Icon::Exclamation);
 }
@@ -44,6 +51,8 @@ void showUsbNoResponse() { warn(usbNoResponseText(), platform::Icon::Exclamation
 void showTransferError() { warn(transferErrorText(), platform::Icon::Critical); }
 
 void showProcessError() { warn(processErrorText(), platform::Icon::Critical); }
+
+void showCannotOpenCommPort() { warn(cannotOpenCommPortText(), platform::Icon::Exclamation); }
 
 void showDestinationTwice() {
   warn(QStringLiteral(

@@ -7,6 +7,9 @@ QString noResponseText(bool usb);
 QString usbNoResponseText();
 QString transferErrorText();
 QString processErrorText();
+// "Cannot open COM port." and, on a second line, the device that was tried
+// and the system's reason (commOpenFailure).
+QString cannotOpenCommPortText();
 
 // The no-response warning of the selected transport.
 void showNoResponse();
@@ -14,6 +17,8 @@ void showNoResponse();
 void showUsbNoResponse();
 void showTransferError();
 void showProcessError();
+// The warning that the serial port cannot be opened.
+void showCannotOpenCommPort();
 
 // The load windows' checks of their destination channels: the warning that a
 // destination is chosen twice, and the question whether to overwrite channels

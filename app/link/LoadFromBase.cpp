@@ -111,13 +111,17 @@ void listAndLoad() {
   if (!setClocks(false)) return;
   drainLink();
 
+  const std::array<bool, 16> heldBefore = heldChannels();
   {
     frmLoadFromVesk dialog(frmMain::instance());
     platform::execModal(dialog);
   }
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  if (LoadFromVeskResult != LoadResultLoaded) return;
+  if (LoadFromVeskResult != LoadResultLoaded) {
+    showLostChannels(heldBefore);
+    return;
+  }
   showLoadedChannels();
 }
 

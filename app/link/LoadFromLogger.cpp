@@ -76,6 +76,7 @@ bool loadFromLogger() {
   if (!setClocks(!adapter)) return false;
   drainLink();
 
+  const std::array<bool, 16> heldBefore = heldChannels();
   bool opened = false;
   {
     frmLoadFromLogger window(frmMain::instance());
@@ -89,7 +90,10 @@ bool loadFromLogger() {
   }
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  if (LoadFromLoggerResult == LoadResultLoaded) showLoadedChannels();
+  if (LoadFromLoggerResult == LoadResultLoaded)
+    showLoadedChannels();
+  else
+    showLostChannels(heldBefore);
   return true;
 }
 

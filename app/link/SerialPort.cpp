@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "app/link/EventPump.h"
@@ -27,6 +28,9 @@ CommSettingsRecord CommSettings;
 bool CommAbort = false;
 
 namespace {
+
+// The user's line of the last failed open.
+QString g_openFailure;
 
 bool usbSelected() { return CommPortNo == CommPortUsb; }
 
@@ -179,14 +183,22 @@ int16_t openCommPort(int16_t port) {
     CommOpenedPortNo = port;
     return 1;
   }
+  g_openFailure.clear();
   const QString device = commDeviceName(port);
-  if (device.isEmpty()) return -1;
+  if (device.isEmpty()) {
+    g_openFailure = QStringLiteral("COM%1 is no serial port.").arg(port + 1);
+    return -1;
+  }
   if (CommSettings.BaudRate == 0) initCommState();
   const int fd =
       ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    g_openFailure = commOpenFailureText(device, errno);
+    return -1;
+  }
   // Not shared: no other process may open the line while we hold it.
   if (ioctl(fd, TIOCEXCL) != 0 || !applySettings(fd)) {
+    g_openFailure = commOpenFailureText(device, errno);
     ioctl(fd, TIOCNXCL);
     ::close(fd);
     return -1;
@@ -196,6 +208,15 @@ int16_t openCommPort(int16_t port) {
   CommPortOpen = true;
   CommOpenedPortNo = port;
   return 1;
+}
+
+QString commOpenFailure() { return g_openFailure; }
+
+QString commOpenFailureText(const QString& device, int error) {
+  QString text = device + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+  if (error == EACCES || error == EPERM)
+    text += QStringLiteral(" (the user must be in the dialout group to use serial ports)");
+  return text;
 }
 
 void closeCommPort() {
@@ -284,20 +305,27 @@ bool readCommTextLine(QString& text) {
   QByteArray stored;
   stored.reserve(TextLineMaxBytes);
   bool sawCr = false;
-  for (;;) {
-    uint8_t byte = 0;
-    if (!readCommByte(byte) || CommAbort) return false;
+  bool complete = false;
+  // The shared loop lets events run after every byte: the time-out fires
+  // even while bytes keep coming faster than they are read (a flood of CRs,
+  // which are never stored, would otherwise hold the read for as long as it
+  // lasts).
+  const bool ended = pollBytes([&](uint8_t byte) {
     if (byte == 13) {
       sawCr = true;
-      continue;
+      return false;
     }
     if (byte == 10 && sawCr) {
-      text = stored.isEmpty() ? QString() : platform::fromCodePage(stored);
+      complete = true;
       return true;
     }
-    if (stored.size() >= TextLineMaxBytes) return false;
+    if (stored.size() >= TextLineMaxBytes) return true;
     stored.append(static_cast<char>(byte));
-  }
+    return false;
+  });
+  if (!ended || !complete) return false;
+  text = stored.isEmpty() ? QString() : platform::fromCodePage(stored);
+  return true;
 }
 
 void abortCommRead() {

@@ -86,3 +86,10 @@ void abortCommRead();
 // Bytes waiting in the input or output queue, -1 when the port cannot be queried.
 int32_t getCommInQueue();
 int32_t getCommOutQueue();
+
+// Why the last openCommPort failed, as one line for the user: the device it
+// tried and the system's reason; empty after an open that succeeded.
+QString commOpenFailure();
+// That line for a device and the errno of its failure. A refused permission
+// adds what a user of a serial port needs on this system.
+QString commOpenFailureText(const QString& device, int error);

@@ -117,6 +117,15 @@ void frmConnectVesk::Form_Unload() {
   if (isCommPortOpen() || CommPortNo == CommPortUsb) RS_CommCloseVesk();
 }
 
+void frmConnectVesk::reject() {
+  if (!isVisible()) {
+    QDialog::reject();
+    return;
+  }
+  DownloadCancelled = true;
+  abortCommRead();
+}
+
 void frmConnectVesk::ArmLineTimeout(int32_t milliseconds) {
   CommAbort = false;
   tmrTimeOut->stop();

@@ -53,6 +53,13 @@ class frmConnectVesk : public QDialog {
   // Runs what the window does when it is unloaded.
   void Form_Unload();
 
+  // Closing the shown window (its title-bar button, Esc) cancels the
+  // download it shows, as a Cancel button would: the window stays until the
+  // download has taken its failure path, which hides it.
+  void reject() override;
+  // Set by such a close; the download it cancels clears it when it ends.
+  bool DownloadCancelled = false;
+
   QLabel* Label1 = nullptr;
   QLabel* Label2[2] = {nullptr, nullptr};
   QLabel* Label3 = nullptr;

@@ -119,7 +119,7 @@ bool frmLoadFromLogger::Form_Load() {
 
   frmConnectVesk& link = linkWindow();
   if (!isCommPortOpen() && !link.OpenComm()) {
-    tell(QStringLiteral("Cannot open COM port."), platform::Icon::Exclamation);
+    showCannotOpenCommPort();
     return false;
   }
   LoadFromMemory = 0;

@@ -143,7 +143,12 @@ StartUpResult MDIForm_Load(frmMain& w) {
   readPathValues();
   // 12. The port at start-up: USB on the first run and for a value that
   // names no port.
-  if (!w.IniExists) CommPortNo = CommPortUsb;
+  // The first run's choice is stored like a choice from the menu, so that
+  // the next run keeps it.
+  if (!w.IniExists) {
+    CommPortNo = CommPortUsb;
+    writeCommPortValue(CommPortNo);
+  }
   if ((CommPortNo < 0 || CommPortNo > 5) && CommPortNo != CommPortUsb) CommPortNo = CommPortUsb;
   w.setPortCheck(CommPortNo);
   // 13. The hidden link window.

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -125,7 +126,8 @@ TEST_P(Downloads, LoggerOnAVosaIsReadTwiceAndStoredWithItsHeader) {
   memory->logger.ch1Point = "1";
   memory->logger.header = {"0", "07", "3", "14", "9", "30", "0", "0"};
   memory->logger.comment = "Cellar";
-  ClassData* old = occupy(0);
+  // A mark in a sample the download does not write: the new object lacks it.
+  occupy(0)->setDataY(MaxDataCount - 1, 1234.5f);
   setLinkTimeout(2);  // over USB the download sets 60 s for its stream
   ASSERT_TRUE(LoadDataFromVesk());
   EXPECT_EQ(getLinkTimeout(), 2);
@@ -137,7 +139,7 @@ TEST_P(Downloads, LoggerOnAVosaIsReadTwiceAndStoredWithItsHeader) {
   EXPECT_EQ(DataSumInfo.WordCount, 10);
 
   ASSERT_NE(ChData[0], nullptr);
-  EXPECT_NE(ChData[0].get(), old);
+  EXPECT_EQ(ChData[0]->getDataY(MaxDataCount - 1), 0.0f);
   const ClassData& ch = *ChData[0];
   std::vector<float> expected = scaled(data, 0.01f);
   expected[2] = expected[3] = expected[4] = expected[5] = OverValue;
@@ -512,6 +514,32 @@ TEST_P(Downloads, ACutStreamFailsWithinTheTimeOut) {
   EXPECT_EQ(getLinkTimeout(), 1);
 }
 
+TEST_P(Downloads, ClosingTheLinkWindowCancelsTheDownload) {
+  loggerOnBase(DeviceKind::Vosa);
+  memory->logger.stream = sim::oneTimeStream(ramp(10));
+  // The data never come: only the 60 s time-out would end the download.
+  device->addFault({sim::Fault::Kind::Silent, ":data?", -1});
+  occupy(0);
+  setLinkTimeout(60);
+  bool shownAfterClose = false;
+  QTimer::singleShot(500, [&shownAfterClose] {
+    linkWindow().close();
+    shownAfterClose = linkWindow().isVisible();
+  });
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(LoadDataFromVesk());
+  EXPECT_LT(t.elapsed(), 30000);
+  // The window stayed until the download had ended, then went.
+  EXPECT_TRUE(shownAfterClose);
+  EXPECT_FALSE(linkWindow().isVisible());
+  EXPECT_EQ(ChData[0], nullptr);
+  EXPECT_EQ(getLinkTimeout(), 60);
+  // The cancel was for that download only.
+  device->clearFaults();
+  EXPECT_TRUE(LoadDataFromVesk());
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, Downloads,
                          ::testing::Values(Transport::Serial, Transport::Usb),
                          [](const ::testing::TestParamInfo<Transport>& info) {
@@ -539,6 +567,26 @@ TEST_F(AutomaticDownload, TheLinkWindowRunsTheDownloadItWasLoadedForAndUnloads) 
   EXPECT_FALSE(isLinkWindowLoaded());
   EXPECT_TRUE(LoadSucceeded);
   EXPECT_EQ(channelValues(0), (std::vector<float>{0.5f, 0.6f, 0.7f}));
+}
+
+TEST_F(AutomaticDownload, ClosingTheWindowBeforeTheStartCancelsTheDownload) {
+  start(DeviceKind::Vosa);
+  device->placeLogger(sim::Logger{});
+  memory->logger.stream = sim::oneTimeStream({5, 6, 7});
+  ASSERT_TRUE(identifyBase());
+  device->clearTranscript();
+  unloadLinkWindow();
+  AutoStartLoad = -1;
+  LoadSucceeded = true;
+  linkWindow().show();
+  linkWindow().close();
+  EXPECT_TRUE(linkWindow().isVisible());
+  QElapsedTimer timer;
+  timer.start();
+  while (isLinkWindowLoaded() && timer.elapsed() < 5000) QApplication::processEvents();
+  EXPECT_FALSE(isLinkWindowLoaded());
+  EXPECT_FALSE(LoadSucceeded);
+  EXPECT_EQ(memory->dataRequests(), 0);
 }
 
 TEST_F(AutomaticDownload, TheAdapterNoticeShowsTheEstimate) {

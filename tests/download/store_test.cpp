@@ -84,15 +84,17 @@ TEST_F(StoreTest, TwoChannelsStorePairsIntoTheSelectedSlots) {
   LoadChCount = 2;
   LoadSourceCh = {-1, -1};
   LoadDestCh = {2, 7};
+  // A mark in the last sample of the channel that stood in CH7: a new object
+  // does not carry it.
   ChData[6] = std::make_unique<ClassData>();
-  ClassData* old = ChData[6].get();
+  ChData[6]->setDataY(MaxDataCount - 1, 1234.5f);
   int32_t failedAt = 0;
   // Seven words: three pairs; the seventh word is not stored.
   storeLoggerWords(wordsFrom({1, 10, 2, 20, 0x7FF5, 0x8889, 9}), 7, 16000, nullptr, failedAt);
   EXPECT_EQ(channelValues(1).size(), 0u);  // DataNum comes with the header
   ASSERT_NE(ChData[1], nullptr);
   ASSERT_NE(ChData[6], nullptr);
-  EXPECT_NE(ChData[6].get(), old);
+  EXPECT_EQ(ChData[6]->getDataY(MaxDataCount - 1), 0.0f);
   EXPECT_EQ(LoggerChInfo[0].DataNum, 3);
   EXPECT_EQ(LoggerChInfo[1].DataNum, 3);
   EXPECT_EQ(ChData[1]->getDataY(2), OverValue);
@@ -107,6 +109,36 @@ TEST_F(StoreTest, TwoChannelsStorePairsIntoTheSelectedSlots) {
   storeLoggerWords(wordsFrom({1, 10, 2, 20}), 4, 16000, nullptr, failedAt);
   EXPECT_EQ(ChData[1], nullptr);
   EXPECT_FLOAT_EQ(ChData[6]->getDataY(1), 2.0f);
+}
+
+TEST_F(StoreTest, TwoSourcesIntoOneSlotShareItsNewObject) {
+  // Both sources name CH3: the slot gets one new object, which both write
+  // into, CH2 after CH1 in every pair.
+  LoggerChInfo[0].ValueStep = 1.0f;
+  LoggerChInfo[1].ValueStep = 0.1f;
+  LoggerChInfo[0].Interval = 2;
+  LoadChCount = 2;
+  LoadSourceCh = {-1, -1};
+  LoadDestCh = {3, 3};
+  ChData[2] = std::make_unique<ClassData>();
+  ChData[2]->setDataY(MaxDataCount - 1, 1234.5f);
+  ASSERT_TRUE(StoreLoggerData(wordsFrom({1, 15, 2, 25, 3, 35}), 6, 16000));
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+  ASSERT_NE(ChData[2], nullptr);
+  const ClassData& data = *ChData[2];
+  EXPECT_EQ(data.getDataY(MaxDataCount - 1), 0.0f);
+  EXPECT_EQ(data.ch, 2);
+  // CH2's values, written last.
+  EXPECT_FLOAT_EQ(data.getDataY(0), 1.5f);
+  EXPECT_FLOAT_EQ(data.getDataY(1), 2.5f);
+  EXPECT_FLOAT_EQ(data.getDataY(2), 3.5f);
+  EXPECT_EQ(data.getDataX(2), 4);
+  EXPECT_EQ(LoggerChInfo[0].DataNum, 3);
+  EXPECT_EQ(LoggerChInfo[1].DataNum, 3);
+  for (int slot = 0; slot < ChannelCount; ++slot) {
+    if (slot == 2) continue;
+    EXPECT_EQ(ChData[static_cast<size_t>(slot)], nullptr) << slot;
+  }
 }
 
 TEST_F(StoreTest, AdapterStoreTakesTheSelectedChannelsHeader) {

@@ -211,4 +211,26 @@ TEST(SerialNumberForm, DisplayForms) {
   }
 }
 
+TEST(SerialNumberForm, ExtremeRepliesGiveAFormWithoutOverflow) {
+  // Negative magnitudes from 2^63 on cannot be converted to a qint64; the
+  // largest ones below keep the form they always had.
+  struct Case {
+    QString serial;
+    QString shown;
+  };
+  const QString forty = QString(40, QLatin1Char('9'));
+  const Case cases[] = {
+      {"-9223372036854774784", "20-9-4774784"},
+      {"-999999999999999", "20-9-9999999"},
+      {"-1", "20-0-0000001"},
+      {"-9223372036854775808", "20-9-4775808"},
+      {"-9223372036854775807", "20-9-4775808"},
+      {"-" + forty, "20-1-6890752"},
+      {forty, "2010-10000000000000000303786028427003666890752"},
+      {"-" + QString(400, QLatin1Char('7')), "2000-0000000"},
+      {QString(400, QLatin1Char('7')), "2000-0000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatSerialNo(c.serial), c.shown) << c.serial.toStdString();
+}
+
 }  // namespace

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "app/link/LinkMessages.h"
@@ -78,15 +84,51 @@ TEST_F(LinkLayerTest, FailedWakeUpLeavesNoCountdownForTheNextCommand) {
   EXPECT_EQ(ReplyStr.toStdString(), sim::defaultIdentity(sim::DeviceKind::Vesk));
 }
 
-TEST_F(LinkLayerTest, PortThatCannotOpenIsReported) {
+TEST_F(LinkLayerTest, PortThatCannotOpenIsReportedWithTheDeviceAndTheReason) {
   CommPortNo = 1;
   qputenv("TELVYRA_COM2", "/nonexistent/tty");
   EXPECT_FALSE(linkWindow().OpenCommAndWakeUpVesk());
   qunsetenv("TELVYRA_COM2");
   ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
-  EXPECT_EQ(testsupport::dialogs().boxes()[0].text, "Cannot open COM port.");
+  EXPECT_EQ(testsupport::dialogs().boxes()[0].text,
+            "Cannot open COM port.\r\n/nonexistent/tty: " + QString::fromLocal8Bit(strerror(ENOENT)));
   EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
   EXPECT_TRUE(device.lines().empty());
+}
+
+TEST_F(LinkLayerTest, PortWithoutPermissionNamesTheDialoutGroup) {
+  if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("tty"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  ASSERT_TRUE(file.setPermissions(QFileDevice::Permissions{}));
+  CommPortNo = 1;
+  qputenv("TELVYRA_COM2", path.toLocal8Bit());
+  EXPECT_FALSE(linkWindow().OpenComm());
+  qunsetenv("TELVYRA_COM2");
+  ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
+  EXPECT_EQ(testsupport::dialogs().boxes()[0].text,
+            "Cannot open COM port.\r\n" + commOpenFailureText(path, EACCES));
+  EXPECT_TRUE(testsupport::dialogs().boxes()[0].text.contains(QStringLiteral("dialout")));
+}
+
+TEST(CommOpenFailureText, DeviceAndSystemReasonWithTheGroupForAPermissionError) {
+  const QString device = QStringLiteral("/dev/ttyS0");
+  struct Case {
+    int error;
+    bool group;
+  };
+  for (const Case c : {Case{ENOENT, false}, Case{EBUSY, false}, Case{EACCES, true},
+                       Case{EPERM, true}}) {
+    const QString text = commOpenFailureText(device, c.error);
+    EXPECT_TRUE(text.startsWith(device + ": " + QString::fromLocal8Bit(strerror(c.error))))
+        << text.toStdString();
+    EXPECT_EQ(text.contains(QStringLiteral("dialout")), c.group) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('\n'))) << text.toStdString();
+  }
 }
 
 TEST_F(LinkLayerTest, CommandsAndReplies) {

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
+
 #include "app/link/SerialPort.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
@@ -166,6 +168,24 @@ TEST_F(SerialPortTest, SilentTextLineReadEndsAtTheLineTimeOut) {
   QTimer::singleShot(1300, [this] { pty->sendRaw("late\r\n"); });
   ASSERT_TRUE(readCommLine(text));
   EXPECT_EQ(text, "late");
+}
+
+TEST_F(SerialPortTest, FloodOfCarriageReturnsCannotHoldTheTextLineReadPastItsTimeOut) {
+  ASSERT_EQ(openCommPort(0), 1);
+  setLinkTimeout(1);
+  // CRs arrive faster than the read takes them; the line never ends. The
+  // flood stops by itself after 60 s, so that a read that ignores its
+  // time-out shows as a late failure instead of a hang.
+  pty->startFlood('\r', std::chrono::seconds(60));
+  QString text;
+  QElapsedTimer t;
+  t.start();
+  const bool read = readCommTextLine(text);
+  const qint64 elapsed = t.elapsed();
+  pty->stopFlood();
+  EXPECT_FALSE(read);
+  EXPECT_LT(elapsed, 30000);
+  EXPECT_FALSE(linkWindow().tmrTimeOut->isActive());
 }
 
 TEST_F(SerialPortTest, ReadsOnAClosedPortFailAtOnce) {

@@ -289,6 +289,29 @@ TEST_F(LoadFromBaseTest, EveryRowFailingLeavesTheGraphAlone) {
   EXPECT_EQ(graphWindow(), nullptr);
 }
 
+TEST_F(LoadFromBaseTest, FailedRowOverAShownChannelTakesItOffTheOpenGraph) {
+  vosaWith({0});
+  memory->entries[0].sumError = 1;
+  occupy(0)->DataNum = 1;
+  main->ShowGraphWindow(false);
+  ASSERT_NE(graphWindow(), nullptr);
+  ASSERT_EQ(graphWindow()->core().traces[0].Enabled, -1);
+  onLoadBaseDialog([](frmLoadFromVesk& d) {
+    d.cboOutputCh[0]->setCurrentIndex(0);
+    testsupport::dialogs().answer(platform::Answer::Yes);  // overwrite CH1
+    d.cmdLoadStart->click();
+  });
+  runLinkWindows(1);
+  mnuLoadVeskSub();
+  EXPECT_EQ(testsupport::dialogs().boxTexts().last(),
+            QStringLiteral("Failed to load the following channel.\r\nCH : 1"));
+  EXPECT_EQ(LoadFromVeskResult, LoadResultNothing);
+  EXPECT_FALSE(ChData[0]);
+  ASSERT_NE(graphWindow(), nullptr);
+  EXPECT_EQ(graphWindow()->core().traces[0].Enabled, 0);
+  EXPECT_EQ(main->menuBracketDepth(), 0);
+}
+
 TEST_F(LoadFromBaseTest, TwoChannelEntryLoadsBothRowsIntoTheirDestinations) {
   vosaWith({2}, {2});
   onLoadBaseDialog([](frmLoadFromVesk& d) {

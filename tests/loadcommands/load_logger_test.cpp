@@ -13,6 +13,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
+#include "app/files/TableCommands.h"
+#include "app/files/frmTable.h"
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphWindowHost.h"
 #include "app/link/CommandSteps.h"
@@ -27,6 +32,8 @@
 #include "app/secondfamily/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/shell/ChData.h"
+#include "app/shell/MainGlobals.h"
+#include "app/shell/MainHooks.h"
 #include "tests/loadcommands/LoadFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -414,6 +421,75 @@ TEST_F(LoadFromLoggerTest, NoDataLeavesTheDestinationsAsTheyWere) {
   EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("Failed to load data."));
   EXPECT_EQ(ChData[0].get(), kept);
   EXPECT_EQ(LoadFromLoggerResult, LoadResultNothing);
+}
+
+TEST_F(LoadFromLoggerTest, FailedDownloadOverAShownChannelTakesItOffTheGraphAndTable) {
+  // CH1 holds a channel that the graph window and its data table show.
+  loggerOn(DeviceKind::Vosa, 1);
+  ClassData* old = occupy(0);
+  old->Title = QStringLiteral("Old");
+  old->DataNum = 1;
+  const FileHooks savedFileHooks = mainHooks().files;
+  mainHooks().files.RedrawAllCHData = [] { RedrawAllCHData(); };
+  main->ShowGraphWindow(false);
+  showTableForm(0);
+  ASSERT_NE(graphWindow(), nullptr);
+  ASSERT_EQ(graphWindow()->core().traces[0].Enabled, -1);
+  ASSERT_TRUE(TableForms[0]);
+  ASSERT_TRUE(TableForms[0]->windowTitle().contains(QStringLiteral("Old")));
+
+  // The stream stops short: the download fails and empties CH1.
+  device->addFault({Fault::Kind::Cut, ":data?", 1, "", 0, 9});
+  setLinkTimeout(1);
+  onLoadLoggerDialog([](frmLoadFromLogger& d) {
+    d.cboOutputCh[0]->setCurrentIndex(0);
+    testsupport::dialogs().answer(Answer::Yes);  // overwrite CH1
+    d.cmdLoadStart->click();
+  });
+  runLinkWindows(1);
+  mnuLoadLoggerSub();
+  mainHooks().files = savedFileHooks;
+
+  EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("Failed to load data."));
+  EXPECT_EQ(LoadFromLoggerResult, LoadResultNothing);
+  EXPECT_FALSE(ChData[0]);
+  ASSERT_NE(graphWindow(), nullptr);
+  EXPECT_EQ(graphWindow()->core().traces[0].Enabled, 0);
+  EXPECT_FALSE(TableForms[0]);
+}
+
+TEST_F(LoadFromLoggerTest, FailedDownloadOverAChannelOpensNoGraphWindow) {
+  loggerOn(DeviceKind::Vosa, 1);
+  occupy(0)->DataNum = 1;
+  device->addFault({Fault::Kind::Cut, ":data?", 1, "", 0, 9});
+  setLinkTimeout(1);
+  onLoadLoggerDialog([](frmLoadFromLogger& d) {
+    d.cboOutputCh[0]->setCurrentIndex(0);
+    testsupport::dialogs().answer(Answer::Yes);  // overwrite CH1
+    d.cmdLoadStart->click();
+  });
+  runLinkWindows(1);
+  mnuLoadLoggerSub();
+  EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("Failed to load data."));
+  EXPECT_FALSE(ChData[0]);
+  EXPECT_EQ(graphWindow(), nullptr);
+}
+
+TEST_F(LoadFromLoggerTest, WindowThatCannotOpenThePortSaysWhichDeviceAndWhy) {
+  resetLinkState();
+  CommPortNo = 1;
+  qputenv("TELVYRA_COM2", "/nonexistent/tty");
+  bool opened = true;
+  {
+    frmLoadFromLogger window(main.get());
+    opened = window.opened();
+  }
+  qunsetenv("TELVYRA_COM2");
+  EXPECT_FALSE(opened);
+  const QString text = QStringLiteral("Cannot open COM port.\r\n/nonexistent/tty: ") +
+                       QString::fromLocal8Bit(strerror(ENOENT));
+  // The link layer's warning, then the window's own.
+  EXPECT_EQ(testsupport::dialogs().boxTexts(), (QStringList{text, text}));
 }
 
 TEST_F(LoadFromLoggerTest, CancelledSerialPromptCancelsTheCommand) {

@@ -38,6 +38,21 @@ TEST_F(MainWindowTest, FirstRunForcesUsbOpensHelpOnceWritesSettingsFileAndMakesF
   EXPECT_EQ(QDir::currentPath(), platform::programFolder());
 }
 
+TEST_F(MainWindowTest, FirstRunsUsbChoiceIsStoredForTheNextRun) {
+  ASSERT_EQ(start(), StartUpResult::Show);
+  EXPECT_EQ(CommPortNo, CommPortUsb);
+  EXPECT_EQ(registryValue("com"), "100");
+  window.reset();
+  CommPortNo = 0;
+  calls.clear();
+
+  ASSERT_EQ(start(), StartUpResult::Show);
+  EXPECT_TRUE(window->IniExists);
+  EXPECT_EQ(CommPortNo, CommPortUsb);
+  EXPECT_TRUE(window->menus().mnuCommSelectUSB->isChecked());
+  EXPECT_FALSE(calls.contains("openCommPort 0"));
+}
+
 TEST_F(MainWindowTest, SecondRunReadsSettingsFileAndOpensNoHelp) {
   writeSettingsFile();
   QFile ini(IniFilePath);

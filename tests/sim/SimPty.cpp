@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ PtyLink::PtyLink(Instrument& instrument) : instrument_(instrument) {
 }
 
 PtyLink::~PtyLink() {
+  stopFlood();
   stop_ = true;
   const char c = 0;
   [[maybe_unused]] const ssize_t n = ::write(wake_[1], &c, 1);
@@ -44,6 +46,39 @@ void PtyLink::becomeCom(int n) const {
 }
 
 void PtyLink::sendRaw(const std::string& bytes) { writeAll(bytes); }
+
+void PtyLink::startFlood(char byte, std::chrono::milliseconds limit) {
+  stopFlood();
+  floodStop_ = false;
+  const auto until = std::chrono::steady_clock::now() + limit;
+  auto going = [this, until] { return !floodStop_ && std::chrono::steady_clock::now() < until; };
+  // Through the master side, in pieces small enough never to block once the
+  // side reports room, so that a stop is seen at once.
+  flooders_.emplace_back([this, byte, going] {
+    const std::string piece(64, byte);
+    while (going()) {
+      pollfd p{master_, POLLOUT, 0};
+      if (::poll(&p, 1, 10) > 0 && (p.revents & POLLOUT) != 0) {
+        [[maybe_unused]] const ssize_t n = ::write(master_, piece.data(), piece.size());
+      }
+    }
+  });
+  // Straight into the input queue, from two threads so that one of them
+  // runs while the other waits for a processor.
+  if (::ioctl(slaveKeep_, TIOCSTI, &byte) == 0) {
+    for (int i = 0; i < 2; ++i) {
+      flooders_.emplace_back([this, byte, going] {
+        while (going()) ::ioctl(slaveKeep_, TIOCSTI, &byte);
+      });
+    }
+  }
+}
+
+void PtyLink::stopFlood() {
+  floodStop_ = true;
+  for (std::thread& t : flooders_) t.join();
+  flooders_.clear();
+}
 
 std::string PtyLink::pendingBytes() const {
   std::lock_guard lock(mutex_);

@@ -4,9 +4,11 @@
 // thread of the simulator reads the master side line by line, hands each
 // line to the instrument and writes its reply back.
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/sim/SimInstrument.h"
 
@@ -29,6 +31,14 @@ class PtyLink {
   // Bytes the program wrote that do not yet end in LF (a line in progress).
   std::string pendingBytes() const;
 
+  // Sends `byte` over and over, faster than the program reads it, until
+  // stopFlood or until `limit` has passed. A terminal refills its input from
+  // what the master side wrote only now and then, so the input would run dry
+  // at times; where the system allows it the byte is also put straight into
+  // the input queue (TIOCSTI), which keeps the input from ever running dry.
+  void startFlood(char byte, std::chrono::milliseconds limit);
+  void stopFlood();
+
  private:
   void run();
   void writeAll(const std::string& bytes);
@@ -42,6 +52,8 @@ class PtyLink {
   mutable std::mutex mutex_;
   std::string partial_;
   std::thread thread_;
+  std::atomic<bool> floodStop_{false};
+  std::vector<std::thread> flooders_;
 };
 
 }  // namespace sim
