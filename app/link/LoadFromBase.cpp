@@ -87,7 +87,10 @@ int buildList() {
   return row;
 }
 
-// Steps 2 to 16 of the command; returns when the command goes to its end.
+// The command inside its bracket: identifies the base, reads its memory
+// directory and each entry's information, sets the clocks, runs the load
+// dialog, and shows in the graph what was loaded or emptied; returns when the
+// command has gone its way, to the end or to a refusal.
 void listAndLoad() {
   clearBaseMemoryTable();
   frmConnectVesk& link = linkWindow();

@@ -60,8 +60,10 @@ bool prepareBaseLogger() {
   return true;
 }
 
-// Steps 2 to 11; false when the command cancels (with "Canceling loading
-// data."), true when it went its way to the end.
+// The command inside its bracket: identifies the base or adapter and the
+// logger, sets the clocks, runs the load window, and shows in the graph what
+// was loaded or emptied; false when the command cancels (with "Canceling
+// loading data."), true when it went its way to the end.
 bool loadFromLogger() {
   if (!linkWindow().OpenCommAndWakeUpVesk() || !identifyBase()) return false;
   const bool adapter = BaseKind == BaseKindWexa;

@@ -104,28 +104,28 @@ MainPlacement placeMainWindow(int storedState, double storedLeft, double storedT
 }
 
 StartUpResult MDIForm_Load(frmMain& w) {
-  // 1. Title, and the program folder as the current directory (command-line
+  // Title, and the program folder as the current directory (command-line
   // file names were made absolute before, see setCommandLine).
   AppTitle = QStringLiteral("Telvyra");
   w.setWindowTitle(AppTitle);
   QDir::setCurrent(platform::programFolder());
-  // 2. English texts.
+  // English texts.
   initLanguage();
-  // 3. The start-up guard.
+  // The start-up guard: nothing is read or opened before it lets the program run.
   if (!checkStartup()) return StartUpResult::Refused;
-  // 4, 5. The Settings folder.
+  // The Settings folder.
   initSettingsPaths();
   if (!checkSettingsFolderExist()) makeSettingsFolder();
-  // 6. The first run has no settings file.
+  // The first run has no settings file.
   w.IniExists = fileExists(IniFilePath);
-  // 7, 8, 9. Display set-up, shared tables, menu captions.
+  // Display set-up, shared tables, menu captions.
   initUiSettings();
   initIntervalTable();
   initUnitTable();
   initDotTable();
   initAlarmJudgeTable();
   setMenuCaptions(w.menus());
-  // 10. Window state, position and size.
+  // Window state, position and size.
   double screenWidth = 0;
   double screenHeight = 0;
   screenSizeTwips(screenWidth, screenHeight);
@@ -138,26 +138,25 @@ StartUpResult MDIForm_Load(frmMain& w) {
   w.move(roundTwipsToPixelsX(place.left), roundTwipsToPixelsY(place.top));
   w.resize(std::max(1, roundTwipsToPixelsX(place.width)),
            std::max(1, roundTwipsToPixelsY(place.height)));
-  // 11. Port and folders.
+  // Port and folders.
   CommPortNo = readCommPortValue();
   readPathValues();
-  // 12. The port at start-up: USB on the first run and for a value that
-  // names no port.
-  // The first run's choice is stored like a choice from the menu, so that
-  // the next run keeps it.
+  // The port at start-up: USB on the first run and for a value that names no
+  // port. The first run's choice is stored like a choice from the menu, so
+  // that the next run keeps it.
   if (!w.IniExists) {
     CommPortNo = CommPortUsb;
     writeCommPortValue(CommPortNo);
   }
   if ((CommPortNo < 0 || CommPortNo > 5) && CommPortNo != CommPortUsb) CommPortNo = CommPortUsb;
   w.setPortCheck(CommPortNo);
-  // 13. The hidden link window.
+  // The hidden link window.
   AutoStartLoad = 0;
   callHook(mainHooks().link.loadLinkWindow);
-  // 14. The serial port; a port that fails stays closed until the next
+  // The serial port; a port that fails stays closed until the next
   // communication command opens it.
   if (CommPortNo != CommPortUsb) callHook(mainHooks().link.openCommPort, CommPortNo);
-  // 15. The USB library, whatever port is selected.
+  // The USB library, whatever port is selected.
   ForceCommClose = 0;
   // Without the library the program cannot work; the start-up stops here and
   // releases what it has opened.
@@ -166,10 +165,10 @@ StartUpResult MDIForm_Load(frmMain& w) {
     callHook(mainHooks().link.unloadLinkWindow);
     return StartUpResult::Refused;
   }
-  // 16.
+  // Tables start uncoloured unless the command line asks otherwise.
   TableColorMode = 0;
   w.UninstallExit = false;
-  // 17. The command line.
+  // The command line: switches act now, files open once the window shows.
   for (const QString& word : GetCommandLine(10)) {
     ExecCommandArg(w, word);
     if (w.UninstallExit) {
@@ -177,11 +176,11 @@ StartUpResult MDIForm_Load(frmMain& w) {
       return StartUpResult::Show;
     }
   }
-  // 18. The first run opens the help file.
+  // The first run opens the help file.
   if (!w.IniExists) showHelpTopic();
-  // 19. The entries this build does not offer.
+  // The entries this build does not offer.
   hideStartupEntries(w.menus());
-  // 20. The settings file.
+  // The settings file: read, or written with the defaults on the first run.
   PrinterSetting = -1;
   if (w.IniExists) {
     readIniFile();
