@@ -27,6 +27,9 @@ class BinaryFile : public FilesTest {
   static void patch16(QByteArray& bytes, int offset, int16_t v) {
     qToLittleEndian<int16_t>(v, bytes.data() + offset);
   }
+  static void patchF32(QByteArray& bytes, int offset, float v) {
+    qToLittleEndian<uint32_t>(std::bit_cast<uint32_t>(v), bytes.data() + offset);
+  }
   static void patchF64(QByteArray& bytes, int offset, double v) {
     qToLittleEndian<uint64_t>(std::bit_cast<uint64_t>(v), bytes.data() + offset);
   }
@@ -202,6 +205,12 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
        "Overflow"},
       {"stop date beyond the calendar", [&](QByteArray& f) { patchF64(f, kRecord0 + 27, 1e12); },
        "Overflow"},
+      // The view block (260 bytes) and two channel settings end the file; the
+      // view's value position stands at 12, the first undo entry's at 154.
+      {"view position beyond what the value grid can number",
+       [&](QByteArray& f) { patchF32(f, int(f.size()) - 276 + 12, 9.9e27f); }, "Overflow"},
+      {"undo entry position beyond what the value grid can number",
+       [&](QByteArray& f) { patchF32(f, int(f.size()) - 276 + 154, -9.9e27f); }, "Overflow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
