@@ -41,14 +41,14 @@ inline double linearDays(double date) {
 }
 double dateFromLinearDays(double days);
 // addSeconds for a value or a result below zero: through the linear count.
-double addSecondsBeforeEpoch(double date, double seconds);
+[[gnu::cold]] double addSecondsBeforeEpoch(double date, double seconds);
 // The value moved by a number of seconds on the calendar (inline: time-stamp
 // loops call it once per sample; a value that stays at or above zero needs
 // only the addition).
 inline double addSeconds(double date, double seconds) {
-  if (date >= 0.0) {
+  if (date >= 0.0) [[likely]] {
     const double moved = date + seconds / SecondsPerDayD;
-    if (moved >= 0.0) return moved;
+    if (moved >= 0.0) [[likely]] return moved;
   }
   return addSecondsBeforeEpoch(date, seconds);
 }
