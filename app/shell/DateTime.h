@@ -35,7 +35,7 @@ DateParts splitDate(double date);
 // A value as a linear count of days, and a linear count back as a value.
 // Values from zero on, and values that are not finite, are their own count.
 inline double linearDays(double date) {
-  if (!(date < 0.0) || !std::isfinite(date)) return date;
+  if (!(date < 0.0) || !std::isfinite(date)) [[likely]] return date;
   const double day = std::trunc(date);
   return day + (day - date);
 }
