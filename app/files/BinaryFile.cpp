@@ -30,11 +30,12 @@ QString fieldText(const QByteArray& field) {
   return *text;
 }
 
-// A date value the calendar can show (years 100 to 9999).
+// A date value the calendar can show (years 100 to 9999). Below zero the
+// whole part is the day, so the first day of year 100 keeps its times of day.
 bool isCalendarDate(double date) {
   static const double first = makeDate(100, 1, 1);
   static const double end = makeDate(10000, 1, 1);
-  return std::isfinite(date) && date >= first && date < end;
+  return std::isfinite(date) && std::trunc(date) >= first && date < end;
 }
 
 // The values a loaded channel takes as stored are checked before anything is

@@ -137,6 +137,7 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
       const std::optional<GraphSettingsRecord> view =
           unpackGraphSettings(readExact(*file, GraphSettingsRecordSize));
       if (!view) throw ChannelDataError(ErrInputPastEnd);
+      if (!isDrawableView(*view)) throw ChannelDataError(ErrOverflow);
       LoadedGraphSettings = *view;
       for (int r = 0; r < chCount; ++r) {
         const std::optional<GraphChSetting> setting =

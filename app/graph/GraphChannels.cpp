@@ -132,7 +132,7 @@ void GraphCore::calcTimeRange() {
     ClassData* d = slot(i);
     if (!d || traces[static_cast<size_t>(i)].Enabled != -1 || d->TimeRangeErrFlg != 0) continue;
     const double first = d->getDataDate0(0);
-    if (first < earliest) earliest = first;
+    if (linearDays(first) < linearDays(earliest)) earliest = first;
   }
   GraphStartDate = earliest == kLater ? nowDate() : earliest;
 

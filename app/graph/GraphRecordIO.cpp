@@ -2,7 +2,10 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
+
+#include "app/graph/GridSteps.h"
 
 namespace {
 
@@ -119,6 +122,26 @@ std::optional<GraphSettingsRecord> unpackGraphSettings(QByteArrayView block) {
   r.GridSize = rd.f32();
   Q_ASSERT(rd.pos() == GraphSettingsRecordSize);
   return r;
+}
+
+namespace {
+
+// A grid index is counted in 64 bits; past 2^63 coarsest steps it saturates.
+bool isNumberedPosition(float y) {
+  if (!std::isfinite(y)) return true;
+  const double coarsest = valueLadder(ValueLadderCount - 1);
+  return std::fabs(static_cast<double>(y)) / coarsest < 0x1p63;
+}
+
+}  // namespace
+
+bool isDrawableView(const GraphSettingsRecord& r) {
+  if (!isNumberedPosition(r.YPosition)) return false;
+  for (const ScaleMemoryEntry& e : r.ScaleMemory)
+    if (!isNumberedPosition(e.YPosition)) return false;
+  for (const ScaleMemoryEntry& e : r.UndoRing)
+    if (!isNumberedPosition(e.YPosition)) return false;
+  return true;
 }
 
 QByteArray packGraphChSetting(const GraphChSetting& s) {

@@ -20,6 +20,13 @@ QByteArray packGraphSettings(const GraphSettingsRecord& record);
 // nullopt unless the block is exactly GraphSettingsRecordSize bytes.
 std::optional<GraphSettingsRecord> unpackGraphSettings(QByteArrayView block);
 
+// False when a value position the record keeps (the view's own or that of a
+// scale-memory or undo entry) lies so far out that the value grid cannot
+// number it even at its coarsest step: such a view cannot be drawn. A
+// position that is not a finite number passes: restoring the view leaves it
+// out and keeps the current one.
+bool isDrawableView(const GraphSettingsRecord& record);
+
 QByteArray packGraphChSetting(const GraphChSetting& setting);
 // nullopt unless the block is exactly GraphChSettingSize bytes.
 std::optional<GraphChSetting> unpackGraphChSetting(QByteArrayView block);

@@ -1,5 +1,6 @@
 #include "app/graph/GridDrawing.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/graph/GridSteps.h"
@@ -16,6 +17,19 @@ constexpr int64_t kMaxGridLines = 100000;
 bool valueGridDrawable(const ValueGridRange& r) {
   return r.last >= r.first &&
          static_cast<double>(r.last) - static_cast<double>(r.first) <= kMaxGridLines;
+}
+
+// Calls draw(i) for the grid indices first..last in order, at most
+// kMaxGridLines + 1 of them, until draw returns false. The count is taken in
+// unsigned 64 bits and the index is never stepped past last, so no range
+// (even one that ends at the 64-bit limit) can make the counter wrap.
+template <class Draw>
+void forEachGridIndex(int64_t first, int64_t last, Draw draw) {
+  if (last < first) return;
+  const uint64_t span = static_cast<uint64_t>(last) - static_cast<uint64_t>(first);
+  const uint64_t n = std::min<uint64_t>(span, static_cast<uint64_t>(kMaxGridLines));
+  for (uint64_t k = 0; k <= n; ++k)
+    if (!draw(first + static_cast<int64_t>(k))) return;
 }
 
 int32_t timeGridX(const TimeGridRange& r, int64_t i, float timeScale) {
@@ -61,24 +75,26 @@ void drawGrid(GridContext& g, gdi::Dc& target, bool targetIsPlot, int32_t t0, in
   } else {
     const ValueGridRange r = valueGridRange(v);
     if (valueGridDrawable(r)) {
-      for (int64_t i = r.first; i <= r.last; ++i) {
+      forEachGridIndex(r.first, r.last, [&](int64_t i) {
         const int32_t y =
             v.fYAxis(static_cast<float>(static_cast<double>(r.step) * static_cast<double>(i)));
         target.moveTo(x0, y);
         target.lineTo(x1, y);
-      }
+        return true;
+      });
     }
   }
   if (full) saveGridStrip(g);
 
   // Vertical lines at the clock-aligned time divisions.
   const TimeGridRange r = timeGridRange(v, g.originDate, t0, t1, tRef, true);
-  for (int64_t i = r.first; i <= r.last && i - r.first <= kMaxGridLines; ++i) {
+  forEachGridIndex(r.first, r.last, [&](int64_t i) {
     const int32_t x = timeGridX(r, i, v.TimeScale);
-    if (x >= v.ScaleWidth) break;
+    if (x >= v.ScaleWidth) return false;
     target.moveTo(x, height);
     target.lineTo(x, 0);
-  }
+    return true;
+  });
   if (r.first == 0 && targetIsPlot) {
     target.setPen(gdi::Black);
     target.moveTo(0, toLong(v.ScaleHeight));
@@ -92,21 +108,23 @@ void drawGrid2(GridContext& g, gdi::Dc& target, int32_t t0, int32_t t1, int32_t 
   const int32_t height = toLong(v.ScaleHeight);
   const int32_t top = toLong(static_cast<double>(v.ScaleHeight) - 7.0);
   const TimeGridRange r = timeGridRange(v, g.originDate, t0, t1, tRef, true);
-  for (int64_t i = r.first; i <= r.last && i - r.first <= kMaxGridLines; ++i) {
+  forEachGridIndex(r.first, r.last, [&](int64_t i) {
     const int32_t x = timeGridX(r, i, v.TimeScale);
-    if (x >= v.ScaleWidth) break;
+    if (x >= v.ScaleWidth) return false;
     target.moveTo(x, height);
     target.lineTo(x, top);
-  }
+    return true;
+  });
   if (target.surface()) gdi::bitBlt(g.surfaces.tickStrip, 0, 0, 7, height, *target.surface(), 0, 0);
   const ValueGridRange vr = valueGridRange(v);
   if (!valueGridDrawable(vr)) return;
-  for (int64_t i = vr.first; i <= vr.last; ++i) {
+  forEachGridIndex(vr.first, vr.last, [&](int64_t i) {
     const int32_t y =
         v.fYAxis(static_cast<float>(static_cast<double>(vr.step) * static_cast<double>(i)));
     target.moveTo(0, y);
     target.lineTo(7, y);
-  }
+    return true;
+  });
 }
 
 void drawGridPrinter(GridContext& g, GraphPrintSurface& printer, const GraphPrintLayout& layout,
@@ -120,20 +138,22 @@ void drawGridPrinter(GridContext& g, GraphPrintSurface& printer, const GraphPrin
 
   const ValueGridRange vr = valueGridRange(v);
   if (valueGridDrawable(vr)) {
-    for (int64_t i = vr.first; i <= vr.last; ++i) {
+    forEachGridIndex(vr.first, vr.last, [&](int64_t i) {
       const double y =
           static_cast<double>(v.ScaleHeight) -
           (static_cast<double>(vr.step) * static_cast<double>(i) - v.YPosition) * v.YScale - 1.0;
       printLine(printer, layout, 0.0, y, xMax, y);
-    }
+      return true;
+    });
   }
   const TimeGridRange r = timeGridRange(v, g.originDate, t0, t1, tRef, false);
-  for (int64_t i = r.first; i <= r.last && i - r.first <= kMaxGridLines; ++i) {
+  forEachGridIndex(r.first, r.last, [&](int64_t i) {
     const double x =
         (static_cast<double>(r.step) * static_cast<double>(i) - r.tRefClock) * v.TimeScale;
-    if (x >= v.ScaleWidth) break;
+    if (x >= v.ScaleWidth) return false;
     printLine(printer, layout, x, yMax, x, 0.0);
-  }
+    return true;
+  });
   printer.setPen(0, 1, gdi::PenStyle::Solid);
 }
 
@@ -142,17 +162,19 @@ void drawGrid2Printer(GridContext& g, GraphPrintSurface& printer, const GraphPri
   GraphView& v = g.view;
   const double sh = v.ScaleHeight;
   const TimeGridRange r = timeGridRange(v, g.originDate, t0, t1, tRef, true);
-  for (int64_t i = r.first; i <= r.last && i - r.first <= kMaxGridLines; ++i) {
+  forEachGridIndex(r.first, r.last, [&](int64_t i) {
     const double x =
         (static_cast<double>(r.step) * static_cast<double>(i) - r.tRefClock) * v.TimeScale;
-    if (x >= v.ScaleWidth) break;
+    if (x >= v.ScaleWidth) return false;
     printLine(printer, layout, x, sh, x, sh - 6.0);
-  }
+    return true;
+  });
   const ValueGridRange vr = valueGridRange(v);
   if (!valueGridDrawable(vr)) return;
-  for (int64_t i = vr.first; i <= vr.last; ++i) {
+  forEachGridIndex(vr.first, vr.last, [&](int64_t i) {
     const double y =
         sh - (static_cast<double>(vr.step) * static_cast<double>(i) - v.YPosition) * v.YScale - 1.0;
     printLine(printer, layout, 0.0, y, 4.0, y);
-  }
+    return true;
+  });
 }

@@ -159,7 +159,12 @@ TimeGridRange timeGridRange(const GraphView& view, double originDate, int32_t t0
 ValueGridRange valueGridRange(GraphView& view) {
   ValueGridRange r;
   r.step = getYGridStep(view);
-  r.first = toInt64(firstYGridIndex(view.YPosition, r.step));
-  r.last = toInt64(lastYGridIndex(view.infYAxis(0), r.step));
+  const int64_t first = toInt64(firstYGridIndex(view.YPosition, r.step));
+  const int64_t last = toInt64(lastYGridIndex(view.infYAxis(0), r.step));
+  // An index that saturated at the 64-bit range numbers no real grid line
+  // (the value lies beyond what the grid can count): no value grid then.
+  if (isSaturatedGridIndex(first) || isSaturatedGridIndex(last)) return r;
+  r.first = first;
+  r.last = last;
   return r;
 }

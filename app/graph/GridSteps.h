@@ -3,6 +3,7 @@
 // the first and last grid index inside a time or value range.
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "app/graph/GraphView.h"
 
@@ -51,7 +52,14 @@ struct TimeGridRange {
 TimeGridRange timeGridRange(const GraphView& view, double originDate, int32_t t0, int32_t t1,
                             int32_t tRef, bool tolerant);
 
-// The value grid indices of the plot's visible value range.
+// True for an index that the conversion saturated at the 64-bit range: it
+// stands for "beyond", not for a grid line.
+inline bool isSaturatedGridIndex(int64_t i) {
+  return i == std::numeric_limits<int64_t>::max() || i == std::numeric_limits<int64_t>::min();
+}
+
+// The value grid indices of the plot's visible value range; empty (last <
+// first) when either end lies beyond the 64-bit index range.
 struct ValueGridRange {
   float step = 1.0f;
   int64_t first = 0;

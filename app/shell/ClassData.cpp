@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
 #include "app/shell/ShellServices.h"
 #include "app/shell/SampleValues.h"
@@ -204,8 +205,8 @@ int32_t ClassData::getDataXGraph(int i) {
     TimeRangeErrFlg = -1;
     return 0;
   }
-  const double seconds =
-      std::nearbyint((DataDate[static_cast<size_t>(i)] - GraphStartDate) / kOneSecondDays);
+  const double seconds = std::nearbyint(
+      (linearDays(DataDate[static_cast<size_t>(i)]) - linearDays(GraphStartDate)) / kOneSecondDays);
   // The comparisons are false for NaN as well.
   if (!(seconds >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
         seconds <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {

@@ -59,7 +59,20 @@ double makeTime(int hour, int minute, int second) {
 }
 
 double makeDateTime(const DateParts& p) {
-  return makeDate(p.year, p.month, p.day) + makeTime(p.hour, p.minute, p.second);
+  return dateFromLinearDays(makeDate(p.year, p.month, p.day) +
+                            makeTime(p.hour, p.minute, p.second));
+}
+
+double dateFromLinearDays(double days) {
+  if (!(days < 0.0) || !std::isfinite(days)) return days;
+  const double day = std::floor(days);
+  const double timeOfDay = days - day;
+  return timeOfDay == 0.0 ? day : day - timeOfDay;
+}
+
+double addSecondsBeforeEpoch(double date, double seconds) {
+  if (!std::isfinite(date) || !std::isfinite(seconds)) return date + seconds / SecondsPerDayD;
+  return dateFromLinearDays(linearDays(date) + seconds / SecondsPerDayD);
 }
 
 DateParts splitDate(double date) {
@@ -85,7 +98,7 @@ DateParts splitDate(double date) {
 }
 
 int64_t secondsBetween(double from, double to) {
-  return static_cast<int64_t>(std::nearbyint((to - from) * SecondsPerDayD));
+  return static_cast<int64_t>(std::nearbyint((linearDays(to) - linearDays(from)) * SecondsPerDayD));
 }
 
 bool isValidDateParts(const DateParts& p) {

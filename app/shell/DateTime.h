@@ -2,6 +2,13 @@
 // Calendar values as the program keeps them: a double counting days since
 // 1899-12-30 00:00, the fraction being the time of day. Converted with plain
 // arithmetic: no time zone, no daylight-saving gaps.
+//
+// Below zero such a value is not linear: the whole part counts days down
+// while the fraction still counts the time of day up (-1.25 is 1899-12-29
+// 06:00, and -1.75 is later that day than -1.25). Arithmetic on values goes
+// through a linear count of days (the time of day added to the day) and
+// back; from zero on both are the same number.
+#include <cmath>
 #include <cstdint>
 
 struct DateParts {
@@ -21,13 +28,30 @@ inline constexpr double SecondsPerDayD = 86400.0;
 double makeDate(int year, int month, int day);
 // Fraction of a day of a time; values outside their range carry likewise.
 double makeTime(int hour, int minute, int second);
-// makeDate + makeTime.
+// makeDate + makeTime, counted on the calendar (before 1899-12-30 too).
 double makeDateTime(const DateParts& parts);
 // The calendar parts of a value, rounded to the nearest second.
 DateParts splitDate(double date);
-// The value moved by a number of seconds (inline: time-stamp loops call it
-// once per sample).
-inline double addSeconds(double date, double seconds) { return date + seconds / SecondsPerDayD; }
+// A value as a linear count of days, and a linear count back as a value.
+// Values from zero on, and values that are not finite, are their own count.
+inline double linearDays(double date) {
+  if (!(date < 0.0) || !std::isfinite(date)) [[likely]] return date;
+  const double day = std::trunc(date);
+  return day + (day - date);
+}
+double dateFromLinearDays(double days);
+// addSeconds for a value or a result below zero: through the linear count.
+[[gnu::cold]] double addSecondsBeforeEpoch(double date, double seconds);
+// The value moved by a number of seconds on the calendar (inline: time-stamp
+// loops call it once per sample; a value that stays at or above zero needs
+// only the addition).
+inline double addSeconds(double date, double seconds) {
+  if (date >= 0.0) [[likely]] {
+    const double moved = date + seconds / SecondsPerDayD;
+    if (moved >= 0.0) [[likely]] return moved;
+  }
+  return addSecondsBeforeEpoch(date, seconds);
+}
 // Whole seconds from one value to another, rounded to the nearest second.
 int64_t secondsBetween(double from, double to);
 // True when the parts name a real calendar date and time of day.

@@ -160,8 +160,9 @@ double invariantLeadingNumber(const QString& text) {
 }
 
 bool dateInRange(double date) {
-  // Years 100 to 9999; also refuses NaN.
-  return date >= -657434.0 && date < 2958466.0;
+  // Years 100 to 9999; also refuses NaN. Below zero the whole part is the
+  // day, so the first day of year 100 keeps its times of day.
+  return std::trunc(date) >= -657434.0 && date < 2958466.0;
 }
 
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }

@@ -27,6 +27,9 @@ class BinaryFile : public FilesTest {
   static void patch16(QByteArray& bytes, int offset, int16_t v) {
     qToLittleEndian<int16_t>(v, bytes.data() + offset);
   }
+  static void patchF32(QByteArray& bytes, int offset, float v) {
+    qToLittleEndian<uint32_t>(std::bit_cast<uint32_t>(v), bytes.data() + offset);
+  }
   static void patchF64(QByteArray& bytes, int offset, double v) {
     qToLittleEndian<uint64_t>(std::bit_cast<uint64_t>(v), bytes.data() + offset);
   }
@@ -103,6 +106,40 @@ TEST_F(BinaryFile, OneDayAndSecondIntervalsStepTheirOwnUnits) {
   ASSERT_TRUE(ChData[0] && ChData[1]);
   EXPECT_EQ(ChData[0]->getDataX(2), 2 * 1440 * 60);
   EXPECT_EQ(ChData[1]->getDataX(2), 60);
+}
+
+// Start dates before 1899-12-30, stored as the calendar keeps them (the whole
+// part counts days down, the fraction is the time of day): the time stamps
+// rise across midnight and across 1899-12-30 00:00.
+TEST_F(BinaryFile, TimeStampsOfAStartBefore1899Increase) {
+  putChannel(0, 4, [](int i) { return float(i); });
+  putChannel(
+      1, 4, [](int i) { return float(i); }, 30);
+  QByteArray bytes = fileBytes(savedFile("early.rqb", {0, 1}));
+  const double second = 1.0 / 86400.0;
+  const double epochEve = -(1.0 + 86280 * second);  // 1899-12-29 23:58:00
+  const double dayBefore = -(2.0 + 86340 * second);  // 1899-12-28 23:59:00
+  patchF64(bytes, kRecord0 + 19, epochEve);
+  patchF64(bytes, kRecord0 + 27, epochEve);
+  patchF64(bytes, kRecord0 + 174 + 19, dayBefore);
+  patchF64(bytes, kRecord0 + 174 + 27, dayBefore);
+  const QString path = tempFile("early2.rqb");
+  writeBytes(path, bytes);
+  for (auto& slot : ChData) slot.reset();
+  ASSERT_EQ(loadJob(path), "File loaded.");
+  ASSERT_TRUE(ChData[0] && ChData[1]);
+  const QStringList across = {"99/12/29 23:58:00", "99/12/29 23:59:00", "99/12/30 00:00:00",
+                              "99/12/30 00:01:00"};
+  const QStringList midnight = {"99/12/28 23:59:00", "99/12/28 23:59:30", "99/12/29 00:00:00",
+                                "99/12/29 00:00:30"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ChData[0]->getDataDateTime(i), across[i]);
+    EXPECT_EQ(ChData[1]->getDataDateTime(i), midnight[i]);
+    EXPECT_EQ(secondsBetween(epochEve, ChData[0]->getDataDate0(i)), 60 * i);
+    EXPECT_EQ(secondsBetween(dayBefore, ChData[1]->getDataDate0(i)), 30 * i);
+  }
+  EXPECT_EQ(ChData[0]->getStopDateTime(), "99/12/30 00:01:00");
 }
 
 TEST_F(BinaryFile, RefusedFilesChangeNoSlot) {
@@ -202,6 +239,12 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
        "Overflow"},
       {"stop date beyond the calendar", [&](QByteArray& f) { patchF64(f, kRecord0 + 27, 1e12); },
        "Overflow"},
+      // The view block (260 bytes) and two channel settings end the file; the
+      // view's value position stands at 12, the first undo entry's at 154.
+      {"view position beyond what the value grid can number",
+       [&](QByteArray& f) { patchF32(f, int(f.size()) - 276 + 12, 9.9e27f); }, "Overflow"},
+      {"undo entry position beyond what the value grid can number",
+       [&](QByteArray& f) { patchF32(f, int(f.size()) - 276 + 154, -9.9e27f); }, "Overflow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

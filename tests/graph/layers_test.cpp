@@ -9,8 +9,11 @@
 #include <limits>
 #include <vector>
 
+#include "app/graph/GridDrawing.h"
+#include "app/graph/GridSteps.h"
 #include "app/shell/SampleValues.h"
 #include "tests/graph/GraphTestSupport.h"
+#include "tests/graph/RecordingPrintSurface.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -111,6 +114,43 @@ TEST_F(GraphLayerCalls, ExtremeViewsDrawWithoutFailing) {
       }
     }
   }
+}
+
+// A sample and a view far beyond the values the value grid can number: both
+// grid indices saturate at the 64-bit range. The drawing finishes with the
+// value grid left out and the time grid drawn; so does the printout.
+TEST_F(GraphLayerCalls, GridOfAViewBeyondTheNumberedValuesFinishes) {
+  putRegular(2, day0(), 300, 1, [](int i) { return i % 2 ? 1.0f : 4.06e31f; });
+  GraphCore core;
+  prepare(core, 200, 100, {2});
+  GraphView& v = core.view;
+  v.GridOn = -1;
+  v.YPosition = 9.9e27f;
+  core.chSetJob(0);
+  ASSERT_EQ(v.YPosition, 9.9e27f);  // within the channel's value range: kept
+  const ValueGridRange r = valueGridRange(v);
+  EXPECT_LT(r.last, r.first);  // no value grid line
+
+  core.gamenRefreshJob();
+  const QImage& plot = core.surfaces.plot;
+  // Vertical lines at every minute (60 px apart); no horizontal line.
+  EXPECT_GT(graphtest::countColor(plot, GridColor, QRect(60, 0, 1, 100)), 20);
+  EXPECT_EQ(graphtest::countColor(plot, GridColor, QRect(70, 0, 40, 100)), 0);
+
+  graphtest::RecordingPrintSurface printer;
+  GraphPrintLayout layout;
+  layout.PrintPxPerPt = 1.0;
+  layout.PrintScaleX = layout.PrintScaleY = 1.0f;
+  core.drawDataPrinter(printer, layout);
+  int vertical = 0;
+  int horizontal = 0;
+  for (const auto& l : printer.lines) {
+    if (l.style != gdi::PenStyle::Dot) continue;
+    vertical += l.x0 == l.x1;
+    horizontal += l.y0 == l.y1;
+  }
+  EXPECT_GT(vertical, 0);
+  EXPECT_EQ(horizontal, 0);
 }
 
 TEST_F(GraphLayerCalls, PrintsThroughAPdfPrinter) {

@@ -166,6 +166,21 @@ TEST_F(GraphPipeline, ChannelWhoseTimeRangeCannotBeMappedIsLeftOut) {
   EXPECT_TRUE(core.isDrawn(3));
 }
 
+// Before 1899-12-30 a larger stored value can be the earlier time of the
+// same day (-1.25 is 06:00, -1.75 is 18:00 on 1899-12-29): the origin is the
+// earlier time, and the times count from it on the calendar.
+TEST_F(GraphPipeline, OriginAndTimesOfChannelsBefore1899) {
+  putRegular(2, -1.75, 3, 3600, [](int) { return 10.0f; });  // 18:00, 19:00, 20:00
+  putRegular(3, -1.25, 3, 60, [](int) { return 20.0f; });    // 06:00, 06:01, 06:02
+  GraphCore core;
+  prepare(core, 200, 100, {2, 3});
+  EXPECT_EQ(GraphStartDate, -1.25);
+  EXPECT_EQ(ChData[3]->getDataXGraph(2), 120);
+  EXPECT_EQ(ChData[2]->getDataXGraph(0), 12 * 3600);
+  EXPECT_EQ(ChData[2]->getDataXGraph(2), 14 * 3600);
+  EXPECT_EQ(core.view.MaxTime, 14 * 3600);
+}
+
 TEST_F(GraphPipeline, NoShownChannelGivesTheCurrentTimeAndSixtySeconds) {
   putRegular(2, day0(), 100, 1, [](int) { return 10.0f; });
   GraphCore core;

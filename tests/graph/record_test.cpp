@@ -191,6 +191,31 @@ TEST_F(GraphRestore, NonFiniteOrNonPositiveViewValuesFromAFileAreRejected) {
   EXPECT_EQ(v.YZoom, 4.0f);
 }
 
+// The value grid counts at most 2^63 steps of its coarsest 1e9 from zero:
+// a position beyond about 9.22e27, in the view or any kept entry, cannot be
+// drawn. Non-finite positions are left to the restore, which drops them.
+TEST(GraphRecordPacking, ViewsBeyondTheNumberedValuesAreNotDrawable) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::pair<float, bool> cases[] = {
+      {0.0f, true},    {-7.25f, true},   {9.0e27f, true}, {-9.0e27f, true},
+      {nan, true},     {inf, true},      {9.3e27f, false}, {-9.9e27f, false},
+      {std::numeric_limits<float>::max(), false}};
+  for (auto [y, drawable] : cases) {
+    SCOPED_TRACE(y);
+    GraphSettingsRecord r = distinctRecord();
+    EXPECT_TRUE(isDrawableView(r));
+    r.YPosition = y;
+    EXPECT_EQ(isDrawableView(r), drawable);
+    r = distinctRecord();
+    r.ScaleMemory[4].YPosition = y;
+    EXPECT_EQ(isDrawableView(r), drawable);
+    r = distinctRecord();
+    r.UndoRing[2].YPosition = y;
+    EXPECT_EQ(isDrawableView(r), drawable);
+  }
+}
+
 TEST_F(GraphRestore, SavingWritesReserved2AsZeroAndKeepsReserved1) {
   GraphCore core;
   SavedGraphSettings.Reserved1 = 77;
