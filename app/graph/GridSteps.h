@@ -21,10 +21,12 @@ float getTimeGridStep(const GraphView& view);
 // Value per value division; sets view.YGridStepNo.
 float getYGridStep(GraphView& view);
 
-// Grid index at or below / at or above t / s (t may be rewritten to a whole
-// number first, as the text of each function says). Whole-number arithmetic is
-// done in 64 bits and doubles, so indices beyond the 32-bit range come out
-// the same as small ones would.
+// Grid index at or below / at or above t / s. t is made a whole number first
+// and handed back so: the time forms cut the fraction toward zero (Down) or
+// step one away from zero past it (Up); the value forms take the floor (Down)
+// or the next whole number above a fraction (Up). Whole-number arithmetic is
+// done in 64 bits and doubles, so indices beyond the 32-bit range come out the
+// same as small ones would.
 int64_t gridIndexDown(double& t, double s);
 int64_t gridIndexUp(double& t, double s);
 int64_t gridIndexDownY(double& t, double s);

@@ -21,6 +21,21 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override { resetDownloadState(); }
   void TearDown() override { resetDownloadState(); }
+
+  // Two channels (steps 1 and 0.1, CH1 every 2 s) into the slots `dest`
+  // (one-based), the second of which already holds a channel with a mark in
+  // its last sample: a new object does not carry it.
+  static void twoChannelsInto(std::array<int16_t, 2> dest) {
+    LoggerChInfo[0].ValueStep = 1.0f;
+    LoggerChInfo[1].ValueStep = 0.1f;
+    LoggerChInfo[0].Interval = 2;
+    LoadChCount = 2;
+    LoadSourceCh = {-1, -1};
+    LoadDestCh = dest;
+    auto& old = ChData[static_cast<size_t>(dest[1] - 1)];
+    old = std::make_unique<ClassData>();
+    old->setDataY(MaxDataCount - 1, 1234.5f);
+  }
 };
 
 DataWords wordsFrom(std::initializer_list<int> values) {
@@ -78,16 +93,7 @@ TEST_F(StoreTest, OneChannelTimeBases) {
 }
 
 TEST_F(StoreTest, TwoChannelsStorePairsIntoTheSelectedSlots) {
-  LoggerChInfo[0].ValueStep = 1.0f;
-  LoggerChInfo[1].ValueStep = 0.1f;
-  LoggerChInfo[0].Interval = 2;
-  LoadChCount = 2;
-  LoadSourceCh = {-1, -1};
-  LoadDestCh = {2, 7};
-  // A mark in the last sample of the channel that stood in CH7: a new object
-  // does not carry it.
-  ChData[6] = std::make_unique<ClassData>();
-  ChData[6]->setDataY(MaxDataCount - 1, 1234.5f);
+  twoChannelsInto({2, 7});
   int32_t failedAt = 0;
   // Seven words: three pairs; the seventh word is not stored.
   storeLoggerWords(wordsFrom({1, 10, 2, 20, 0x7FF5, 0x8889, 9}), 7, 16000, nullptr, failedAt);
@@ -114,14 +120,7 @@ TEST_F(StoreTest, TwoChannelsStorePairsIntoTheSelectedSlots) {
 TEST_F(StoreTest, TwoSourcesIntoOneSlotShareItsNewObject) {
   // Both sources name CH3: the slot gets one new object, which both write
   // into, CH2 after CH1 in every pair.
-  LoggerChInfo[0].ValueStep = 1.0f;
-  LoggerChInfo[1].ValueStep = 0.1f;
-  LoggerChInfo[0].Interval = 2;
-  LoadChCount = 2;
-  LoadSourceCh = {-1, -1};
-  LoadDestCh = {3, 3};
-  ChData[2] = std::make_unique<ClassData>();
-  ChData[2]->setDataY(MaxDataCount - 1, 1234.5f);
+  twoChannelsInto({3, 3});
   ASSERT_TRUE(StoreLoggerData(wordsFrom({1, 15, 2, 25, 3, 35}), 6, 16000));
   EXPECT_TRUE(testsupport::dialogs().boxes().empty());
   ASSERT_NE(ChData[2], nullptr);

@@ -89,6 +89,19 @@ class LoadFromLoggerTest : public LoadCommandTest {
     ChData[static_cast<size_t>(slot)] = std::make_unique<ClassData>();
     return ChData[static_cast<size_t>(slot)].get();
   }
+  // Runs the command with the stream cut short, the user having chosen CH1
+  // and allowed its channel to be overwritten.
+  void failedLoadOverCh1() {
+    device->addFault({Fault::Kind::Cut, ":data?", 1, "", 0, 9});
+    setLinkTimeout(1);
+    onLoadLoggerDialog([](frmLoadFromLogger& d) {
+      d.cboOutputCh[0]->setCurrentIndex(0);
+      testsupport::dialogs().answer(Answer::Yes);  // overwrite CH1
+      d.cmdLoadStart->click();
+    });
+    runLinkWindows(1);
+    mnuLoadLoggerSub();
+  }
 };
 
 void typeSerial(const QString& serial) {
@@ -439,15 +452,7 @@ TEST_F(LoadFromLoggerTest, FailedDownloadOverAShownChannelTakesItOffTheGraphAndT
   ASSERT_TRUE(TableForms[0]->windowTitle().contains(QStringLiteral("Old")));
 
   // The stream stops short: the download fails and empties CH1.
-  device->addFault({Fault::Kind::Cut, ":data?", 1, "", 0, 9});
-  setLinkTimeout(1);
-  onLoadLoggerDialog([](frmLoadFromLogger& d) {
-    d.cboOutputCh[0]->setCurrentIndex(0);
-    testsupport::dialogs().answer(Answer::Yes);  // overwrite CH1
-    d.cmdLoadStart->click();
-  });
-  runLinkWindows(1);
-  mnuLoadLoggerSub();
+  failedLoadOverCh1();
   mainHooks().files = savedFileHooks;
 
   EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("Failed to load data."));
@@ -461,15 +466,7 @@ TEST_F(LoadFromLoggerTest, FailedDownloadOverAShownChannelTakesItOffTheGraphAndT
 TEST_F(LoadFromLoggerTest, FailedDownloadOverAChannelOpensNoGraphWindow) {
   loggerOn(DeviceKind::Vosa, 1);
   occupy(0)->DataNum = 1;
-  device->addFault({Fault::Kind::Cut, ":data?", 1, "", 0, 9});
-  setLinkTimeout(1);
-  onLoadLoggerDialog([](frmLoadFromLogger& d) {
-    d.cboOutputCh[0]->setCurrentIndex(0);
-    testsupport::dialogs().answer(Answer::Yes);  // overwrite CH1
-    d.cmdLoadStart->click();
-  });
-  runLinkWindows(1);
-  mnuLoadLoggerSub();
+  failedLoadOverCh1();
   EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("Failed to load data."));
   EXPECT_FALSE(ChData[0]);
   EXPECT_EQ(graphWindow(), nullptr);
