@@ -147,8 +147,7 @@ void frmTable::Form_Load() {
   const int rowPx = MSFlexGrid1->fontMetrics().height() + 4;
   MSFlexGrid1->verticalHeader()->setMinimumSectionSize(1);
   MSFlexGrid1->verticalHeader()->setDefaultSectionSize(rowPx);
-  designGridWidth_ =
-      twipsToPixelsX(600 + 1350 + 900 + 900) + 6 + VScrollTable->sizeHint().width();
+  designGridWidth_ = twipsToPixelsX(600 + 1350 + 900 + 900) + 6 + VScrollTable->sizeHint().width();
   MSFlexGrid1->resize(designGridWidth_, MSFlexGrid1->height());
   MSFlexGrid1->clearContents();
   MSFlexGrid1->setRowCount(2);

@@ -239,7 +239,8 @@ void FormGraph::setUpReadoutGrid() {
   int digit = 0;
   for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(c)));
   const int textMargins =
-      2 * (CurDataTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, CurDataTable) + 1);
+      2 *
+      (CurDataTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, CurDataTable) + 1);
   CurDataTable->setColumnWidth(
       2, std::max(roundTwipsToPixelsX(1125), kSerialChars * digit + textMargins + 1));
   CurDataTable->setWordWrap(false);
@@ -406,16 +407,16 @@ int FormGraph::heightBesidePlot() {
 
 void FormGraph::setMinimumFromControls() {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const int minHeight =
-      heightBesidePlot() + kMinPlotHeight + readoutHeight(kMinReadoutRows, bar);
+  const int minHeight = heightBesidePlot() + kMinPlotHeight + readoutHeight(kMinReadoutRows, bar);
   // The line above the grid: both cursor captions with their values and the
   // statistics box, from the grid's left edge plus 10, and a margin after it.
   int line = 10 + 10;
   for (int k = 0; k < 2; ++k) {
     line += LabelCursorN[static_cast<size_t>(k)]->fontMetrics().horizontalAdvance(
                 LabelCursorN[static_cast<size_t>(k)]->text()) +
-            2 + LabelCursor[static_cast<size_t>(k)]->fontMetrics().horizontalAdvance(
-                    LabelCursor[static_cast<size_t>(k)]->text());
+            2 +
+            LabelCursor[static_cast<size_t>(k)]->fontMetrics().horizontalAdvance(
+                LabelCursor[static_cast<size_t>(k)]->text());
   }
   line += CheckStatMode->sizeHint().width() + 10;
   setMinimumSize(std::max(80 + kMinPlotWidth, line), minHeight);

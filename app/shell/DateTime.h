@@ -35,7 +35,8 @@ DateParts splitDate(double date);
 // A value as a linear count of days, and a linear count back as a value.
 // Values from zero on, and values that are not finite, are their own count.
 inline double linearDays(double date) {
-  if (!(date < 0.0) || !std::isfinite(date)) [[likely]] return date;
+  if (!(date < 0.0) || !std::isfinite(date)) [[likely]]
+    return date;
   const double day = std::trunc(date);
   return day + (day - date);
 }
@@ -48,7 +49,8 @@ double dateFromLinearDays(double days);
 inline double addSeconds(double date, double seconds) {
   if (date >= 0.0) [[likely]] {
     const double moved = date + seconds / SecondsPerDayD;
-    if (moved >= 0.0) [[likely]] return moved;
+    if (moved >= 0.0) [[likely]]
+      return moved;
   }
   return addSecondsBeforeEpoch(date, seconds);
 }

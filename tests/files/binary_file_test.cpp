@@ -117,7 +117,7 @@ TEST_F(BinaryFile, TimeStampsOfAStartBefore1899Increase) {
       1, 4, [](int i) { return float(i); }, 30);
   QByteArray bytes = fileBytes(savedFile("early.rqb", {0, 1}));
   const double second = 1.0 / 86400.0;
-  const double epochEve = -(1.0 + 86280 * second);  // 1899-12-29 23:58:00
+  const double epochEve = -(1.0 + 86280 * second);   // 1899-12-29 23:58:00
   const double dayBefore = -(2.0 + 86340 * second);  // 1899-12-28 23:59:00
   patchF64(bytes, kRecord0 + 19, epochEve);
   patchF64(bytes, kRecord0 + 27, epochEve);

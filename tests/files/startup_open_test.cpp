@@ -95,8 +95,8 @@ TEST_F(StartUpOpen, FileOnTheCommandLineOpensAfterTheWindowIsShownAtTheAreasSize
   const QSize area = window.mdiArea()->viewport()->size();
   ASSERT_GT(area.width(), 400);
   ASSERT_GT(area.height(), 300);
-  EXPECT_EQ(sub->size(), QSize(area.width() - roundTwipsToPixelsX(50),
-                               area.height() - roundTwipsToPixelsY(50)));
+  EXPECT_EQ(sub->size(),
+            QSize(area.width() - roundTwipsToPixelsX(50), area.height() - roundTwipsToPixelsY(50)));
   EXPECT_EQ(sub->pos(), QPoint(roundTwipsToPixelsX(50), roundTwipsToPixelsY(50)));
   EXPECT_GT(graph->gamen->height(), 100);
   EXPECT_EQ(graph->core().surfaces.plot.size(),

@@ -198,9 +198,9 @@ TEST(GraphRecordPacking, ViewsBeyondTheNumberedValuesAreNotDrawable) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const std::pair<float, bool> cases[] = {
-      {0.0f, true},    {-7.25f, true},   {9.0e27f, true}, {-9.0e27f, true},
-      {nan, true},     {inf, true},      {9.3e27f, false}, {-9.9e27f, false},
-      {std::numeric_limits<float>::max(), false}};
+      {0.0f, true},     {-7.25f, true},    {9.0e27f, true},
+      {-9.0e27f, true}, {nan, true},       {inf, true},
+      {9.3e27f, false}, {-9.9e27f, false}, {std::numeric_limits<float>::max(), false}};
   for (auto [y, drawable] : cases) {
     SCOPED_TRACE(y);
     GraphSettingsRecord r = distinctRecord();

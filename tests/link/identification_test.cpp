@@ -230,7 +230,8 @@ TEST(SerialNumberForm, ExtremeRepliesGiveAFormWithoutOverflow) {
       {"-" + QString(400, QLatin1Char('7')), "2000-0000000"},
       {QString(400, QLatin1Char('7')), "2000-0000000"},
   };
-  for (const Case& c : cases) EXPECT_EQ(formatSerialNo(c.serial), c.shown) << c.serial.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(formatSerialNo(c.serial), c.shown) << c.serial.toStdString();
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ TEST_F(LinkLayerTest, PortThatCannotOpenIsReportedWithTheDeviceAndTheReason) {
   EXPECT_FALSE(linkWindow().OpenCommAndWakeUpVesk());
   qunsetenv("TELVYRA_COM2");
   ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
-  EXPECT_EQ(testsupport::dialogs().boxes()[0].text,
-            "Cannot open COM port.\r\n/nonexistent/tty: " + QString::fromLocal8Bit(strerror(ENOENT)));
+  EXPECT_EQ(testsupport::dialogs().boxes()[0].text, "Cannot open COM port.\r\n/nonexistent/tty: " +
+                                                        QString::fromLocal8Bit(strerror(ENOENT)));
   EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
   EXPECT_TRUE(device.lines().empty());
 }
@@ -121,8 +121,8 @@ TEST(CommOpenFailureText, DeviceAndSystemReasonWithTheGroupForAPermissionError) 
     int error;
     bool group;
   };
-  for (const Case c : {Case{ENOENT, false}, Case{EBUSY, false}, Case{EACCES, true},
-                       Case{EPERM, true}}) {
+  for (const Case c :
+       {Case{ENOENT, false}, Case{EBUSY, false}, Case{EACCES, true}, Case{EPERM, true}}) {
     const QString text = commOpenFailureText(device, c.error);
     EXPECT_TRUE(text.startsWith(device + ": " + QString::fromLocal8Bit(strerror(c.error))))
         << text.toStdString();

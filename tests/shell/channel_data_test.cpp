@@ -12,8 +12,8 @@
 #include "app/shell/ClassData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/IniFile.h"
-#include "app/shell/ShellServices.h"
 #include "app/shell/SampleValues.h"
+#include "app/shell/ShellServices.h"
 
 namespace {
 
