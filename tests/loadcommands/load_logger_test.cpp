@@ -94,6 +94,11 @@ class LoadFromLoggerTest : public LoadCommandTest {
   void failedLoadOverCh1() {
     device->addFault({Fault::Kind::Cut, ":data?", 1, "", 0, 9});
     setLinkTimeout(1);
+    loadOverCh1();
+  }
+  // Runs the command, the user having chosen CH1 and allowed its channel to
+  // be overwritten.
+  void loadOverCh1() {
     onLoadLoggerDialog([](frmLoadFromLogger& d) {
       d.cboOutputCh[0]->setCurrentIndex(0);
       testsupport::dialogs().answer(Answer::Yes);  // overwrite CH1
@@ -424,13 +429,7 @@ TEST_F(LoadFromLoggerTest, NoDataLeavesTheDestinationsAsTheyWere) {
   loggerOn(DeviceKind::Vosa, 1);
   memory->logger.stream = sim::oneTimeStream({});
   ClassData* kept = occupy(0);
-  onLoadLoggerDialog([](frmLoadFromLogger& d) {
-    d.cboOutputCh[0]->setCurrentIndex(0);
-    testsupport::dialogs().answer(Answer::Yes);  // overwrite CH1
-    d.cmdLoadStart->click();
-  });
-  runLinkWindows(1);
-  mnuLoadLoggerSub();
+  loadOverCh1();
   EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("Failed to load data."));
   EXPECT_EQ(ChData[0].get(), kept);
   EXPECT_EQ(LoadFromLoggerResult, LoadResultNothing);
