@@ -15,6 +15,11 @@ namespace usbtest {
 // The rescan period and settle time the tests ask the library for.
 inline constexpr int kWaitMs = 100;
 
+// How long a transfer may take before a test calls it hung. A 64 KB reply
+// takes about a second in the sanitizer build on a loaded core, so this is
+// far beyond any slow run and only stops a transfer that never ends.
+inline constexpr int kTransferLimitMs = 60000;
+
 struct ZeUsbBLib {
   ZeUsbBLib();
   ~ZeUsbBLib();
@@ -65,7 +70,7 @@ class UsbFixture : public ::testing::Test {
 
   // Polls the running transfer as the program does until it ends; fails the
   // test (and aborts the transfer) when it has not ended within `limitMs`.
-  Transaction poll(int32_t started, int limitMs = 3000);
+  Transaction poll(int32_t started, int limitMs = kTransferLimitMs);
   Transaction packet(const std::string& command, int16_t expectBlock = 0);
   Transaction vormello(const std::string& command, int16_t expectBlock, int16_t binary,
                        uint32_t expectedLength, int16_t keepTail, int16_t byLength);

@@ -210,8 +210,11 @@ struct HalfFrameDevice {
       std::string command;
       while (peer.readFrame(fd, &command)) ++commands;
     } else if (request == std::string(proto::kOpen) + " 1 " + path) {
-      if (!peer.send(fd, std::string(proto::kIn) + "\n")) return;
+      // Counted before the pipe is answered: the library writes its command
+      // as soon as it holds this pipe, so a count taken after the answer may
+      // already include that command and wait for one that never comes.
       const int seen = commands.load();
+      if (!peer.send(fd, std::string(proto::kIn) + "\n")) return;
       while (commands.load() == seen) {
         if (!peer.sleep(2ms)) return;
       }

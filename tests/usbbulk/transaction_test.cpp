@@ -112,7 +112,8 @@ TEST_F(UsbFixture, FullReplyStaysInsideTheCallersBuffer) {
   ASSERT_EQ(lib_->USBPacketVormello("FULL\r\n", 0, 0, 0, -1, 0), 1);
   int16_t state = -1;
   int32_t count = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kTransferLimitMs);
   while (lib_->CheckUSBPacket(memory.data(), &count, &state) == 0 || state == -1) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline);
     std::this_thread::sleep_for(1ms);
