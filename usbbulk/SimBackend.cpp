@@ -280,7 +280,8 @@ class SimPipe final : public Pipe {
         return FrameStep::Complete;
       }
       uint8_t* const dst = inHeader ? header_ + headerGot_ : frame_.data() + bodyGot_;
-      const size_t want = inHeader ? simproto::kFrameHeaderSize - headerGot_ : frame_.size() - bodyGot_;
+      const size_t want =
+          inHeader ? simproto::kFrameHeaderSize - headerGot_ : frame_.size() - bodyGot_;
       const ssize_t n = recv(fd_, dst, want, MSG_DONTWAIT);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return FrameStep::Partial;

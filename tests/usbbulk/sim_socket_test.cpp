@@ -316,9 +316,7 @@ TEST_F(SimSocketTest, OverlappedReadOfAHalfFrameDoesNotBlockAndFails) {
 }
 
 // Device-list scripts: every OPEN finds no device.
-void answerNoDevice(FakePeer& peer, int fd) {
-  peer.send(fd, std::string(proto::kNoDevice) + "\n");
-}
+void answerNoDevice(FakePeer& peer, int fd) { peer.send(fd, std::string(proto::kNoDevice) + "\n"); }
 
 TEST_F(SimSocketTest, DeviceListIsCutOffAtItsBounds) {
   // Lines of 251 bytes run into the byte bound before the path bound.

@@ -147,9 +147,8 @@ TEST_F(UsbFixture, RestOfAnOversizeReplyIsNotTheNextAnswer) {
       return command == "BIG\r\n" ? reply : std::string("OK\r\n");
     });
     const Transaction big =
-        c.binaryByLength
-            ? vormello("BIG\r\n", 0, -1, static_cast<uint32_t>(c.reply.size()), -1, -1)
-            : packet("BIG\r\n");
+        c.binaryByLength ? vormello("BIG\r\n", 0, -1, static_cast<uint32_t>(c.reply.size()), -1, -1)
+                         : packet("BIG\r\n");
     const size_t kept = c.binaryByLength ? 65536 : 65534;
     EXPECT_EQ(big.state, 0);
     EXPECT_EQ(big.count, static_cast<int32_t>(kept));
