@@ -30,14 +30,6 @@ QString fieldText(const QByteArray& field) {
   return *text;
 }
 
-// A date value the calendar can show (years 100 to 9999). Below zero the
-// whole part is the day, so the first day of year 100 keeps its times of day.
-bool isCalendarDate(double date) {
-  static const double first = makeDate(100, 1, 1);
-  static const double end = makeDate(10000, 1, 1);
-  return std::isfinite(date) && std::trunc(date) >= first && date < end;
-}
-
 // The values a loaded channel takes as stored are checked before anything is
 // built from them, so that a damaged file takes the input-error path instead
 // of putting a channel into a slot that indexes past the tables.
@@ -47,13 +39,13 @@ void checkStoredValues(const MeasChHeaderV1& r, bool withAlarm, int16_t alarmJud
     throw ChannelDataError(ErrSubscriptRange);
   if (withAlarm && !isAlarmJudge(alarmJudge)) throw ChannelDataError(ErrSubscriptRange);
   if (r.Interval < 1) throw ChannelDataError(ErrInvalidCall);
-  if (!isCalendarDate(r.MeasureStartDate) || !isCalendarDate(r.MeasureStopDate))
+  if (!dateInRange(r.MeasureStartDate) || !dateInRange(r.MeasureStopDate))
     throw ChannelDataError(ErrOverflow);
   // The last time stamp must stay a calendar date too.
   const int32_t step = r.Interval == IntervalOneDayMark ? SecondsPerDay : r.Interval;
   const int64_t lastSeconds = static_cast<int64_t>(step >= 60 ? step / 60 * 60 : step) *
                               static_cast<int64_t>(r.DataNum - 1);
-  if (!isCalendarDate(addSeconds(r.MeasureStartDate, static_cast<double>(lastSeconds))))
+  if (!dateInRange(addSeconds(r.MeasureStartDate, static_cast<double>(lastSeconds))))
     throw ChannelDataError(ErrOverflow);
 }
 

@@ -56,6 +56,12 @@ constexpr int kMinPlotWidth = 200;
 // less the five characters that the readout's shortening drops.
 constexpr int kSerialChars = 10;
 
+// The plot's top edge, and the heights of the graph's scroll bar and of the
+// two cursor bars below it.
+constexpr int kPlotTop = 20;
+int graphBarHeight() { return std::max(1, roundTwipsToPixelsY(250)); }
+int cursorBarHeight() { return std::max(1, roundTwipsToPixelsY(135)); }
+
 const char* const kTitles[9] = {"CH",  "Comment", "Serial", "CursorA", "CursorB",
                                 "Max", "Min",     "Ave",    "Unit"};
 const char* const kSamples[9] = {"8",
@@ -307,7 +313,7 @@ void FormGraph::layoutWindow() {
 
   const double innerW = width();
   const double innerH = height();
-  const int gamenTop = 20;
+  const int gamenTop = kPlotTop;
   const int gamenLeft = 50;
   const int gamenW = std::max(20, toLong(innerW - 80.0));
 
@@ -332,8 +338,8 @@ void FormGraph::layoutWindow() {
     CurDataTable->horizontalScrollBar()->setValue(0);
   }
 
-  const int hScrollGraphH = std::max(1, roundTwipsToPixelsY(250));
-  const int hScrollAH = std::max(1, roundTwipsToPixelsY(135));
+  const int hScrollGraphH = graphBarHeight();
+  const int hScrollAH = cursorBarHeight();
   const double besidePlot = heightBesidePlot();
   int rows = kReadoutRows;
   while (rows > kMinReadoutRows &&
@@ -401,7 +407,7 @@ int FormGraph::readoutHeight(int rows, int scrollBar) const {
 int FormGraph::heightBesidePlot() {
   // The plot's top, the three bars below it, the line of cursor labels and
   // the gaps and margin that layoutWindow leaves.
-  return 20 + std::max(1, roundTwipsToPixelsY(250)) + 2 * std::max(1, roundTwipsToPixelsY(135)) +
+  return kPlotTop + graphBarHeight() + 2 * cursorBarHeight() +
          std::max(1, roundTwipsToPixelsY(255)) + 52;
 }
 

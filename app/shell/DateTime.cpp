@@ -71,7 +71,7 @@ double dateFromLinearDays(double days) {
 }
 
 double addSecondsBeforeEpoch(double date, double seconds) {
-  if (!std::isfinite(date) || !std::isfinite(seconds)) return date + seconds / SecondsPerDayD;
+  // Values that are not finite pass through both conversions unchanged.
   return dateFromLinearDays(linearDays(date) + seconds / SecondsPerDayD);
 }
 
@@ -95,6 +95,12 @@ DateParts splitDate(double date) {
   p.minute = (s / 60) % 60;
   p.second = s % 60;
   return p;
+}
+
+bool dateInRange(double date) {
+  // Below zero the whole part is the day, so the first day of year 100 keeps
+  // its times of day. The comparisons are false for NaN.
+  return std::trunc(date) >= -657434.0 && date < 2958466.0;
 }
 
 int64_t secondsBetween(double from, double to) {

@@ -54,6 +54,8 @@ inline double addSeconds(double date, double seconds) {
   }
   return addSecondsBeforeEpoch(date, seconds);
 }
+// True for a value the calendar can show: years 100 to 9999 (never NaN).
+bool dateInRange(double date);
 // Whole seconds from one value to another, rounded to the nearest second.
 int64_t secondsBetween(double from, double to);
 // True when the parts name a real calendar date and time of day.

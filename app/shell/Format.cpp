@@ -159,12 +159,6 @@ double invariantLeadingNumber(const QString& text) {
   return value;
 }
 
-bool dateInRange(double date) {
-  // Years 100 to 9999; also refuses NaN. Below zero the whole part is the
-  // day, so the first day of year 100 keeps its times of day.
-  return std::trunc(date) >= -657434.0 && date < 2958466.0;
-}
-
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
 // A whole number written only with digits (blanks around it allowed).
