@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/link/AlarmTexts.h"
-#include "app/link/BaseMemory.h"
-#include "app/link/DownloadSelection.h"
-#include "app/link/ReplyNumbers.h"
+#include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/ReplyNumbers.h"
 #include "app/shell/ChData.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"

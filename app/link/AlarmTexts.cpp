@@ -1,7 +1,7 @@
 #include "app/link/AlarmTexts.h"
 
-#include "app/link/BaseMemory.h"
-#include "app/link/DownloadSelection.h"
+#include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/DownloadSelection.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // are in app/link/AdapterSupport.h.
 #include "app/link/AdapterSupport.h"
 #include "app/link/MoxxRecords.h"
-#include "app/link/SerialPort.h"
+#include "app/link/transport/SerialPort.h"
 
 // The wireless logger's ":header?" reply (47 fields; only fields 0..34 are
 // used) into the download info and the condition record, and LoadSensorKind

@@ -14,13 +14,13 @@
 #include <array>
 #include <exception>
 
-#include "app/link/DownloadSelection.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/LoadFromLogger.h"
 #include "app/link/MoxxRecords.h"
-#include "app/link/ReplyNumbers.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/protocol/ReplyNumbers.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/LoadFromLogger.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/secondfamily/DownloadSupport.h"
 #include "app/secondfamily/SecondFamilyFiles.h"
 #include "app/secondfamily/SerialCheck.h"

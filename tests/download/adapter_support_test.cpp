@@ -6,9 +6,9 @@
 
 #include "app/link/AdapterSupport.h"
 #include "app/link/AlarmTexts.h"
-#include "app/link/BaseMemory.h"
-#include "app/link/DownloadSelection.h"
-#include "app/link/ReplyNumbers.h"
+#include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/ReplyNumbers.h"
 #include "app/secondfamily/DownloadSupport.h"
 #include "app/secondfamily/SecondFamilyRecords.h"
 #include "app/shell/ChData.h"

@@ -1,9 +1,9 @@
 #include "tests/link/LinkFixture.h"
 
-#include "app/link/Identification.h"
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/MainGlobals.h"
 
 void resetLinkState() {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/link/UsbTransport.h"
+#include "app/link/transport/UsbTransport.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/sim/SimUsb.h"

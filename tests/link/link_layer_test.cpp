@@ -13,10 +13,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/link/LinkMessages.h"
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -7,9 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/link/PortSelection.h"
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
+#include "app/link/transport/PortSelection.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/Settings.h"

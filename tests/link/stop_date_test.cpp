@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/link/Identification.h"
-#include "app/link/StopDate.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/ui/StopDate.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/DateTime.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/ScriptedDialogs.h"

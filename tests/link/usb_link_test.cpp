@@ -7,12 +7,12 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "app/link/Identification.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/UsbWatchdog.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/transport/UsbWatchdog.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/link/LinkFixture.h"

@@ -15,11 +15,11 @@
 #include <QPushButton>
 #include <QRawFont>
 
-#include "app/link/DownloadSelection.h"
-#include "app/link/Identification.h"
-#include "app/link/LinkMessages.h"
 #include "app/link/MoxxRecords.h"
-#include "app/link/UsbTransport.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/UsbTransport.h"
 #include "app/secondfamily/SecondFamilyFiles.h"
 #include "app/secondfamily/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
