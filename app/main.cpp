@@ -6,6 +6,7 @@
 #include "app/files/FileCommands.h"
 #include "app/graph/GraphWindowHost.h"
 #include "app/link/ui/LinkHooks.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/processing/ProcessingWindows.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/setup/frmStart.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
 
   // Each subsystem fills its own part of the main window's hooks.
   installLinkHooks();
+  // The link shows its progress and asks for stop dates in the link window.
+  installLinkWindow();
   installAskSerialWindow();
   installGraphHooks();
   installConditionWindow();

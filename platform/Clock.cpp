@@ -38,7 +38,11 @@ ClockTimer::~ClockTimer() {
   if (source_ != nullptr) source_->cancel(this);
 }
 
-void ClockTimer::setInterval(int milliseconds) { interval_ = milliseconds < 0 ? 0 : milliseconds; }
+void ClockTimer::setInterval(int milliseconds) {
+  interval_ = milliseconds < 0 ? 0 : milliseconds;
+  // As with a QTimer, a running timer starts again with the new interval.
+  if (isActive()) start();
+}
 
 void ClockTimer::start() {
   stop();
@@ -87,7 +91,13 @@ void ClockTimer::fireDue(int64_t dueMs) {
     if (next < now) next = now + interval_;
     source_->schedule(this, next);
   }
+  // As with a QTimer, a timeout does not come again while its handler still
+  // runs (it may wait itself): that tick is skipped.
+  if (inTimeout_) return;
+  inTimeout_ = true;
+  const QPointer<ClockTimer> alive(this);
   emit timeout();
+  if (alive) inTimeout_ = false;
 }
 
 void ClockTimer::sourceGone() { source_ = nullptr; }

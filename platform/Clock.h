@@ -51,6 +51,7 @@ class ClockTimer : public QObject {
   ClockTimer(const ClockTimer&) = delete;
   ClockTimer& operator=(const ClockTimer&) = delete;
 
+  // A running timer starts again with the new interval.
   void setInterval(int milliseconds);
   int interval() const { return interval_; }
   void setSingleShot(bool singleShot) { singleShot_ = singleShot; }
@@ -79,6 +80,7 @@ class ClockTimer : public QObject {
   ClockSource* source_ = nullptr;  // the source the timer is scheduled on
   int interval_ = 0;
   bool singleShot_ = false;
+  bool inTimeout_ = false;
 };
 
 // Lets events run until done() holds, blocking in the event loop between

@@ -40,6 +40,7 @@ void FakeClock::cancel(ClockTimer* timer) {
 }
 
 void FakeClock::activity() {
+  ++activity_;
   if (idle_->isActive()) idle_->start();
 }
 
@@ -111,6 +112,20 @@ void FakeClock::onIdle() {
   if (mode_ != Advance::WhenIdle) return;
   if (!quiet()) {
     idle_->start();
+    return;
+  }
+  // Events that became ready together with the idle timer (input for a
+  // read) run first: the jump is made on the next round, unless the program
+  // did something meanwhile.
+  const uint64_t seen = activity_;
+  QMetaObject::invokeMethod(
+      this, [this, seen] { jump(seen); }, Qt::QueuedConnection);
+}
+
+void FakeClock::jump(uint64_t seenActivity) {
+  if (mode_ != Advance::WhenIdle) return;
+  if (activity_ != seenActivity || !quiet()) {
+    armIdle();
     return;
   }
   int64_t at = 0;

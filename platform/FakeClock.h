@@ -66,6 +66,7 @@ class FakeClock : public QObject, public ClockSource {
  private:
   void armIdle();
   void onIdle();
+  void jump(uint64_t seenActivity);
   void postFire();
   void fireDue();
   bool quiet() const;
@@ -83,6 +84,7 @@ class FakeClock : public QObject, public ClockSource {
   std::vector<std::function<bool()>> quietChecks_;
   QTimer* idle_ = nullptr;
   bool firePosted_ = false;
+  uint64_t activity_ = 0;
 };
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -522,14 +521,13 @@ TEST_P(Downloads, ClosingTheLinkWindowCancelsTheDownload) {
   occupy(0);
   setLinkTimeout(60);
   bool shownAfterClose = false;
-  QTimer::singleShot(500, [&shownAfterClose] {
+  platform::ClockTimer::singleShot(500, nullptr, [&shownAfterClose] {
     linkWindow().close();
     shownAfterClose = linkWindow().isVisible();
   });
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   EXPECT_FALSE(LoadDataFromVesk());
-  EXPECT_LT(t.elapsed(), 30000);
+  EXPECT_LT(msSince(start), 30000);
   // The window stayed until the download had ended, then went.
   EXPECT_TRUE(shownAfterClose);
   EXPECT_FALSE(linkWindow().isVisible());
@@ -561,9 +559,7 @@ TEST_F(AutomaticDownload, TheLinkWindowRunsTheDownloadItWasLoadedForAndUnloads) 
   AutoStartLoad = -1;
   LoadSucceeded = false;
   linkWindow();
-  QElapsedTimer timer;
-  timer.start();
-  while (isLinkWindowLoaded() && timer.elapsed() < 5000) QApplication::processEvents();
+  waitRealUntil([] { return !isLinkWindowLoaded(); });
   EXPECT_FALSE(isLinkWindowLoaded());
   EXPECT_TRUE(LoadSucceeded);
   EXPECT_EQ(channelValues(0), (std::vector<float>{0.5f, 0.6f, 0.7f}));
@@ -581,9 +577,7 @@ TEST_F(AutomaticDownload, ClosingTheWindowBeforeTheStartCancelsTheDownload) {
   linkWindow().show();
   linkWindow().close();
   EXPECT_TRUE(linkWindow().isVisible());
-  QElapsedTimer timer;
-  timer.start();
-  while (isLinkWindowLoaded() && timer.elapsed() < 5000) QApplication::processEvents();
+  waitRealUntil([] { return !isLinkWindowLoaded(); });
   EXPECT_FALSE(isLinkWindowLoaded());
   EXPECT_FALSE(LoadSucceeded);
   EXPECT_EQ(memory->dataRequests(), 0);

@@ -10,6 +10,7 @@
 #include "app/link/transport/PortSelection.h"
 #include "app/link/transport/SerialPort.h"
 #include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/PortMenu.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/Settings.h"
@@ -21,14 +22,14 @@ namespace {
 class PortSelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetLinkState();
+    resetLinkForTest();
     for (int i = 0; i < 3; ++i) {
       links[i] = std::make_unique<sim::PtyLink>(devices[i]);
       links[i]->becomeCom(i + 1);
     }
   }
   void TearDown() override {
-    resetLinkState();
+    resetLinkForTest();
     for (auto& l : links) l.reset();
   }
 
@@ -47,6 +48,7 @@ class PortSelectionTest : public ::testing::Test {
     return -1;
   }
 
+  FakeLinkClock time;
   sim::Instrument devices[3] = {sim::Instrument(sim::DeviceKind::Vesk),
                                 sim::Instrument(sim::DeviceKind::Vosa),
                                 sim::Instrument(sim::DeviceKind::Wexa)};

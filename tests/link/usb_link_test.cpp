@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/transport/SerialPort.h"
 #include "app/link/transport/UsbTransport.h"
@@ -134,10 +135,9 @@ TEST_F(UsbAdapterTest, ClockLinesOfTheAdapter) {
 TEST_F(UsbLinkTest, WatchdogAbortsASilentTransaction) {
   setLinkTimeout(1);
   device.addFault({Fault::Kind::Silent, "*IDN?"});
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   EXPECT_FALSE(usbTransact(QStringLiteral("*IDN?")));
-  const qint64 ms = t.elapsed();
+  const int64_t ms = msSince(start);
   EXPECT_EQ(UsbStatus, UsbStateAborted);
   EXPECT_GE(ms, 1050);
   EXPECT_LT(ms, 4000);
@@ -244,22 +244,21 @@ TEST(UsbWatchdogTimer, AbortsOnTheTickAfterTheLimit) {
     setLinkTimeout(c.seconds);
     EXPECT_EQ(timeOutTickLimit(), c.limit);
   }
+  FakeLinkClock time;
   setLinkTimeout(1);
   UsbStatus = UsbStatePending;
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   StartTimeOutTimer();
-  while (UsbStatus == UsbStatePending && t.elapsed() < 3000) QCoreApplication::processEvents();
+  platform::waitUntil([] { return UsbStatus != UsbStatePending; }, 3000);
   EXPECT_EQ(UsbStatus, UsbStateAborted);
   EXPECT_EQ(TimeOutTicks, 11);
-  EXPECT_GE(t.elapsed(), 1050);
+  EXPECT_GE(msSince(start), 1050);
   EXPECT_FALSE(timeOutTimer()->isActive());
   // Stopped in time, it leaves the transaction alone.
   UsbStatus = UsbStatePending;
   StartTimeOutTimer();
-  QTimer::singleShot(300, [] { StopTimeOutTimer(); });
-  t.restart();
-  while (t.elapsed() < 1500) QCoreApplication::processEvents();
+  platform::ClockTimer::singleShot(300, nullptr, [] { StopTimeOutTimer(); });
+  platform::waitUntil([] { return false; }, 1500);
   EXPECT_EQ(UsbStatus, UsbStatePending);
   setLinkTimeout(5);
 }

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +22,6 @@
 #include "app/link/MoxxRecords.h"
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/LinkMessages.h"
-#include "app/link/transport/EventPump.h"
 #include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/LoadFromBase.h"
 #include "app/link/ui/LoadFromLogger.h"
@@ -292,14 +290,12 @@ TEST_F(LoadFromLoggerTest, KeepAliveNeverInterleavesWithACommand) {
     // A keep-alive whose logger answers late is running when start is
     // clicked: the click is ignored.
     device->addFault({Fault::Kind::Late, ":sensor?", 1, "", 400});
-    QTimer::singleShot(150, &d, [&] {
+    platform::ClockTimer::singleShot(150, &d, [&] {
       busyAtClick = LoggerBusy;
       d.cmdLoadStart->click();
       requestsAfterBusyClick = memory->dataRequests();
     });
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 700) pumpEventsAndSleep();
+    platform::waitUntil([] { return false; }, 700);
     d.cmdLoadStart->click();
   });
   runLinkWindows(1);
@@ -472,7 +468,7 @@ TEST_F(LoadFromLoggerTest, FailedDownloadOverAChannelOpensNoGraphWindow) {
 }
 
 TEST_F(LoadFromLoggerTest, WindowThatCannotOpenThePortSaysWhichDeviceAndWhy) {
-  resetLinkState();
+  resetLinkForTest();
   CommPortNo = 1;
   qputenv("TELVYRA_COM2", "/nonexistent/tty");
   bool opened = true;

@@ -1,7 +1,8 @@
 #pragma once
-// The table of the memory entries of a communication base or of the adapter,
-// as the load from the base reads them before the user chooses what to
-// download.
+// The table of the memory entries of a communication base or of the adapter
+// (BaseMemoryTable, LinkGlobals.h), as the load from the base reads them
+// before the user chooses what to download, and the list of rows the load
+// window shows for them.
 #include <QString>
 
 #include <array>
@@ -37,7 +38,18 @@ struct BaseMemoryEntry {
 inline constexpr int BaseMemoryEntryCount = 32;
 inline bool isMemoryEntryNo(int entry) { return entry >= 0 && entry < BaseMemoryEntryCount; }
 
-extern std::array<BaseMemoryEntry, BaseMemoryEntryCount> BaseMemoryTable;
+inline constexpr int MemoryListRows = 32;
 
 // Every entry back to zero and empty texts, its serial-number text "0".
 void clearBaseMemoryTable();
+
+// Checks the ":mem?" reply in ReplyField for the current BaseKind, with its
+// own messages; true when it may be used.
+bool checkMemoryReply();
+// Sets the kinds of the 32 entries from the ":mem?" reply; true when any
+// entry holds a recording.
+bool readMemoryKinds();
+// Gives every listed channel its rows (MemoryListEntry, MemoryListSubCh),
+// asking a base how many channels each entry holds; the number of rows, or
+// -1 after a reported failure.
+int buildMemoryList();

@@ -5,10 +5,10 @@
 
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/LoggerStop.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/InputHelpers.h"
 #include "platform/MessageBox.h"
@@ -24,11 +24,11 @@ const QString PlaceLoggerText =
 
 // Both the link's wake-up and the identification (which wakes the link
 // again itself).
-bool openAndIdentify() { return linkWindow().OpenCommAndWakeUpVesk() && identifyBase(); }
+bool openAndIdentify() { return linkEngine().OpenCommAndWakeUpVesk() && identifyBase(); }
 
 void setPowerSave(bool on) {
   try {
-    frmConnectVesk& link = linkWindow();
+    LinkEngine& link = linkEngine();
     if (openAndIdentify()) {
       if (BaseKind == BaseKindWexa) {
         tell(QStringLiteral("Mazo,Mebuの省電力の設定は\r\n測定条件の設定画面で行ってください。"),
@@ -67,7 +67,7 @@ void setPowerSave(bool on) {
 // The clear of the adapter's entries, from the highest down; true when every
 // entry answered "OK".
 bool clearAdapterEntries() {
-  frmConnectVesk& link = linkWindow();
+  LinkEngine& link = linkEngine();
   setLinkTimeout(5);
   if (!link.PrintAndInputVesk(QStringLiteral(":mem?"))) return false;
   bool ok = false;
@@ -84,7 +84,7 @@ bool clearAdapterEntries() {
 }  // namespace
 
 bool SendAPSCommand(const QString& command) {
-  frmConnectVesk& link = linkWindow();
+  LinkEngine& link = linkEngine();
   setScreenBusy(0);
   bool ok = false;
   if (!link.PrintAndInputVesk(command) || ReplyStr != QLatin1String("OK")) {
@@ -146,7 +146,7 @@ void mnuCommClearSub() {
             QStringLiteral("Delete all data saved in COMMUNICATION BASE. \r\nIf OK, select YES."),
             platform::Buttons::YesNo, platform::Icon::Exclamation, 0,
             QStringLiteral("Clear COMMUNICATION BASE memory.")) == platform::Answer::Yes) {
-      frmConnectVesk& link = linkWindow();
+      LinkEngine& link = linkEngine();
       bool cleared = false;
       if (openAndIdentify()) {
         if (BaseKind == BaseKindWexa)
@@ -170,7 +170,7 @@ void mnuCommClearSub() {
 }
 
 void mnuTestDebugSet_Click() {
-  frmConnectVesk& link = linkWindow();
+  LinkEngine& link = linkEngine();
   if (link.OpenCommAndWakeUpVesk() && link.PrintAndInputVesk(QStringLiteral(":debug:set")))
     platform::messageBox(QString());
   drainLink();

@@ -1,15 +1,8 @@
 #include "app/link/protocol/Download.h"
 
-#include <QLabel>
-#include <QTimer>
-
-#include <poll.h>
-
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <span>
-#include <thread>
 
 #include "app/link/AdapterSupport.h"
 #include "app/link/MoxxRecords.h"
@@ -19,21 +12,17 @@
 #include "app/link/protocol/DownloadStore.h"
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/InfoReaders.h"
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/ReplyNumbers.h"
-#include "app/link/transport/EventPump.h"
-#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/LineTransport.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
 #include "app/shell/MainGlobals.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
-
-DataSumRecord DataSumInfo;
-DataSumRecord FirstPassSum;
-double LoadStartTime = 0;
 
 namespace {
 
@@ -41,16 +30,13 @@ enum class Outcome { Loaded, NoData, Failed };
 
 const char* const kProgressMarks[5] = {"  *----", "  -*---", "  --*--", "  ---*-", "  ----*"};
 
-bool usbSelected() { return CommPortNo == CommPortUsb; }
-
-// The link time-out of a serial data read: it counts 100 ms ticks from the
-// last word received and aborts the read once they pass the limit.
+// The link time-out of a data read: it counts 100 ms ticks from the last
+// word received and aborts the read once they pass the limit.
 class DataWait {
  public:
   explicit DataWait(int32_t seconds) : limit_(seconds * 10) {
     timer_.setInterval(100);
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
+    QObject::connect(&timer_, &platform::ClockTimer::timeout, &timer_, [this] { tick(); });
     timer_.start();
   }
   ~DataWait() { timer_.stop(); }
@@ -68,20 +54,10 @@ class DataWait {
     }
   }
 
-  QTimer timer_;
+  platform::ClockTimer timer_;
   int32_t ticks_ = 0;
   int32_t limit_;
 };
-
-// Waits a little for more bytes of the stream without holding the processor.
-void waitForBytes(int32_t waiting) {
-  if (waiting <= 0 && CommHandle >= 0) {
-    pollfd p{CommHandle, POLLIN, 0};
-    ::poll(&p, 1, 1);
-  } else {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-}
 
 // Hands one word of the stream to the decoder, showing the progress while
 // data words come.
@@ -90,33 +66,17 @@ StreamDecoder::Result takeWord(StreamDecoder& decoder, uint8_t b1, uint8_t b2) {
   return decoder.take(b1, b2);
 }
 
-bool readSerialStream(StreamDecoder& decoder, DataWait& wait) {
-  int32_t emptyPolls = 0;
+// Reads the stream two bytes at a time until the decoder ends it: as the
+// bytes come on a serial port (each read waits for its byte), from the
+// transaction's reply over USB.
+bool readStream(LineTransport& line, const LinkEngine& engine, StreamDecoder& decoder,
+                DataWait& wait) {
   for (;;) {
-    if (CommAbort || linkWindow().DownloadCancelled) return false;
-    const int32_t waiting = getCommInQueue();
-    if (waiting == -1) return false;
-    if (waiting < 2) {
-      if (++emptyPolls % 100 == 0) pumpEvents();
-      waitForBytes(waiting);
-      continue;
-    }
+    if (CommAbort || engine.DownloadCancelled) return false;
     uint8_t b1 = 0;
     uint8_t b2 = 0;
-    if (!readCommByte(b1) || !readCommByte(b2)) return false;
+    if (!line.readByte(b1, -1) || !line.readByte(b2, -1)) return false;
     wait.restart();
-    if (const auto r = takeWord(decoder, b1, b2); r != StreamDecoder::Result::More)
-      return r == StreamDecoder::Result::End;
-  }
-}
-
-bool readUsbStream(StreamDecoder& decoder) {
-  resetUsbReadPos();
-  for (;;) {
-    if (UsbStatus != UsbStateComplete) return false;
-    uint8_t b1 = 0;
-    uint8_t b2 = 0;
-    if (!usbReadByte(b1) || !usbReadByte(b2)) return false;
     if (const auto r = takeWord(decoder, b1, b2); r != StreamDecoder::Result::More)
       return r == StreamDecoder::Result::End;
   }
@@ -129,10 +89,10 @@ QString adapterDataCommand() {
          QStringLiteral(",0,0,0,0,0,0,-1");
 }
 
-// One call of the download, over either transport.
+// One call of the download, over the line given.
 class Download {
  public:
-  explicit Download(bool usb) : usb_(usb), window_(linkWindow()) {}
+  explicit Download(LineTransport& line) : line_(line), engine_(linkEngine()) {}
 
   Outcome run() {
     for (int pass = 1;; ++pass) {
@@ -157,13 +117,16 @@ class Download {
   bool adapter() const { return BaseKind == BaseKindWexa; }
   // A cancel may come while no read runs to see its abort: every step
   // checks it.
-  bool cancelled() const { return window_.DownloadCancelled; }
+  bool cancelled() const { return engine_.DownloadCancelled; }
   bool adapterDirect() const { return adapter() && LoadFromMemory == 0; }
 
   // Steps of one pass, up to the sums of what was read.
   Outcome readPass() {
     if (cancelled()) return Outcome::Failed;
-    if (!window_.OpenCommAndWakeUpVesk() || !ReadChInfo() || cancelled()) return Outcome::Failed;
+    if (!engine_.OpenCommAndWakeUpVesk() || !ReadChInfo() || cancelled()) return Outcome::Failed;
+    // A line that delivers the stream whole times the whole transfer: the
+    // progress star moves meanwhile, and a logger's stream has a minute.
+    const bool whole = line_.wholeReplies();
     QString command;
     if (LoadFromMemory != 0) {
       command = QStringLiteral(":mem:data? ") + QString::number(MemoryEntryNo);
@@ -172,7 +135,7 @@ class Download {
       setLinkTimeout(estimateLoadTime());
     } else {
       command = QStringLiteral(":data?");
-      if (usb_) setLinkTimeout(60);
+      if (whole) setLinkTimeout(60);
     }
     wordLimit_ = wordLimitFor(LoadSensorKind, BaseKind, LoadFromMemory);
     StreamLayout layout;
@@ -180,30 +143,30 @@ class Download {
     layout.adapterDirect = adapterDirect();
     layout.ring = LoadRingMode != 0;
     layout.twoChannels = LoadChCount == 2;
-    layout.usb = usb_;
+    layout.usb = whole;
     layout.wordLimit = wordLimit_;
     StreamDecoder decoder(layout, raw_);
 
-    if (usb_) {
-      window_.Timer2->start();
+    if (whole) {
+      engine_.Timer2->start();
       LoadStartTime = nowDate();
-      const int32_t expected = 2 * wordLimit_ + (LoadChCount == 1 ? 2 : 4);
-      if (!usbRequestData(command, LoadRingMode != 0, expected) || cancelled())
-        return Outcome::Failed;
-      if (!readUsbStream(decoder)) return Outcome::Failed;
-    } else {
-      purgeComm();
-      if (!window_.RS_PrintVesk(command)) return Outcome::Failed;
-      CommAbort = false;
-      bool ok = false;
-      {
-        DataWait wait(getLinkTimeout());
-        if (adapter()) window_.Timer2->start();
-        LoadStartTime = nowDate();
-        ok = readSerialStream(decoder, wait);
-      }
-      if (!ok || CommAbort) return Outcome::Failed;
     }
+    DataRequest request;
+    request.byLength = LoadRingMode != 0;
+    request.expectedLength = 2 * wordLimit_ + (LoadChCount == 1 ? 2 : 4);
+    request.adapter = adapter();
+    if (!line_.requestData(command, request) || cancelled()) return Outcome::Failed;
+    CommAbort = false;
+    bool ok = false;
+    {
+      DataWait wait(getLinkTimeout());
+      if (!whole) {
+        if (adapter()) engine_.Timer2->start();
+        LoadStartTime = nowDate();
+      }
+      ok = readStream(line_, engine_, decoder, wait);
+    }
+    if (!ok || CommAbort) return Outcome::Failed;
 
     count_ = decoder.dataCount();
     markerPos_ = decoder.markerPos();
@@ -226,11 +189,12 @@ class Download {
   }
 
   Outcome store() {
-    window_.Timer2->stop();
-    window_.Label2[0]->clear();
-    window_.Label2[1]->clear();
-    window_.Label1->setText(QStringLiteral("Processing data!  -----"));
-    pumpEvents();
+    engine_.Timer2->stop();
+    if (LinkView* view = engine_.view()) {
+      view->clearProgressNotices();
+      view->setProgressText(QStringLiteral("Processing data!  -----"));
+    }
+    platform::letEventsRun();
 
     const bool ring = LoadRingMode != 0;
     orderWords(raw_, ordered_, count_, markerPos_, ring, wordLimit_);
@@ -280,8 +244,8 @@ class Download {
     return Outcome::Loaded;
   }
 
-  bool usb_;
-  frmConnectVesk& window_;
+  LineTransport& line_;
+  LinkEngine& engine_;
   DataWords raw_ = makeDataWords();
   DataWords ordered_ = makeDataWords();
   int16_t wordLimit_ = 16000;
@@ -298,61 +262,60 @@ void emptyDestinations() {
   }
 }
 
-bool runDownload(bool usb) {
-  frmConnectVesk& window = linkWindow();
-  window.Label1->setText(QStringLiteral("Connecting!") + QStringLiteral("     -----"));
-  window.show();
+bool runDownload(LineTransport& line) {
+  LinkEngine& engine = linkEngine();
+  if (LinkView* view = engine.view()) {
+    view->setProgressText(QStringLiteral("Connecting!") + QStringLiteral("     -----"));
+    view->showProgressWindow();
+  }
   SetBusyPointer(false);
   const int16_t savedTimeout = getLinkTimeout();
-  // The progress star moves every 500 ms while the link window waits.
+  // The progress star moves every 500 ms while the link waits.
   const QMetaObject::Connection animation =
-      QObject::connect(window.Timer2, &QTimer::timeout, &window, [&window] {
-        if (window.ConnectProgressPhase < 0 || window.ConnectProgressPhase > 4000)
-          window.ConnectProgressPhase = 0;
-        window.ConnectProgressPhase = static_cast<int16_t>(window.ConnectProgressPhase + 1000);
-        ShowConnectProgress(window.ConnectProgressPhase);
+      QObject::connect(engine.Timer2, &platform::ClockTimer::timeout, &engine, [&engine] {
+        if (engine.ConnectProgressPhase < 0 || engine.ConnectProgressPhase > 4000)
+          engine.ConnectProgressPhase = 0;
+        engine.ConnectProgressPhase = static_cast<int16_t>(engine.ConnectProgressPhase + 1000);
+        ShowConnectProgress(engine.ConnectProgressPhase);
       });
 
   Outcome outcome = Outcome::Failed;
   try {
-    Download download(usb);
+    Download download(line);
     outcome = download.run();
   } catch (const std::exception&) {
     outcome = Outcome::Failed;
   }
   if (outcome == Outcome::Failed) {
     emptyDestinations();
-    purgeComm();
+    line.purge();
   }
-  window.DownloadCancelled = false;
+  engine.DownloadCancelled = false;
 
   QObject::disconnect(animation);
-  window.Timer2->stop();
+  engine.Timer2->stop();
   setLinkTimeout(savedTimeout);
-  window.hide();
+  if (LinkView* view = engine.view()) view->hideProgressWindow();
   SetBusyPointer(true);
-  if (isCommPortOpen() || usbSelected()) window.RS_CommCloseVesk();
+  if (line.isOpen()) engine.RS_CommCloseVesk();
   return outcome == Outcome::Loaded;
 }
 
 }  // namespace
 
-bool LoadDataFromVesk() {
-  if (usbSelected()) return LoadDataFromVesk_USB();
-  return runDownload(false);
-}
+bool LoadDataFromVesk() { return runDownload(linkTransport()); }
 
-bool LoadDataFromVesk_USB() { return runDownload(true); }
+bool LoadDataFromVesk_USB() { return runDownload(usbTransport()); }
 
 bool ReadDataChecksum() {
-  frmConnectVesk& window = linkWindow();
+  LinkEngine& link = linkEngine();
   if (LoadFromMemory == 0) {
-    if (!window.PrintAndInputVesk(QStringLiteral(":cl:sum:ok?"))) return false;
+    if (!link.PrintAndInputVesk(QStringLiteral(":cl:sum:ok?"))) return false;
     if (ReplyStr != QLatin1String("1")) return false;
   }
   const bool memory = LoadFromMemory == 1;
-  if (!window.PrintAndLineInputVesk(memory ? QStringLiteral(":mem:data:count?")
-                                           : QStringLiteral(":cl:sum?"))) {
+  if (!link.PrintAndLineInputVesk(memory ? QStringLiteral(":mem:data:count?")
+                                         : QStringLiteral(":cl:sum?"))) {
     return false;
   }
   const std::optional<int32_t> first = replyWhole(ReplyField[0], INT32_MIN, INT32_MAX);
@@ -377,33 +340,19 @@ void ShowConnectProgress(int32_t n) {
   if (BaseKind == BaseKindWexa) {
     text += QStringLiteral("  経過時間 ") + formatTime(nowDate() - LoadStartTime);
   }
-  linkWindow().Label1->setText(text);
-  pumpEvents();
+  if (LinkView* view = linkEngine().view()) view->setProgressText(text);
+  platform::letEventsRun();
 }
 
 void ShowProcessProgress(int32_t n, int32_t stepSize) {
   if (stepSize <= 0 || n % stepSize != 0) return;
   const int32_t phase = (n / stepSize) % 5;
-  linkWindow().Label1->setText(QStringLiteral("Processing data!") +
-                               QLatin1String(kProgressMarks[phase]));
-  pumpEvents();
+  if (LinkView* view = linkEngine().view())
+    view->setProgressText(QStringLiteral("Processing data!") +
+                          QLatin1String(kProgressMarks[phase]));
+  platform::letEventsRun();
 }
 
 void SetBusyPointer(bool done) {
-  frmConnectVesk& window = linkWindow();
-  if (done)
-    window.unsetCursor();
-  else
-    window.setCursor(Qt::WaitCursor);
-}
-
-void runAutomaticDownload() {
-  if (AutoStartLoad == 0) return;
-  frmConnectVesk& window = linkWindow();
-  window.tmrStart->stop();
-  waitCommFree();
-  LoadSucceeded = LoadDataFromVesk();
-  window.hide();
-  // The window goes once its timer tick has returned.
-  QTimer::singleShot(0, &window, [] { unloadLinkWindow(); });
+  if (LinkView* view = linkEngine().view()) view->setBusyPointer(!done);
 }

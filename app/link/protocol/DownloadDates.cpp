@@ -3,12 +3,11 @@
 #include <cmath>
 #include <optional>
 
+#include "app/link/protocol/LinkEngine.h"
+#include "app/link/protocol/LinkGlobals.h"
 #include "app/link/protocol/ReplyNumbers.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Tables.h"
-
-std::array<int16_t, 2> HeaderDateValid{-1, -1};
 
 namespace {
 
@@ -102,6 +101,6 @@ double startDateFrom(double date, bool dateValid, int16_t interval, int32_t mark
 double CalcStartDate(double date, int16_t interval, int32_t markerPos, int32_t chCount,
                      int16_t ringMode, int index, int32_t limit) {
   const bool valid = index < 0 || index > 1 || HeaderDateValid[static_cast<size_t>(index)] != 0;
-  if (!valid) date = linkWindow().AskStopDate();
+  if (!valid) date = linkEngine().AskStopDate();
   return startDateFrom(date, valid, interval, markerPos, chCount, ringMode, limit);
 }

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <span>
 
-// -1 when the last parsed header date (element 0 for the downloads) was
-// valid, 0 when the start date must come from the user's stop date.
-extern std::array<int16_t, 2> HeaderDateValid;
+#include "app/link/protocol/LinkGlobals.h"
+
+// Whether a header date was valid is kept in HeaderDateValid (LinkGlobals.h).
 
 // Samples lie `step` units apart; a unit is one second, or one minute for
 // intervals of 60 s and more (one day, marked 10000, is 1440 minutes).
@@ -36,7 +36,7 @@ bool ParseMemoryDate(double& date, std::span<QString, 6> fields, int index);
 // the words per sample, limit the word limit.
 double startDateFrom(double date, bool dateValid, int16_t interval, int32_t markerPos,
                      int32_t chCount, int16_t ringMode, int32_t limit);
-// The same, asking the user for the stop date (the stop-date dialog of the
-// link window) when element index of HeaderDateValid marks the date invalid.
+// The same, asking the user for the stop date (the stop-date window, through
+// the link's view) when element index of HeaderDateValid marks the date invalid.
 double CalcStartDate(double date, int16_t interval, int32_t markerPos, int32_t chCount,
                      int16_t ringMode, int index, int32_t limit);

@@ -1,25 +1,9 @@
 #pragma once
-// What the next download reads and where it stores: the two source headers
-// of the recording and the download selection that the load dialogs set and
-// the information readers complete on every pass.
-#include <array>
-#include <cstdint>
-
-#include "app/shell/ChData.h"
-
-// The two source headers of the current download: record 0 for source CH1,
-// record 1 for source CH2.
-extern std::array<ChannelHeader, 2> LoggerChInfo;
-
-extern int16_t LoadFromMemory;  // 1 = a memory entry of the base or adapter, 0 = the logger
-extern int16_t MemoryEntryNo;   // memory entry 0..31
-extern int16_t LoadSensorKind;  // LoggerType code of the source
-extern uint8_t LoadChCount;     // 1 CH1 only, 2 CH1 and CH2 interleaved, 3 CH2 only
-extern int16_t LoadRingMode;    // 0 one-time recording, any other value endless
-extern std::array<int16_t, 2> LoadSourceCh;  // True (-1) when source CH1 / CH2 is stored
-extern std::array<int16_t, 2> LoadDestCh;    // destination channel 1..16 of source CH1 / CH2
-// Channel selection of a clamp-type logger: 1 CH1, 2 CH2, 3 both.
-extern int16_t ClampChannel;
+// What the next download reads and where it stores: the download selection
+// that the load windows set and the information readers complete on every
+// pass (its globals are in LinkGlobals.h), and the logger kinds it tells
+// apart.
+#include "app/link/protocol/LinkGlobals.h"
 
 // True for the LoggerType codes of the loggers that answer the clamp queries.
 inline bool isClampType(int code) {

@@ -2,17 +2,12 @@
 
 #include <cmath>
 
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
-#include "app/link/transport/EventPump.h"
-#include "app/link/transport/UsbTransport.h"
-#include "app/link/ui/frmConnectVesk.h"
+#include "app/link/transport/LineTransport.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/DateTime.h"
-#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
-
-int16_t BaseKind = BaseKindUnknown;
-int16_t LoggerType = 0;
 
 namespace {
 
@@ -24,7 +19,7 @@ void warn(const QString& text) {
 
 // The reply to a query, or false after the no-response message.
 bool query(const QString& command) {
-  if (linkWindow().PrintAndInputVesk(command)) return true;
+  if (linkEngine().PrintAndInputVesk(command)) return true;
   showNoResponse();
   return false;
 }
@@ -77,10 +72,10 @@ QString loggerClockCommand(double now, int16_t baseKind) {
 }
 
 bool identifyBase() {
-  frmConnectVesk& link = linkWindow();
+  LinkEngine& link = linkEngine();
   if (!link.OpenCommAndWakeUpVesk()) return false;
   if (!link.PrintAndLineInputVesk(QStringLiteral("*IDN?"))) {
-    if (CommPortNo == CommPortUsb && UsbStatus == UsbStateNoDevice)
+    if (linkTransport().deviceMissing())
       showUsbNoResponse();
     else
       showNoResponse();
@@ -146,7 +141,7 @@ bool detectLoggerType() {
 }
 
 bool checkLoggerPlaced() {
-  if (!linkWindow().OpenCommAndWakeUpVesk()) return false;
+  if (!linkEngine().OpenCommAndWakeUpVesk()) return false;
   if (!query(QStringLiteral(":sensor?"))) return false;
   if (ReplyStr != QLatin1String("0")) return true;
   warn(QStringLiteral(
@@ -190,15 +185,4 @@ QString formatSerialNo(const QString& serial) {
   const double firstFour = leadingNumber(nine.left(4));
   if (firstFour >= 204) return QStringLiteral("20") + nine.left(2) + QLatin1Char('-') + nine;
   return QStringLiteral("20") + nine.left(2) + QLatin1Char('-') + nine.right(7);
-}
-
-void waitCommFree() {
-  while (LoggerBusy) {
-    pumpEvents();
-    pumpEventsAndSleep();
-  }
-}
-
-void clearReplyFields() {
-  for (int i = 0; i <= 15; ++i) ReplyField[static_cast<size_t>(i)].clear();
 }

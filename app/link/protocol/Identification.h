@@ -1,29 +1,25 @@
 #pragma once
 // Which base or adapter answers, which logger sits on the base, whether a
 // logger is there, and the clocks of base and logger; with the logger
-// serial-number display form and two small helpers of the link layer.
+// serial-number display form. (BaseKind and LoggerType are in LinkGlobals.h.)
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+
+#include "app/link/protocol/LinkGlobals.h"
 
 // BaseKind: 0 Vesk, 1 Vosa or Vuri, 3 the adapter Wexa, -1 none of them.
 inline constexpr int16_t BaseKindVesk = 0;
 inline constexpr int16_t BaseKindVosaVuri = 1;
 inline constexpr int16_t BaseKindWexa = 3;
 inline constexpr int16_t BaseKindUnknown = -1;
-extern int16_t BaseKind;
-// LoggerType: the logger on the base (0 none); also the sensor kind of the
-// channels a download produces.
-extern int16_t LoggerType;
 
 bool identifyBase();
 bool detectLoggerType();
 bool checkLoggerPlaced();
 bool setClocks(bool withLogger);
 QString formatSerialNo(const QString& serial);
-void waitCommFree();
-void clearReplyFields();
 
 // The clock that setClocks reads (the computer's local time, as a calendar
 // value). Tests replace it; an empty function restores the computer's clock.

@@ -1,13 +1,14 @@
 #include "app/link/protocol/InfoQueries.h"
 
+#include "app/link/protocol/LinkEngine.h"
+#include "app/link/protocol/LinkGlobals.h"
 #include "app/link/protocol/LinkMessages.h"
-#include "app/link/transport/SerialPort.h"
-#include "app/link/ui/frmConnectVesk.h"
+#include "app/link/transport/LineTransport.h"
 
 namespace inforeaders {
 
 QString askLine(const QString& command) {
-  if (!linkWindow().PrintAndInputVesk(command)) {
+  if (!linkEngine().PrintAndInputVesk(command)) {
     showNoResponse();
     throw NoReply{};
   }
@@ -15,7 +16,7 @@ QString askLine(const QString& command) {
 }
 
 void askFields(const QString& command) {
-  if (!linkWindow().PrintAndLineInputVesk(command)) {
+  if (!linkEngine().PrintAndLineInputVesk(command)) {
     showNoResponse();
     throw NoReply{};
   }
@@ -23,7 +24,7 @@ void askFields(const QString& command) {
 
 QString askTextLine(const QString& command) {
   QString text;
-  if (!linkWindow().RS_PrintVesk(command) || !readCommTextLine(text)) {
+  if (!linkEngine().RS_PrintVesk(command) || !readCommTextLine(text)) {
     showNoResponse();
     throw NoReply{};
   }

@@ -1,8 +1,8 @@
 #include "app/link/protocol/LinkMessages.h"
 
+#include "app/link/transport/LineTransport.h"
 #include "app/link/transport/SerialPort.h"
 #include "app/shell/AppTitle.h"
-#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -14,14 +14,7 @@ void warn(const QString& text, platform::Icon icon) {
 }  // namespace
 
 QString noResponseText(bool usb) {
-  if (usb)
-    return QStringLiteral(
-        " No response from Vuri or Wexa.  Check the following.\r\n\r\n"
-        "Is the cable properly connected?\r\n");
-  return QStringLiteral(
-      " No response from Vesk or Vosa or Wexa.  Check the following.\r\n\r\n"
-      "Is the cable properly connected?\r\n"
-      "Are you using the Cross Cable (reverse cable)?");
+  return (usb ? usbTransport() : serialTransport()).noResponseText();
 }
 
 QString usbNoResponseText() {
@@ -42,9 +35,7 @@ QString cannotOpenCommPortText() {
   return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
 }
 
-void showNoResponse() {
-  warn(noResponseText(CommPortNo == CommPortUsb), platform::Icon::Exclamation);
-}
+void showNoResponse() { warn(linkTransport().noResponseText(), platform::Icon::Exclamation); }
 
 void showUsbNoResponse() { warn(usbNoResponseText(), platform::Icon::Exclamation); }
 

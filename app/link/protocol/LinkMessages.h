@@ -2,7 +2,8 @@
 // The standard messages that every communicating part shows.
 #include <QString>
 
-// The texts, for the boxes below and for tests.
+// The texts, for the boxes below and for tests: the no-response warning of
+// the serial line or of USB.
 QString noResponseText(bool usb);
 QString usbNoResponseText();
 QString transferErrorText();
@@ -11,7 +12,7 @@ QString processErrorText();
 // and the system's reason (commOpenFailure).
 QString cannotOpenCommPortText();
 
-// The no-response warning of the selected transport.
+// The no-response warning of the line in force.
 void showNoResponse();
 // The warning when the USB library finds no device.
 void showUsbNoResponse();

@@ -9,10 +9,10 @@
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/InfoQueries.h"
 #include "app/link/protocol/InfoReaders.h"
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/ReplyNumbers.h"
-#include "app/link/transport/SerialPort.h"
-#include "app/link/ui/frmConnectVesk.h"
+#include "app/link/transport/LineTransport.h"
 #include "app/shell/Tables.h"
 
 namespace {
@@ -21,7 +21,7 @@ using inforeaders::askFields;
 using inforeaders::askLine;
 using inforeaders::askTextLine;
 
-frmConnectVesk& link() { return linkWindow(); }
+LinkEngine& link() { return linkEngine(); }
 
 // Fields 0..3 of a ":hilo?" reply into a header's alarm values.
 void takeAlarmFields(ChannelHeader& h) {

@@ -3,13 +3,13 @@
 #include <QString>
 
 #include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/AppTitle.h"
 #include "platform/MessageBox.h"
 
 int16_t stopLoggerIfRunning() {
-  frmConnectVesk& link = linkWindow();
+  LinkEngine& link = linkEngine();
   if (!link.PrintAndInputVesk(QStringLiteral(":status?"))) {
     showNoResponse();
     return LoggerStopError;
@@ -40,7 +40,7 @@ int16_t stopLoggerIfRunning() {
 }
 
 int16_t checkLoggerState() {
-  if (!linkWindow().PrintAndInputVesk(QStringLiteral(":sensor?"))) {
+  if (!linkEngine().PrintAndInputVesk(QStringLiteral(":sensor?"))) {
     showNoResponse();
     return LoggerStateFailed;
   }
@@ -54,4 +54,33 @@ int16_t checkLoggerState() {
     default:
       return LoggerStateFailed;
   }
+}
+
+bool prepareBaseLogger() {
+  auto warn = [](const QString& text) {
+    platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
+  };
+  const QString placeLogger =
+      QStringLiteral("Open LOGGER interval setting window and place LOGGER on COMMUNICATION BASE.");
+  if (!linkEngine().PrintAndInputVesk(QStringLiteral(":sensor?"))) {
+    showNoResponse();
+    return false;
+  }
+  if (ReplyStr == QLatin1String("0")) {
+    warn(placeLogger);
+    return false;
+  }
+  const int16_t state = stopLoggerIfRunning();
+  if (state == LoggerKeptRunning || state == LoggerStopError) return false;
+  if (!detectLoggerType()) return false;
+  if (LoggerType == 0) {
+    warn(placeLogger);
+    return false;
+  }
+  const bool functionKind = (LoggerType >= 2 && LoggerType <= 8) || LoggerType == 10;
+  if (functionKind && BaseKind == BaseKindVesk) {
+    warn(QStringLiteral("Use Vosa or Vuri to load Lagi, Lezo, Liku, Lomi measurement value."));
+    return false;
+  }
+  return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The question and stop sequence for a logger that is recording or waiting
 // for a scheduled start, shared by the logger download, the clock and the
-// power-save commands.
+// power-save commands; and the checks of a logger before its download.
 #include <cstdint>
 
 // Results of stopLoggerIfRunning.
@@ -26,3 +26,8 @@ inline constexpr int16_t LoggerStateFailed = 10;
 // just been stopped, 2 a logger the user keeps recording, 10 a failure
 // (already reported).
 int16_t checkLoggerState();
+
+// A first-family logger on the base, before its download: present, stopped
+// (with the user's agreement) and of a type this base can read. False after
+// its messages.
+bool prepareBaseLogger();

@@ -11,8 +11,6 @@
 #include "app/link/protocol/InfoReaders.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/ReplyNumbers.h"
-#include "app/link/transport/SerialPort.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/Tables.h"
 
 namespace {

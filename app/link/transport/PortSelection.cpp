@@ -1,8 +1,6 @@
 #include "app/link/transport/PortSelection.h"
 
-#include <QAction>
-#include <QWidget>
-
+#include "app/link/transport/LineTransport.h"
 #include "app/link/transport/SerialPort.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/RegistryValues.h"
@@ -16,6 +14,10 @@ void forceClose() {
 }
 
 }  // namespace
+
+LineTransport& linkTransport() {
+  return CommPortNo == CommPortUsb ? usbTransport() : serialTransport();
+}
 
 void selectCommPort(int16_t port) {
   if (port == CommPortUsb) {
@@ -37,17 +39,4 @@ QString commSelectItemName(int16_t port) {
   if (port == CommPortUsb) return QStringLiteral("mnuCommSelectUSB");
   if (port >= 0 && port <= 5) return QStringLiteral("mnuCommSelectCom%1").arg(port + 1);
   return QString();
-}
-
-void setCommPortChecks(QWidget* window) {
-  if (window == nullptr) return;
-  const QString checked = commSelectItemName(CommPortNo);
-  for (int16_t port :
-       {CommPortUsb, int16_t(0), int16_t(1), int16_t(2), int16_t(3), int16_t(4), int16_t(5)}) {
-    const QString name = commSelectItemName(port);
-    for (QAction* item : window->findChildren<QAction*>(name)) {
-      item->setCheckable(true);
-      item->setChecked(name == checked);
-    }
-  }
 }

@@ -2,9 +2,13 @@
 // How a reply line is taken apart, the same on both transports: fields are
 // separated by "," or ";", LF ends the reply, other control bytes are
 // skipped, and every other byte is one character of the code page.
+#include <QString>
+
+#include <array>
 #include <cstdint>
 
-#include "app/link/transport/SerialPort.h"
+inline constexpr int ReplyFieldCount = 71;
+using ReplyFieldArray = std::array<QString, ReplyFieldCount>;
 
 class ReplyFieldSplitter {
  public:

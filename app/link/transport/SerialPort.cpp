@@ -1,6 +1,8 @@
 #include "app/link/transport/SerialPort.h"
 
 #include <QByteArray>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,27 +14,17 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <thread>
+#include <optional>
 
-#include "app/link/transport/EventPump.h"
-#include "app/link/transport/LineTimeout.h"
 #include "app/link/transport/ReplyFields.h"
-#include "app/link/transport/UsbTransport.h"
 #include "app/shell/MainGlobals.h"
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
-
-int CommHandle = -1;
-bool CommPortOpen = false;
-int16_t CommOpenedPortNo = 0;
-CommSettingsRecord CommSettings;
-bool CommAbort = false;
 
 namespace {
 
 // The user's line of the last failed open.
 QString g_openFailure;
-
-bool usbSelected() { return CommPortNo == CommPortUsb; }
 
 speed_t speedOf(int32_t baud) {
   switch (baud) {
@@ -84,8 +76,11 @@ bool applySettings(int fd) {
 }
 
 // Writes all bytes within the write time-out: 2 ms per byte plus 2000 ms.
+// The wait for room in the output queue blocks in poll, not in the event
+// loop, so it is timed on the system's clock.
 bool writeAll(const QByteArray& bytes) {
   if (!CommPortOpen || CommHandle < 0) return false;
+  platform::noteClockActivity();
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(2000 + 2 * static_cast<int64_t>(bytes.size()));
   qsizetype done = 0;
@@ -110,27 +105,66 @@ void purgeOutput() {
   if (CommHandle >= 0) tcflush(CommHandle, TCOFLUSH);
 }
 
-// Reads one waiting byte; false when the read fails.
+// Reads one waiting byte; false when the read fails. A program that reads
+// is not idle, which a fake clock of the tests wants to know.
 bool readOneByte(uint8_t& byte) {
   for (;;) {
     const ssize_t n = ::read(CommHandle, &byte, 1);
-    if (n == 1) return true;
+    if (n == 1) {
+      platform::noteClockActivity();
+      return true;
+    }
     if (n < 0 && errno == EINTR) continue;
     return false;
   }
 }
 
-// Sleeps about a millisecond, or less when input arrives meanwhile.
-void waitForInput() {
+// A hung-up line reports itself readable for ever without holding a byte.
+bool lineHungUp() {
   pollfd p{CommHandle, POLLIN, 0};
-  const int rc = ::poll(&p, 1, 1);
-  // A hung-up line reports at once; sleep instead of spinning.
-  if (rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// The polling loop shared by the line and field readers: hands every byte to
-// `take` until it reports the end of the line. Pumps events once per poll.
+// The time-out a read sets itself: when it passes, the read is aborted as
+// the link's line time-out aborts it.
+class ReadTimeout {
+ public:
+  explicit ReadTimeout(int32_t milliseconds) {
+    if (milliseconds < 0) return;
+    timer_.emplace();
+    timer_->setSingleShot(true);
+    QObject::connect(&*timer_, &platform::ClockTimer::timeout, [] {
+      if (!CommAbort) abortCommRead();
+    });
+    timer_->start(milliseconds);
+  }
+
+ private:
+  std::optional<platform::ClockTimer> timer_;
+};
+
+// Waits in the event loop until input waits on the port, the read is
+// aborted, or the port cannot be asked any more; other events run meanwhile.
+// The port's descriptor wakes the wait when input comes.
+void waitForInput() {
+  QSocketNotifier input(static_cast<qintptr>(CommHandle), QSocketNotifier::Read);
+  // A hung-up line would wake the wait at once for ever: it is looked at
+  // again now and then instead.
+  QTimer retry;
+  retry.setInterval(10);
+  QObject::connect(&input, &QSocketNotifier::activated, [&] {
+    if (getCommInQueue() == 0 && lineHungUp()) {
+      input.setEnabled(false);
+      retry.start();
+    }
+  });
+  platform::waitUntil([] { return CommAbort || getCommInQueue() != 0; });
+  platform::noteClockActivity();
+}
+
+// The read loop shared by the readers: hands every byte to `take` until it
+// reports the end of the line. Events run after every byte, so that a
+// time-out fires even while bytes keep coming faster than they are read.
 template <typename Take>
 bool pollBytes(Take take) {
   for (;;) {
@@ -140,8 +174,8 @@ bool pollBytes(Take take) {
       uint8_t byte = 0;
       if (!readOneByte(byte)) return false;
       if (take(byte)) return true;
+      platform::letEventsRun();
     }
-    pumpEvents();
     if (CommAbort) {
       purgeComm();
       return false;
@@ -150,7 +184,124 @@ bool pollBytes(Take take) {
   }
 }
 
+bool serialReadLine(QString& text, int32_t timeoutMs) {
+  CommAbort = false;
+  const ReadTimeout timeout(timeoutMs);
+  text.clear();
+  return pollBytes([&text](uint8_t byte) {
+    if (byte == 10) return true;
+    if (byte > 31) text.append(platform::codePageByteChar(byte));
+    return false;
+  });
+}
+
+bool serialReadFields(ReplyFieldArray& fields, int32_t timeoutMs) {
+  CommAbort = false;
+  const ReadTimeout timeout(timeoutMs);
+  ReplyFieldSplitter splitter(fields);
+  return pollBytes([&splitter](uint8_t byte) { return splitter.feed(byte); });
+}
+
+bool serialReadByte(uint8_t& byte, int32_t timeoutMs) {
+  CommAbort = false;
+  const ReadTimeout timeout(timeoutMs);
+  for (;;) {
+    const int32_t waiting = getCommInQueue();
+    if (waiting < 0) return false;
+    if (waiting > 0) return readOneByte(byte);
+    if (CommAbort) {
+      purgeComm();
+      return false;
+    }
+    waitForInput();
+  }
+}
+
+bool serialReadTextLine(QString& text, int32_t timeoutMs) {
+  CommAbort = false;
+  const ReadTimeout timeout(timeoutMs);
+  QByteArray stored;
+  stored.reserve(TextLineMaxBytes);
+  bool sawCr = false;
+  bool complete = false;
+  const bool ended = pollBytes([&](uint8_t byte) {
+    if (byte == 13) {
+      sawCr = true;
+      return false;
+    }
+    if (byte == 10 && sawCr) {
+      complete = true;
+      return true;
+    }
+    if (stored.size() >= TextLineMaxBytes) return true;
+    stored.append(static_cast<char>(byte));
+    return false;
+  });
+  if (!ended || !complete) return false;
+  text = stored.isEmpty() ? QString() : platform::fromCodePage(stored);
+  return true;
+}
+
+bool serialWriteLineByChar(const QString& text) {
+  for (const QChar c : platform::withoutControlChars(text)) {
+    if (!writeAll(platform::charToCodePage(c))) purgeOutput();
+  }
+  if (writeAll(QByteArrayLiteral("\r\n"))) return true;
+  purgeOutput();
+  return false;
+}
+
+class SerialLine final : public LineTransport {
+ public:
+  bool open() override { return openCommPort(CommPortNo) == 1; }
+  bool isOpen() const override { return isCommPortOpen(); }
+  void close() override { closeCommPort(); }
+  void waitFree(const std::function<bool()>& busy) override {
+    platform::waitUntil([&busy] { return !busy(); });
+  }
+  bool needsWakeUp() const override { return true; }
+  bool wholeReplies() const override { return false; }
+  bool deviceMissing() const override { return false; }
+  QString noResponseText() const override {
+    return QStringLiteral(
+        " No response from Vesk or Vosa or Wexa.  Check the following.\r\n\r\n"
+        "Is the cable properly connected?\r\n"
+        "Are you using the Cross Cable (reverse cable)?");
+  }
+
+  bool writeLine(const QString& text) override {
+    purgeComm();
+    return writeCommLine(text);
+  }
+  bool writeLineByChar(const QString& text) override { return serialWriteLineByChar(text); }
+  bool requestData(const QString& command, const DataRequest&) override {
+    return writeLine(command);
+  }
+
+  bool readLine(QString& text, int32_t timeoutMs) override {
+    return serialReadLine(text, timeoutMs);
+  }
+  bool readFields(ReplyFieldArray& fields, int32_t timeoutMs) override {
+    return serialReadFields(fields, timeoutMs);
+  }
+  bool readByte(uint8_t& byte, int32_t timeoutMs) override {
+    return serialReadByte(byte, timeoutMs);
+  }
+  bool readTextLine(QString& text, int32_t timeoutMs) override {
+    return serialReadTextLine(text, timeoutMs);
+  }
+
+  int32_t bytesWaitingIn() const override { return getCommInQueue(); }
+  int32_t bytesWaitingOut() const override { return getCommOutQueue(); }
+  void purge() override { purgeComm(); }
+};
+
 }  // namespace
+
+LineTransport& serialTransport() {
+  static SerialLine line;
+  return line;
+}
 
 QString commDeviceName(int16_t port) {
   if (port < 0 || port > 5) return QString();
@@ -240,97 +391,10 @@ bool writeCommLine(const QString& text) {
   return false;
 }
 
-bool writeCommLineByChar(const QString& text) {
-  const QString clean = platform::withoutControlChars(text);
-  if (usbSelected()) {
-    QString line = clean;
-    return usbPrint(line);
-  }
-  for (const QChar c : clean) {
-    if (!writeAll(platform::charToCodePage(c))) purgeOutput();
-  }
-  if (writeAll(QByteArrayLiteral("\r\n"))) return true;
-  purgeOutput();
-  return false;
-}
-
 void purgeComm() {
   if (CommHandle < 0) return;
   tcflush(CommHandle, TCOFLUSH);
   tcflush(CommHandle, TCIFLUSH);
-}
-
-bool readCommLine(QString& text) {
-  if (usbSelected()) return usbReadLine(text);
-  CommAbort = false;
-  text.clear();
-  return pollBytes([&text](uint8_t byte) {
-    if (byte == 10) return true;
-    if (byte > 31) text.append(platform::codePageByteChar(byte));
-    return false;
-  });
-}
-
-bool readCommFields(ReplyFieldArray& fields) {
-  if (usbSelected()) return usbReadFields(fields);
-  CommAbort = false;
-  ReplyFieldSplitter splitter(fields);
-  return pollBytes([&splitter](uint8_t byte) { return splitter.feed(byte); });
-}
-
-bool readCommByte(uint8_t& byte) {
-  if (usbSelected()) return usbReadByte(byte);
-  CommAbort = false;
-  int32_t waiting = getCommInQueue();
-  if (waiting < 0) return false;
-  for (;;) {
-    if (waiting > 0) return readOneByte(byte);
-    pumpEvents();
-    if (CommAbort) {
-      purgeComm();
-      return false;
-    }
-    waitForInput();
-    waiting = getCommInQueue();
-    if (waiting < 0) return false;
-  }
-}
-
-bool readCommTextLine(QString& text) {
-  if (usbSelected()) return usbReadTextLine(text);
-  // A silent device must not hold the read for ever: it runs under the
-  // link's line time-out like every other reply read.
-  LineTimeoutScope timeout;
-  CommAbort = false;
-  QByteArray stored;
-  stored.reserve(TextLineMaxBytes);
-  bool sawCr = false;
-  bool complete = false;
-  // The shared loop lets events run after every byte: the time-out fires
-  // even while bytes keep coming faster than they are read (a flood of CRs,
-  // which are never stored, would otherwise hold the read for as long as it
-  // lasts).
-  const bool ended = pollBytes([&](uint8_t byte) {
-    if (byte == 13) {
-      sawCr = true;
-      return false;
-    }
-    if (byte == 10 && sawCr) {
-      complete = true;
-      return true;
-    }
-    if (stored.size() >= TextLineMaxBytes) return true;
-    stored.append(static_cast<char>(byte));
-    return false;
-  });
-  if (!ended || !complete) return false;
-  text = stored.isEmpty() ? QString() : platform::fromCodePage(stored);
-  return true;
-}
-
-void abortCommRead() {
-  CommAbort = true;
-  UsbStatus = UsbStateAborted;
 }
 
 int32_t getCommInQueue() {

@@ -2,18 +2,15 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include <cmath>
 
-#include "app/link/transport/UsbTransport.h"
-
-int32_t TimeOutTicks = 0;
+#include "platform/Clock.h"
 
 namespace {
 
 constexpr int kIntervalMs = 100;
-QPointer<QTimer> g_timer;
+QPointer<platform::ClockTimer> g_timer;
 
 void Timer_TimeOut_Timer() {
   ++TimeOutTicks;
@@ -25,12 +22,11 @@ void Timer_TimeOut_Timer() {
 
 }  // namespace
 
-QTimer* timeOutTimer() {
+platform::ClockTimer* timeOutTimer() {
   if (!g_timer) {
-    g_timer = new QTimer(QCoreApplication::instance());
+    g_timer = new platform::ClockTimer(QCoreApplication::instance());
     g_timer->setObjectName(QStringLiteral("Timer_TimeOut"));
-    g_timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(g_timer, &QTimer::timeout, &Timer_TimeOut_Timer);
+    QObject::connect(g_timer, &platform::ClockTimer::timeout, &Timer_TimeOut_Timer);
   }
   return g_timer;
 }
@@ -41,7 +37,7 @@ int32_t timeOutTickLimit() {
 
 void StartTimeOutTimer() {
   TimeOutTicks = 0;
-  QTimer* t = timeOutTimer();
+  platform::ClockTimer* t = timeOutTimer();
   t->stop();
   t->setInterval(kIntervalMs);
   t->start();

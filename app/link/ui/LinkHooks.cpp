@@ -10,6 +10,7 @@
 #include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/LoadFromBase.h"
 #include "app/link/ui/LoadFromLogger.h"
+#include "app/link/ui/PortMenu.h"
 #include "app/link/ui/StopDate.h"
 #include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/MainHooks.h"

@@ -8,18 +8,16 @@
 #include "app/link/MoxxRecords.h"
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/LoggerStop.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/link/ui/LoadFromBase.h"
-#include "app/link/ui/frmConnectVesk.h"
+#include "app/link/ui/CommandWindows.h"
 #include "app/link/ui/frmLoadLogger.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
-
-int16_t LoadFromLoggerResult = LoadResultNothing;
 
 namespace {
 
@@ -29,43 +27,15 @@ void warn(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
 }
 
-const QString PlaceLoggerText =
-    QStringLiteral("Open LOGGER interval setting window and place LOGGER on COMMUNICATION BASE.");
 const QString TransferFailedText =
     QStringLiteral("Error occurred during data transfer.\r\nCanceling data loading from LOGGER.");
-
-// A first-family logger on the base: present, stopped (with the user's
-// agreement) and of a type this base can read. False after its messages.
-bool prepareBaseLogger() {
-  if (!linkWindow().PrintAndInputVesk(QStringLiteral(":sensor?"))) {
-    showNoResponse();
-    return false;
-  }
-  if (ReplyStr == QLatin1String("0")) {
-    warn(PlaceLoggerText);
-    return false;
-  }
-  const int16_t state = stopLoggerIfRunning();
-  if (state == LoggerKeptRunning || state == LoggerStopError) return false;
-  if (!detectLoggerType()) return false;
-  if (LoggerType == 0) {
-    warn(PlaceLoggerText);
-    return false;
-  }
-  const bool functionKind = (LoggerType >= 2 && LoggerType <= 8) || LoggerType == 10;
-  if (functionKind && BaseKind == BaseKindVesk) {
-    warn(QStringLiteral("Use Vosa or Vuri to load Lagi, Lezo, Liku, Lomi measurement value."));
-    return false;
-  }
-  return true;
-}
 
 // The command inside its bracket: identifies the base or adapter and the
 // logger, sets the clocks, runs the load window, and shows in the graph what
 // was loaded or emptied; false when the command cancels (with "Canceling
 // loading data."), true when it went its way to the end.
 bool loadFromLogger() {
-  if (!linkWindow().OpenCommAndWakeUpVesk() || !identifyBase()) return false;
+  if (!linkEngine().OpenCommAndWakeUpVesk() || !identifyBase()) return false;
   const bool adapter = BaseKind == BaseKindWexa;
   if (adapter) {
     MoxxCond.Serial = 0;

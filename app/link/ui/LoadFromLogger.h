@@ -9,9 +9,9 @@
 
 class QWidget;
 
-// What the load-from-logger window reports: 0 loaded, 1 failed, 2 cancelled
-// (the values of LoadResultLoaded and its neighbours).
-extern int16_t LoadFromLoggerResult;
+// (What the load-from-logger window reports, LoadFromLoggerResult, is in
+// LinkGlobals.h.)
+#include "app/link/protocol/LinkGlobals.h"
 
 // The command (without the menu handler's bracket; it brackets the menus
 // itself too). The link time-out in force at its start is in force again at

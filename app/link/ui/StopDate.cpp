@@ -8,14 +8,13 @@
 #include <QPushButton>
 
 #include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkGlobals.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
 #include "platform/MessageBox.h"
-
-double StopDateInput = 0.0;
 
 namespace {
 

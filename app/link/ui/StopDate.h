@@ -1,7 +1,7 @@
 #pragma once
 // The stop-date dialog: asks when a measurement stopped, in six lists for
 // year, month, day, hour, minute and second, and can be left only with a
-// valid date, which it hands back in StopDateInput.
+// valid date, which it hands back in StopDateInput (LinkGlobals.h).
 #include <QDialog>
 
 #include <cstdint>
@@ -9,9 +9,6 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-
-// The stop date and time last accepted by the dialog (a calendar value).
-extern double StopDateInput;
 
 class frmStopDate : public QDialog {
   Q_OBJECT

@@ -1,4 +1,5 @@
-// The link window itself: its controls, timers, loading and unloading.
+// The link window itself: its controls, loading and unloading, and what it
+// shows for the link.
 #include "app/link/ui/frmConnectVesk.h"
 
 #include <QFont>
@@ -11,20 +12,13 @@
 #include "app/link/AdapterSupport.h"
 #include "app/link/protocol/Download.h"
 #include "app/link/protocol/Identification.h"
-#include "app/link/transport/LineTimeout.h"
-#include "app/link/transport/UsbTransport.h"
+#include "app/link/protocol/LinkGlobals.h"
+#include "app/link/ui/StopDate.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
-
-QString ReplyStr;
-ReplyFieldArray ReplyField;
-bool LinkTimedOut = false;
-bool LoggerBusy = false;
-int16_t WaitTicks = 0;
-int16_t WaitTickLimit = 0;
-bool AutoStartFromBase = false;
-bool LoadSucceeded = false;
+#include "platform/Clock.h"
+#include "platform/Modal.h"
 
 namespace {
 
@@ -47,23 +41,10 @@ frmConnectVesk::frmConnectVesk(QWidget* parent)
   cmd1 = new QPushButton(this);
   cmd1->setObjectName(QStringLiteral("cmd1"));
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  Timer1->setInterval(100);
-  Timer1->setTimerType(Qt::PreciseTimer);
-  connect(Timer1, &QTimer::timeout, this, &frmConnectVesk::Timer1_Timer);
-  Timer2 = new QTimer(this);
-  Timer2->setObjectName(QStringLiteral("Timer2"));
-  Timer2->setInterval(500);
-  tmrTimeOut = new QTimer(this);
-  tmrTimeOut->setObjectName(QStringLiteral("tmrTimeOut"));
-  // A time-out must not fire early, as a coarse timer may.
-  tmrTimeOut->setTimerType(Qt::PreciseTimer);
-  connect(tmrTimeOut, &QTimer::timeout, this, &frmConnectVesk::tmrTimeOut_Timer);
-  tmrStart = new QTimer(this);
+  tmrStart = new platform::ClockTimer(this);
   tmrStart->setObjectName(QStringLiteral("tmrStart"));
   tmrStart->setInterval(200);
-  connect(tmrStart, &QTimer::timeout, this, [] { runAutomaticDownload(); });
+  connect(tmrStart, &platform::ClockTimer::timeout, this, &frmConnectVesk::runAutomaticDownload);
 
   Form_Load();
 }
@@ -102,19 +83,15 @@ void frmConnectVesk::Form_Load() {
 
   if (AutoStartLoad != 0) tmrStart->start();
 
-  initCommState();
-  ConnectProgressPhase = -1000;
+  linkEngine().windowLoaded();
 }
 
 void frmConnectVesk::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   unsetCursor();
-  Timer1->stop();
-  Timer2->stop();
-  tmrTimeOut->stop();
   tmrStart->stop();
-  if (isCommPortOpen() || CommPortNo == CommPortUsb) RS_CommCloseVesk();
+  linkEngine().windowUnloaded();
 }
 
 void frmConnectVesk::reject() {
@@ -122,43 +99,41 @@ void frmConnectVesk::reject() {
     QDialog::reject();
     return;
   }
-  DownloadCancelled = true;
-  abortCommRead();
+  linkEngine().cancelDownload();
 }
 
-void frmConnectVesk::ArmLineTimeout(int32_t milliseconds) {
-  CommAbort = false;
-  tmrTimeOut->stop();
-  tmrTimeOut->setInterval(milliseconds);
-  tmrTimeOut->start();
+double frmConnectVesk::AskStopDate() {
+  frmStopDate dialog(this);
+  platform::execModal(dialog);
+  return StopDateInput;
 }
 
-void frmConnectVesk::DisarmLineTimeout() {
-  CommAbort = false;
-  tmrTimeOut->stop();
+void frmConnectVesk::showProgressWindow() { show(); }
+
+void frmConnectVesk::hideProgressWindow() { hide(); }
+
+void frmConnectVesk::setProgressText(const QString& text) { Label1->setText(text); }
+
+void frmConnectVesk::clearProgressNotices() {
+  Label2[0]->clear();
+  Label2[1]->clear();
 }
 
-void frmConnectVesk::tmrTimeOut_Timer() {
-  if (!CommAbort) abortCommRead();
+void frmConnectVesk::setBusyPointer(bool busy) {
+  if (busy)
+    setCursor(Qt::WaitCursor);
+  else
+    unsetCursor();
 }
 
-void frmConnectVesk::StartCountdown(int16_t limit) {
-  WaitTickLimit = limit;
-  WaitTicks = 0;
-  Timer1->start();
-}
-
-void frmConnectVesk::StartWakeUpWait() { StartCountdown(10); }
-void frmConnectVesk::StartDrainWait() { StartCountdown(30); }
-void frmConnectVesk::StopWait() { Timer1->stop(); }
-
-void frmConnectVesk::Timer1_Timer() {
-  if (CommAbort) return;
-  ++WaitTicks;
-  if (WaitTicks > WaitTickLimit) {
-    LinkTimedOut = true;
-    abortCommRead();
-  }
+void frmConnectVesk::runAutomaticDownload() {
+  if (AutoStartLoad == 0) return;
+  tmrStart->stop();
+  waitCommFree();
+  LoadSucceeded = LoadDataFromVesk();
+  hide();
+  // The window goes once its timer tick has returned.
+  QTimer::singleShot(0, this, [] { unloadLinkWindow(); });
 }
 
 frmConnectVesk& linkWindow() {
@@ -177,7 +152,6 @@ void unloadLinkWindow() {
   delete window;
 }
 
-LineTimeoutScope::LineTimeoutScope() { linkWindow().ArmLineTimeout(getLinkTimeoutMs()); }
-LineTimeoutScope::~LineTimeoutScope() {
-  if (isLinkWindowLoaded()) linkWindow().DisarmLineTimeout();
+void installLinkWindow() {
+  setLinkViewProvider([]() -> LinkView* { return &linkWindow(); });
 }

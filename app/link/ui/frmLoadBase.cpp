@@ -17,9 +17,11 @@
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/ui/CommandWindows.h"
 #include "app/link/ui/LoadFromBase.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
@@ -344,5 +346,5 @@ void frmLoadFromVesk::closeEvent(QCloseEvent* event) {
 void frmLoadFromVesk::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  if (isCommPortOpen()) linkWindow().RS_CommCloseVesk();
+  if (isCommPortOpen()) linkEngine().RS_CommCloseVesk();
 }

@@ -10,22 +10,24 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimer>
 
 #include "app/link/AdapterSupport.h"
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/InfoReaders.h"
+#include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/ui/CommandWindows.h"
 #include "app/link/ui/LoadFromBase.h"
 #include "app/link/ui/LoadFromLogger.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -89,10 +91,10 @@ frmLoadFromLogger::frmLoadFromLogger(QWidget* owner)
   connect(cmdLoadCancel, &QPushButton::clicked, this, &frmLoadFromLogger::cmdLoadCancel_Click);
   setFixedSize(twipsToPixelsX(5400), twipsToPixelsY(3060));
 
-  Timer1 = new QTimer(this);
+  Timer1 = new platform::ClockTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(KeepAliveIntervalMs);
-  connect(Timer1, &QTimer::timeout, this, &frmLoadFromLogger::Timer1_Timer);
+  connect(Timer1, &platform::ClockTimer::timeout, this, &frmLoadFromLogger::Timer1_Timer);
 
   opened_ = Form_Load();
 }
@@ -117,7 +119,7 @@ bool frmLoadFromLogger::Form_Load() {
   // Until a start or a cancel reports otherwise the window counts as cancelled.
   LoadFromLoggerResult = LoadResultCancelled;
 
-  frmConnectVesk& link = linkWindow();
+  LinkEngine& link = linkEngine();
   if (!isCommPortOpen() && !link.OpenComm()) {
     showCannotOpenCommPort();
     return false;
@@ -188,7 +190,7 @@ void frmLoadFromLogger::proposeDestinations() {
 }
 
 void frmLoadFromLogger::Timer1_Timer() {
-  if (!LoggerBusy) linkWindow().WakeupLogger();
+  if (!LoggerBusy) linkEngine().WakeupLogger();
 }
 
 void frmLoadFromLogger::setButtonsEnabled(bool enabled) {

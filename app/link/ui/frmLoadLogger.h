@@ -15,7 +15,10 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTimer;
+
+namespace platform {
+class ClockTimer;
+}
 
 class frmLoadFromLogger : public QDialog {
   Q_OBJECT
@@ -37,7 +40,7 @@ class frmLoadFromLogger : public QDialog {
   std::array<QComboBox*, 2> cboOutputCh{};
   QPushButton* cmdLoadStart = nullptr;
   QPushButton* cmdLoadCancel = nullptr;
-  QTimer* Timer1 = nullptr;  // keep-alive, 10 s
+  platform::ClockTimer* Timer1 = nullptr;  // keep-alive, 10 s
 
   void cmdLoadStart_Click();
   void cmdLoadCancel_Click();
