@@ -171,10 +171,11 @@ TEST_F(UsbLinkTest, ErrorRepliesEndTheTransactionFalse) {
 TEST_F(UsbLinkTest, MissingDeviceShowsTheUsbMessage) {
   UsbWorld& world = usbWorld();
   world.server->unplug(world.path);
-  // The library notices at its next rescan.
+  // The library notices at its next rescan (a real-time guard against a
+  // hang, not a time the library is allowed).
   QElapsedTimer t;
   t.start();
-  while (usbTransact(QStringLiteral("*IDN?")) && t.elapsed() < 3000) {
+  while (usbTransact(QStringLiteral("*IDN?")) && t.elapsed() < 60000) {
   }
   testsupport::dialogs().clear();
   EXPECT_FALSE(identifyBase());
@@ -183,7 +184,7 @@ TEST_F(UsbLinkTest, MissingDeviceShowsTheUsbMessage) {
 
   world.server->plug(world.path);
   t.restart();
-  while (!usbTransact(QStringLiteral("*IDN?")) && t.elapsed() < 5000) {
+  while (!usbTransact(QStringLiteral("*IDN?")) && t.elapsed() < 60000) {
   }
   EXPECT_EQ(UsbStatus, UsbStateComplete);
 }

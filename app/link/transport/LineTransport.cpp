@@ -17,6 +17,8 @@ bool readCommTextLine(QString& text) {
   return linkTransport().readTextLine(text, getLinkTimeoutMs());
 }
 
+void LineTransport::abort() { abortCommRead(); }
+
 void abortCommRead() {
   CommAbort = true;
   UsbStatus = UsbStateAborted;

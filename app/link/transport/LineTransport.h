@@ -68,6 +68,9 @@ class LineTransport {
   virtual int32_t bytesWaitingOut() const = 0;
   // Empties both queues.
   virtual void purge() = 0;
+  // Ends the running read (abortCommRead: the abort reaches a read on either
+  // line).
+  void abort();
 };
 
 // The line that CommPortNo selects: USB for CommPortUsb, else the serial port.
