@@ -205,4 +205,16 @@ TEST_F(SerialPortTest, ReadsOnAClosedPortFailAtOnce) {
   EXPECT_FALSE(writeCommLine(QStringLiteral("*IDN?")));
 }
 
+TEST_F(SerialPortTest, ReadOnAHungUpLineFailsWithoutWaitingForItsTimeOut) {
+  ASSERT_EQ(openCommPort(0), 1);
+  // The other side goes away: the line reports a hang-up and never a byte.
+  pty.reset();
+  setLinkTimeout(1);
+  QString text;
+  const int64_t start = platform::monotonicMs();
+  EXPECT_FALSE(readCommTextLine(text));
+  EXPECT_FALSE(readCommLine(text));
+  EXPECT_LT(msSince(start), 1000);
+}
+
 }  // namespace
