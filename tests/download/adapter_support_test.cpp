@@ -4,13 +4,13 @@
 // records.
 #include <gtest/gtest.h>
 
-#include "app/link/AdapterSupport.h"
-#include "app/link/AlarmTexts.h"
+#include "app/link/AdapterDownload.h"
 #include "app/link/BaseMemory.h"
 #include "app/link/DownloadSelection.h"
 #include "app/link/ReplyNumbers.h"
 #include "app/secondfamily/DownloadSupport.h"
-#include "app/secondfamily/SecondFamilyRecords.h"
+#include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamily/core/SecondFamilyRecords.h"
 #include "app/shell/ChData.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"

@@ -1,4 +1,4 @@
-#include "app/link/MoxxRecords.h"
+#include "app/secondfamily/core/MoxxRecords.h"
 
 MoxxCondition MoxxCond;
 MoxxDownloadInfo MoxxDlInfo;

@@ -2,8 +2,8 @@
 // The records of the second logger family that the downloads read and
 // write: one logger's measurement condition with its two channels, and what
 // a direct download learns from the logger's header reply. The family's own
-// windows, files and commands build on the same records; they sit here so
-// that the link, which the family uses, can reach them too.
+// windows, files and commands build on the same records; they sit in the
+// family's core, below the link, so that the link's downloads reach them too.
 //
 // Numbers are 16-bit signed unless a field says otherwise. A fixed text holds
 // the text, a carriage return and blanks up to its width; readers take the

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/link/MoxxRecords.h"
+#include "app/secondfamily/core/MoxxRecords.h"
 
 inline constexpr int WexaLoggerSlots = 32;
 

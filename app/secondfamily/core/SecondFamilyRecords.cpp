@@ -1,4 +1,4 @@
-#include "app/secondfamily/SecondFamilyRecords.h"
+#include "app/secondfamily/core/SecondFamilyRecords.h"
 
 WexaRegistry WexaReg;
 int16_t WexaFirmVer = 0;
