@@ -4,6 +4,7 @@
 #include "app/link/DownloadSelection.h"
 #include "app/link/ReplyNumbers.h"
 #include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 
 void convBcdTime2Str(std::array<QString, 6>& texts) {
   for (QString& text : texts) {

@@ -23,7 +23,7 @@
 #include "app/link/SerialPort.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"

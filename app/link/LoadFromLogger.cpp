@@ -13,7 +13,7 @@
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/link/frmLoadLogger.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"

@@ -12,7 +12,7 @@
 #include "app/link/ReplyNumbers.h"
 #include "app/link/SerialPort.h"
 #include "app/link/frmConnectVesk.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"
 
 namespace {

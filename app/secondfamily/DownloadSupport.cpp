@@ -7,6 +7,7 @@
 #include "app/link/InfoReaders.h"
 #include "app/link/ReplyNumbers.h"
 #include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/link/InfoReaders.h"
 #include "app/link/LinkMessages.h"
 #include "app/link/frmConnectVesk.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/DateTime.h"
 #include "tests/download/DownloadFixture.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -28,7 +28,7 @@
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/link/frmLoadLogger.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/shell/ChData.h"

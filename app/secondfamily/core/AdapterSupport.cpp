@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/BadReply.h"
 #include "app/shell/ChData.h"
 #include "app/shell/SampleValues.h"

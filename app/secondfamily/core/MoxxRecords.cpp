@@ -1,8 +1,5 @@
 #include "app/secondfamily/core/MoxxRecords.h"
 
-MoxxCondition MoxxCond;
-MoxxDownloadInfo MoxxDlInfo;
-
 QString makeFixedText(const QString& text, int width) {
   QString field = text.left(width);
   if (field.size() < width) field.append(QLatin1Char('\r'));

@@ -66,10 +66,6 @@ struct MoxxDownloadInfo {
   std::array<int16_t, MoxxHeaderFieldCount> HeaderField{};  // header fields 1..8, kept
 };
 
-// The logger in work and the header of the current direct download.
-extern MoxxCondition MoxxCond;
-extern MoxxDownloadInfo MoxxDlInfo;
-
 // A fixed text of the given width: the text cut to the width, then a
 // carriage return and blanks up to the width (no room for the carriage
 // return when the text fills the field).
