@@ -11,7 +11,7 @@
 #include <span>
 #include <thread>
 
-#include "app/link/AdapterSupport.h"
+#include "app/link/AdapterDownload.h"
 #include "app/link/DataStream.h"
 #include "app/link/DownloadDates.h"
 #include "app/link/DownloadSelection.h"
@@ -19,11 +19,11 @@
 #include "app/link/EventPump.h"
 #include "app/link/Identification.h"
 #include "app/link/InfoReaders.h"
-#include "app/link/MoxxRecords.h"
 #include "app/link/ReplyNumbers.h"
 #include "app/link/SerialPort.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"

@@ -2,8 +2,8 @@
 #include <exception>
 #include <span>
 
-#include "app/link/AlarmTexts.h"
 #include "app/link/BaseMemory.h"
+#include "app/link/DownloadAlarmTexts.h"
 #include "app/link/DownloadDates.h"
 #include "app/link/DownloadSelection.h"
 #include "app/link/Identification.h"

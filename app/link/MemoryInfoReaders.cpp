@@ -1,18 +1,18 @@
 // The readers of the memory entries of a communication base and of the adapter.
 #include <exception>
 
-#include "app/link/AdapterSupport.h"
-#include "app/link/AlarmTexts.h"
+#include "app/link/AdapterDownload.h"
 #include "app/link/BaseMemory.h"
+#include "app/link/DownloadAlarmTexts.h"
 #include "app/link/DownloadSelection.h"
 #include "app/link/Identification.h"
 #include "app/link/InfoQueries.h"
 #include "app/link/InfoReaders.h"
 #include "app/link/LinkMessages.h"
-#include "app/link/MoxxRecords.h"
 #include "app/link/ReplyNumbers.h"
 #include "app/link/SerialPort.h"
 #include "app/link/frmConnectVesk.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"
 
 namespace {

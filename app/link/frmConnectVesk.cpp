@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/link/AdapterSupport.h"
 #include "app/link/Download.h"
 #include "app/link/Identification.h"
 #include "app/link/LineTimeout.h"
 #include "app/link/UsbTransport.h"
+#include "app/secondfamily/core/AdapterSupport.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "app/link/AdapterSupport.h"
 #include "app/link/CommandSteps.h"
 #include "app/link/DownloadSelection.h"
 #include "app/link/Identification.h"
@@ -21,6 +20,7 @@
 #include "app/link/LoadFromBase.h"
 #include "app/link/LoadFromLogger.h"
 #include "app/link/frmConnectVesk.h"
+#include "app/secondfamily/core/AdapterSupport.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"

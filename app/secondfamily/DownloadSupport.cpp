@@ -2,11 +2,12 @@
 
 #include <optional>
 
-#include "app/link/AlarmTexts.h"
 #include "app/link/DownloadSelection.h"
 #include "app/link/Identification.h"
 #include "app/link/InfoReaders.h"
 #include "app/link/ReplyNumbers.h"
+#include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"
 
 namespace {

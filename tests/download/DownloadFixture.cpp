@@ -4,9 +4,9 @@
 #include "app/link/Download.h"
 #include "app/link/DownloadDates.h"
 #include "app/link/DownloadSelection.h"
-#include "app/link/MoxxRecords.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/ChData.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
@@ -34,8 +34,7 @@ void resetDownloadState() {
   HeaderDateValid = {-1, -1};
   DataSumInfo = {};
   FirstPassSum = {};
-  MoxxCond = MoxxCondition{};
-  MoxxDlInfo = MoxxDownloadInfo{};
+  resetSecondFamilyState();
   clearBaseMemoryTable();
   AutoStartLoad = 0;
   AutoStartFromBase = false;

@@ -1,7 +1,4 @@
-#include "app/link/AlarmTexts.h"
-
-#include "app/link/BaseMemory.h"
-#include "app/link/DownloadSelection.h"
+#include "app/secondfamily/core/AlarmTexts.h"
 
 namespace {
 
@@ -27,20 +24,4 @@ QString codeAlarmText(int16_t value, int16_t alarmDp) {
 QString moxxAlarmText(int16_t mantissa, int16_t decimals) {
   if (decimals < 0 || decimals > 3) return QString();
   return codeAlarmText(mantissa, static_cast<int16_t>(3 - decimals));
-}
-
-void formatLoggerAlarmText() {
-  for (ChannelHeader& h : LoggerChInfo) {
-    h.AlarmHiStr = codeAlarmText(h.AlarmHiInt, h.AlarmDp);
-    h.AlarmLoStr = codeAlarmText(h.AlarmLoInt, h.AlarmDp);
-  }
-}
-
-void formatMemoryAlarmText(uint8_t entry) {
-  if (!isMemoryEntryNo(entry)) return;
-  BaseMemoryEntry& e = BaseMemoryTable[entry];
-  for (size_t k = 0; k < 2; ++k) {
-    e.AlarmHiStr[k] = codeAlarmText(e.AlarmHiInt[k], e.AlarmDp[k]);
-    e.AlarmLoStr[k] = codeAlarmText(e.AlarmLoInt[k], e.AlarmDp[k]);
-  }
 }
