@@ -23,7 +23,8 @@ void placeTwips(QWidget* w, int left, int top, int width, int height);
 
 // The control font: UiFontName in UiFontSize points. Until start-up has chosen
 // it (UiFontSize 0) a control keeps the face and size it inherits, unless the
-// window names unsetPoints: then it shows UiFontName, even empty, in that size.
+// window names unsetPoints: then it shows UiFontName, even empty, in that size
+// (the link windows name 9).
 QFont uiFont(int unsetPoints = 0);
 // The control font in the fixed-pitch face FixedFontName.
 QFont uiFixedFont();
@@ -49,7 +50,9 @@ class ControlFont {
   QFont font_;
 };
 
-// Names a new control and gives it its font (the kit's calls below use it).
+// Names a new control and gives it its font: what the calls below do after
+// making the control, and what a window calls for a control whose constructor
+// takes more than its parent (a scroll bar's orientation, a grid's size).
 void nameControl(QWidget* control, const QString& name, const ControlFont& font);
 
 // A new control of class W, child of parent, with the object name name and

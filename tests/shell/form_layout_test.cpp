@@ -85,7 +85,7 @@ TEST_F(FormKit, AWindowPassesItsOwnFontOrNone) {
   EXPECT_EQ(inherited->font().pointSize(), 11);
 }
 
-TEST_F(FormKit, ControlFontBeforeAndAfterStartUpChoosesIt) {
+TEST_F(FormKit, ControlFontsBeforeAndAfterStartUpChoosesThem) {
   EXPECT_EQ(uiFont().family(), QStringLiteral("MS Sans Serif"));
   EXPECT_EQ(uiFont().pointSize(), 8);
   EXPECT_EQ(uiFont(9).pointSize(), 8);  // a size is chosen: it wins
