@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,15 +78,15 @@ frmAskSerial::frmAskSerial(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmAskSerial"));
   setModal(true);
+  // This window has its own faces and sizes, whatever the control font is.
   QFont small(QStringLiteral("Arial"));
   small.setPointSizeF(9.75);
-  QFont large(QStringLiteral("Arial"), 12);
+  const QFont large(QStringLiteral("Arial"), 12);
 
-  Label1 = plainLabel(this, QStringLiteral("Label1"));
-  Label1->setFont(small);
-  placeTwips(Label1, 120, 120, 4335, 495);
-  cboSerial = new QComboBox(this);
-  cboSerial->setObjectName(QStringLiteral("cboSerial"));
+  Label1 = plainLabel(this, QStringLiteral("Label1"), 120, 120, 4335, 495, small);
+  // The list's edit field is made first and then follows the list's font and
+  // place.
+  cboSerial = addControl<QComboBox>(this, QStringLiteral("cboSerial"), kInheritedFont);
   cboSerial->setEditable(true);
   cboSerial->setInsertPolicy(QComboBox::NoInsert);
   cboSerial->setFont(large);
@@ -95,19 +94,14 @@ frmAskSerial::frmAskSerial(QWidget* owner)
   // Keys reach the list first (it passes them on to its edit field).
   cboSerial->installEventFilter(this);
   cboSerial->lineEdit()->installEventFilter(this);
-  Label3 = plainLabel(this, QStringLiteral("Label3"));
-  Label3->setFont(small);
-  placeTwips(Label3, 1320, 1000, 2895, 375);
-  Label2 = plainLabel(this, QStringLiteral("Label2"));
-  Label2->setFont(large);
+  Label3 = plainLabel(this, QStringLiteral("Label3"), 1320, 1000, 2895, 375, small);
+  Label2 = plainLabel(this, QStringLiteral("Label2"), 120, 480, 4455, 855, large);
   Label2->setAlignment(Qt::AlignCenter);
-  placeTwips(Label2, 120, 480, 4455, 855);
-  cmdOk = new QPushButton(QStringLiteral("OK"), this);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  placeTwips(cmdOk, 600, 1440, 1215, 495);
-  cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  placeTwips(cmdCancel, 2640, 1440, 1215, 495);
+  cmdOk = addControl<QPushButton>(this, QStringLiteral("cmdOk"), QStringLiteral("OK"), 600, 1440,
+                                  1215, 495, kInheritedFont);
+  cmdCancel =
+      addControl<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("キャンセル"), 2640,
+                              1440, 1215, 495, kInheritedFont);
   for (QPushButton* b : {cmdOk, cmdCancel}) b->setAutoDefault(false);
   setFixedSize(twipsToPixelsX(4680), twipsToPixelsY(2055));
 

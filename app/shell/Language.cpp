@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "app/shell/FormLayout.h"
 #include "app/shell/GraphRecords.h"
 
 int16_t EnglishMode = 0;
@@ -68,11 +69,13 @@ bool fileExists(const QString& path) {
 
 void setFormFont(QWidget* window) {
   if (!window) return;
+  // Each control keeps what it set of its font beyond face and size.
+  const QFont font = uiFont();
   for (QWidget* control : window->findChildren<QWidget*>()) {
-    QFont font = control->font();
-    font.setFamily(UiFontName);
-    if (UiFontSize > 0) font.setPointSize(UiFontSize);
-    control->setFont(font);
+    const QFont own = control->font();
+    QFont merged = font.resolve(own);
+    merged.setResolveMask(font.resolveMask() | own.resolveMask());
+    control->setFont(merged);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/MainHooks.h"
 
@@ -33,8 +34,7 @@ void collectActions(QMenu* menu, QList<QAction*>& out) {
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(AppTitle);
-  mdi_ = new QMdiArea(this);
-  mdi_->setObjectName(QStringLiteral("mdiArea"));
+  mdi_ = addControl<QMdiArea>(this, QStringLiteral("mdiArea"), kInheritedFont);
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
