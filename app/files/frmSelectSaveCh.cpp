@@ -10,10 +10,9 @@
 
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
-#include "app/graph/FormGraph.h"
-#include "app/graph/GraphWindowHost.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/GraphService.h"
 #include "platform/MessageBox.h"
 
 int16_t SaveKind = 0;
@@ -41,11 +40,6 @@ void selectOption(const std::array<QRadioButton*, 3>& buttons, int index) {
   for (QRadioButton* b : buttons) b->setAutoExclusive(false);
   for (int i = 0; i < 3; ++i) buttons[static_cast<size_t>(i)]->setChecked(i == index);
   for (QRadioButton* b : buttons) b->setAutoExclusive(true);
-}
-
-bool graphWindowVisible() {
-  const FormGraph* graph = graphWindow();
-  return graph != nullptr && graph->isVisible();
 }
 
 }  // namespace
@@ -160,7 +154,7 @@ void frmSelectSaveCh::Form_Load() {
 
   Option1[0]->setChecked(true);
   Option1_Click();
-  Option1[1]->setEnabled(graphWindowVisible());
+  Option1[1]->setEnabled(graphService().isGraphVisible());
 
   placeTwips(Frame1, 120, 2040, 3855, 1215);
   placeTwips(chkTime, 120, 1250, 2600, 300);

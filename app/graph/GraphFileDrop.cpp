@@ -3,12 +3,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/shell/MainHooks.h"
-
-GraphFileOpener& graphFileOpener() {
-  static GraphFileOpener opener;
-  return opener;
-}
+#include "app/shell/FileService.h"
 
 QString singleDroppedFile(const QMimeData* data) {
   if (!data || !data->hasUrls()) return {};
@@ -20,9 +15,6 @@ QString singleDroppedFile(const QMimeData* data) {
 bool openDroppedFile(const QMimeData* data) {
   const QString name = singleDroppedFile(data);
   if (name.isEmpty()) return false;
-  if (GraphFileOpener& opener = graphFileOpener())
-    opener(name);
-  else
-    callHook(mainHooks().files.OpenDropFile, name);
+  fileService().openAfterDrop(name);
   return true;
 }

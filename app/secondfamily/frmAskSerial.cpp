@@ -16,7 +16,6 @@
 
 #include "app/link/DownloadSelection.h"
 #include "app/link/LinkMessages.h"
-#include "app/link/LoadFromLogger.h"
 #include "app/link/MoxxRecords.h"
 #include "app/link/ReplyNumbers.h"
 #include "app/link/UsbTransport.h"
@@ -26,6 +25,7 @@
 #include "app/secondfamily/SerialCheck.h"
 #include "app/secondfamily/SerialLists.h"
 #include "app/shell/AppTitle.h"
+#include "app/shell/AskSerialWindowService.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
@@ -273,9 +273,19 @@ void frmAskSerial::showLoggerPreview() {
   Label3->setText(text);
 }
 
-void installAskSerialWindow() {
-  setAskSerialWindow([](QWidget* owner) {
+namespace {
+
+class AskSerialWindow final : public AskSerialWindowService {
+ public:
+  void showAskSerialWindow(QWidget* owner) override {
     frmAskSerial dialog(owner);
     platform::execModal(dialog);
-  });
+  }
+};
+
+}  // namespace
+
+void installAskSerialWindow() {
+  static AskSerialWindow service;
+  installAskSerialWindowService(&service);
 }
