@@ -12,9 +12,9 @@
 #include "app/files/TableCommands.h"
 #include "app/files/frmFileAccess.h"
 #include "app/files/frmSelectSaveCh.h"
-#include "app/graph/GraphFileDrop.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/DroppedFile.h"
 #include "app/shell/FileService.h"
 #include "app/shell/GraphService.h"
 #include "app/shell/MainGlobals.h"
@@ -263,23 +263,29 @@ void mnuFileSaveSub() {
   if (graphLoadedHere) graphService().unloadGraph();
 }
 
-void FileCommandService::OpenDropFile(const QString& fileName) { ::OpenDropFile(fileName); }
+namespace {
 
-void FileCommandService::openAfterDrop(const QString& fileName) { ::openAfterDrop(fileName); }
+// The file service: the commands of this module and of the data tables.
+class FileCommandService final : public FileService {
+ public:
+  void OpenDropFile(const QString& fileName) override { ::OpenDropFile(fileName); }
+  void openAfterDrop(const QString& fileName) override { ::openAfterDrop(fileName); }
+  void mnuFileOpenSub() override { ::mnuFileOpenSub(); }
+  void mnuFileSaveSub() override { ::mnuFileSaveSub(); }
+  // Printing, page set-up, reordering and deleting are not there yet: their
+  // entries do nothing.
+  void mnuFilePrintDataSub() override {}
+  void mnuFilePageSetupSub() override {}
+  void mnuFilePrintSub() override {}
+  void mnuProcessMoveSub() override {}
+  void mnuProcessDeleteSub() override {}
+  void mnuDataAllLoadSub() override { ::mnuDataAllLoadSub(); }
+  void mnuDataAllUnloadSub() override { ::mnuDataAllUnloadSub(); }
+  void mnuDataList_Click(int16_t ch) override { ::mnuDataList_Click(ch); }
+  void RedrawAllCHData() override { ::RedrawAllCHData(); }
+};
 
-void FileCommandService::mnuFileOpenSub() { ::mnuFileOpenSub(); }
-void FileCommandService::mnuFileSaveSub() { ::mnuFileSaveSub(); }
-// Printing, page set-up, reordering and deleting are not there yet: their
-// entries do nothing.
-void FileCommandService::mnuFilePrintDataSub() {}
-void FileCommandService::mnuFilePageSetupSub() {}
-void FileCommandService::mnuFilePrintSub() {}
-void FileCommandService::mnuProcessMoveSub() {}
-void FileCommandService::mnuProcessDeleteSub() {}
-void FileCommandService::mnuDataAllLoadSub() { ::mnuDataAllLoadSub(); }
-void FileCommandService::mnuDataAllUnloadSub() { ::mnuDataAllUnloadSub(); }
-void FileCommandService::mnuDataList_Click(int16_t ch) { ::mnuDataList_Click(ch); }
-void FileCommandService::RedrawAllCHData() { ::RedrawAllCHData(); }
+}  // namespace
 
 void installFileServices() {
   static FileCommandService commands;

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "app/shell/FileService.h"
-
 class QWidget;
 
 // The Open command's body: the open dialog, then the load job.
@@ -26,26 +24,9 @@ int16_t askSaveFile();
 // 1 when the name ends in the second format's extension (any case), else 0.
 int16_t secondFormatFlag(const QString& fileName);
 
-// The file service of the commands above and of the data tables.
-class FileCommandService : public FileService {
- public:
-  void OpenDropFile(const QString& fileName) override;
-  void openAfterDrop(const QString& fileName) override;
-  void mnuFileOpenSub() override;
-  void mnuFileSaveSub() override;
-  void mnuFilePrintDataSub() override;
-  void mnuFilePageSetupSub() override;
-  void mnuFilePrintSub() override;
-  void mnuProcessMoveSub() override;
-  void mnuProcessDeleteSub() override;
-  void mnuDataAllLoadSub() override;
-  void mnuDataAllUnloadSub() override;
-  void mnuDataList_Click(int16_t ch) override;
-  void RedrawAllCHData() override;
-};
-
-// Installs what the file module provides: the file service above and the
-// job window's progress (installFileJobProgress). Run once at start-up.
+// Installs what the file module provides: the file service (the commands
+// above and the data tables' commands) and the job window's progress
+// (installFileJobProgress). Run once at start-up.
 void installFileServices();
 // Lets the main window take a drop of one file as OpenDropFile.
 void acceptFileDrops(QWidget* mainWindow);
