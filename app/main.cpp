@@ -35,13 +35,14 @@ int main(int argc, char** argv) {
   if (!words.isEmpty()) words.removeFirst();
   setCommandLine(words);
 
-  // Each subsystem fills its own part of the main window's hooks.
-  installLinkHooks();
+  // Each module installs the services it provides to the others, once; the
+  // order does not matter.
+  installLinkServices();
   installAskSerialWindow();
-  installGraphHooks();
+  installGraphServices();
   installConditionWindow();
   installProcessingWindows();
-  installFileCommands();
+  installFileServices();
 
   frmMain window;
   acceptFileDrops(&window);

@@ -17,7 +17,7 @@
 #include "app/files/frmSelectSaveCh.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/FormLayout.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/JobProgressService.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -70,21 +70,13 @@ PBarRate pbarRate(int max) {
   return {500, 1000};
 }
 
-// The channel model's progress goes to the job window; the graph's services
-// stay as they were.
-class FileJobServices final : public ShellServices {
+// The progress of the channel model and the file code goes to the job
+// window that runs now, if any.
+class FileJobProgress final : public JobProgressService {
  public:
-  explicit FileJobServices(ShellServices* previous) : previous_(previous) {}
-  bool isGraphLoaded() override { return previous_->isGraphLoaded(); }
-  void loadGraph() override { previous_->loadGraph(); }
-  void initGraphCh(int16_t ch, int16_t mode) override { previous_->initGraphCh(ch, mode); }
-  void chSetJob(int16_t mode) override { previous_->chSetJob(mode); }
   void setPBar(int16_t num, int16_t max) override {
     if (frmFileAccess* window = frmFileAccess::current()) window->SetPBar(num, max);
   }
-
- private:
-  ShellServices* previous_;
 };
 
 }  // namespace
@@ -321,9 +313,7 @@ void showFileJobWindow(QWidget* owner) {
   platform::execModal(window);
 }
 
-void installFileJobServices() {
-  static FileJobServices* services = nullptr;
-  if (services) return;
-  services = new FileJobServices(&shellServices());
-  setShellServices(services);
+void installFileJobProgress() {
+  static FileJobProgress progress;
+  installJobProgressService(&progress);
 }

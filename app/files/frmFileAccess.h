@@ -88,6 +88,6 @@ int pbarInterval(int max);
 // by owner (the main window when nullptr).
 void showFileJobWindow(QWidget* owner = nullptr);
 
-// The progress of the channel model's time-stamp rebuilding goes to the job
-// window; installed once at start-up (keeps the graph's services in force).
-void installFileJobServices();
+// Installs the job window as the job-progress service: the progress of the
+// channel model's time-stamp rebuilding and of the file code goes to it.
+void installFileJobProgress();

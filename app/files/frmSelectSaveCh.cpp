@@ -9,11 +9,10 @@
 #include <QRadioButton>
 
 #include "app/files/FileJob.h"
-#include "app/graph/FormGraph.h"
-#include "app/graph/GraphWindowHost.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
+#include "app/shell/GraphService.h"
 #include "platform/MessageBox.h"
 
 int16_t SaveKind = 0;
@@ -37,11 +36,6 @@ void selectOption(const std::array<QRadioButton*, 3>& buttons, int index) {
   for (QRadioButton* b : buttons) b->setAutoExclusive(false);
   for (int i = 0; i < 3; ++i) buttons[static_cast<size_t>(i)]->setChecked(i == index);
   for (QRadioButton* b : buttons) b->setAutoExclusive(true);
-}
-
-bool graphWindowVisible() {
-  const FormGraph* graph = graphWindow();
-  return graph != nullptr && graph->isVisible();
 }
 
 }  // namespace
@@ -142,7 +136,7 @@ void frmSelectSaveCh::Form_Load() {
 
   Option1[0]->setChecked(true);
   Option1_Click();
-  Option1[1]->setEnabled(graphWindowVisible());
+  Option1[1]->setEnabled(graphService().isGraphVisible());
 
   chkTime->setText(QStringLiteral("Start time is arranged"));
   lblStdCh->setText(QStringLiteral("Standard CH"));

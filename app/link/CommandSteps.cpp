@@ -7,9 +7,8 @@
 #include "app/link/SerialPort.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/shell/ChData.h"
+#include "app/shell/GraphService.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
-#include "app/shell/ShellServices.h"
 #include "app/shell/frmMain.h"
 #include "platform/Modal.h"
 
@@ -57,7 +56,7 @@ void showLoadedChannels() {
   if (!main) return;
   main->RedrawAllCHData();
   main->ShowGraphWindow(false);
-  callHook(mainHooks().graph.autosetTYAxis);
+  graphService().autosetTYAxis();
 }
 
 std::array<bool, 16> heldChannels() {
@@ -73,9 +72,9 @@ void showLostChannels(const std::array<bool, 16>& heldBefore) {
   frmMain* main = frmMain::instance();
   if (!main) return;
   main->RedrawAllCHData();
-  if (!shellServices().isGraphLoaded()) return;
+  if (!graphService().isGraphLoaded()) return;
   main->ShowGraphWindow(false);
-  callHook(mainHooks().graph.autosetTYAxis);
+  graphService().autosetTYAxis();
 }
 
 void runDownloadInLinkWindow() {

@@ -15,6 +15,7 @@
 #include "app/link/frmLoadLogger.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/AppTitle.h"
+#include "app/shell/AskSerialWindowService.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -22,8 +23,6 @@
 int16_t LoadFromLoggerResult = LoadResultNothing;
 
 namespace {
-
-AskSerialWindow g_askSerial;
 
 void warn(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
@@ -69,7 +68,7 @@ bool loadFromLogger() {
   const bool adapter = BaseKind == BaseKindWexa;
   if (adapter) {
     MoxxCond.Serial = 0;
-    if (g_askSerial) g_askSerial(frmMain::instance());
+    askSerialWindowService().showAskSerialWindow(frmMain::instance());
     QCoreApplication::processEvents();
     if (MoxxCond.Serial == 0) return false;
   } else if (!prepareBaseLogger()) {
@@ -100,8 +99,6 @@ bool loadFromLogger() {
 }
 
 }  // namespace
-
-void setAskSerialWindow(AskSerialWindow window) { g_askSerial = std::move(window); }
 
 void mnuLoadLoggerSub() {
   CommandMenuBracket bracket;

@@ -15,7 +15,6 @@
 
 #include "app/link/DownloadSelection.h"
 #include "app/link/LinkMessages.h"
-#include "app/link/LoadFromLogger.h"
 #include "app/link/ReplyNumbers.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
@@ -25,6 +24,7 @@
 #include "app/secondfamily/core/SerialCheck.h"
 #include "app/secondfamily/core/SerialLists.h"
 #include "app/shell/AppTitle.h"
+#include "app/shell/AskSerialWindowService.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
@@ -267,9 +267,19 @@ void frmAskSerial::showLoggerPreview() {
   Label3->setText(text);
 }
 
-void installAskSerialWindow() {
-  setAskSerialWindow([](QWidget* owner) {
+namespace {
+
+class AskSerialWindow final : public AskSerialWindowService {
+ public:
+  void showAskSerialWindow(QWidget* owner) override {
     frmAskSerial dialog(owner);
     platform::execModal(dialog);
-  });
+  }
+};
+
+}  // namespace
+
+void installAskSerialWindow() {
+  static AskSerialWindow service;
+  installAskSerialWindowService(&service);
 }

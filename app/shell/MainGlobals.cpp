@@ -5,3 +5,4 @@ int16_t AutoStartLoad = 0;
 int16_t ForceCommClose = 0;
 int16_t TableColorMode = 0;
 int16_t GraphSettingsLoaded = 0;
+double GraphStartDate = 0.0;

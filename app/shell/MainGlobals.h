@@ -16,3 +16,7 @@ extern int16_t TableColorMode;
 
 // True (-1) after a file load that read a graph view.
 extern int16_t GraphSettingsLoaded;
+
+// The graph's time origin: whole seconds on the time axis count from it. The
+// graph window sets it; until then it holds the zero date.
+extern double GraphStartDate;

@@ -25,11 +25,11 @@
 #include "app/shell/GraphRecords.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
 #include "app/shell/RegistryValues.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Services.h"
 
 // Readable failure output for texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -45,7 +45,7 @@ class FilesTest : public ::testing::Test {
     initDotTable();
     initAlarmJudgeTable();
     resetGlobals();
-    installFileJobServices();
+    installFileJobProgress();
   }
 
   void TearDown() override {
@@ -74,7 +74,7 @@ class FilesTest : public ::testing::Test {
     LoadPath.clear();
     SaveFileName.clear();
     SavePath.clear();
-    mainHooks() = MainHooks{};
+    testsupport::resetServices();
     fileJobHooks() = FileJobHooks{};
   }
 

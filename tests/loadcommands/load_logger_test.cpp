@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "app/files/TableCommands.h"
 #include "app/files/frmTable.h"
@@ -32,10 +33,11 @@
 #include "app/secondfamily/core/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FileService.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
 #include "tests/loadcommands/LoadFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Services.h"
 
 namespace {
 
@@ -60,6 +62,13 @@ std::vector<std::string> wirelessHeader(int count) {
   h[24] = "1";
   return h;
 }
+
+// The file module's part in a command: the open data tables follow the
+// channels.
+class TablesFollowChannels : public QuietFileService {
+ public:
+  void RedrawAllCHData() override { ::RedrawAllCHData(); }
+};
 
 class LoadFromLoggerTest : public LoadCommandTest {
  protected:
@@ -441,8 +450,9 @@ TEST_F(LoadFromLoggerTest, FailedDownloadOverAShownChannelTakesItOffTheGraphAndT
   ClassData* old = occupy(0);
   old->Title = QStringLiteral("Old");
   old->DataNum = 1;
-  const FileHooks savedFileHooks = mainHooks().files;
-  mainHooks().files.RedrawAllCHData = [] { RedrawAllCHData(); };
+  TablesFollowChannels tables;
+  std::optional<testsupport::ScopedService<FileService>> installed;
+  installed.emplace(installFileService, &tables);
   main->ShowGraphWindow(false);
   showTableForm(0);
   ASSERT_NE(graphWindow(), nullptr);
@@ -452,7 +462,7 @@ TEST_F(LoadFromLoggerTest, FailedDownloadOverAShownChannelTakesItOffTheGraphAndT
 
   // The stream stops short: the download fails and empties CH1.
   failedLoadOverCh1();
-  mainHooks().files = savedFileHooks;
+  installed.reset();
 
   EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("Failed to load data."));
   EXPECT_EQ(LoadFromLoggerResult, LoadResultNothing);
