@@ -11,7 +11,7 @@
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
 #include "app/files/frmFileAccess.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/GraphService.h"

@@ -21,7 +21,7 @@
 #include "app/graph/GamenWidget.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"

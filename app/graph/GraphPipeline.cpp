@@ -5,7 +5,7 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/graph/GridDrawing.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"

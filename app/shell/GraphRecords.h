@@ -50,3 +50,9 @@ struct GraphChSetting {
 extern GraphSettingsRecord SavedGraphSettings;
 // The per-channel settings between a save of the view and a restore.
 extern std::array<GraphChSetting, 16> GraphChSettings;
+
+// The value axis steps per division: entry k of the 1-2-5 ladder
+// 0.0001 .. 1000000000, as a Single. A stored view's value position is
+// numbered in steps of the coarsest entry.
+inline constexpr int ValueLadderCount = 40;
+float valueLadder(int k);

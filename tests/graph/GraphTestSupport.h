@@ -10,7 +10,7 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/GraphRecords.h"

@@ -1,9 +1,8 @@
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 
 #include <array>
 #include <cmath>
 
-#include "app/graph/GridSteps.h"
 #include "app/shell/RecordCodec.h"
 
 namespace {
