@@ -20,7 +20,7 @@
 #include "app/graph/GraphRecordIO.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/MainGlobals.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "app/files/frmFileAccess.h"
 #include "app/files/frmSelectLoadCh.h"
 #include "app/graph/GraphRecordIO.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"

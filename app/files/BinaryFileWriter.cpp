@@ -14,8 +14,8 @@
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphRecordIO.h"
 #include "app/graph/GraphWindowHost.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphWindowHost.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/MainHooks.h"

@@ -10,8 +10,8 @@
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
 #include "app/shell/GraphRecords.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
-#include "app/shell/ShellServices.h"
 
 using graphmath::saturatedDifference;
 

@@ -10,8 +10,8 @@
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
-#include "app/shell/ShellServices.h"
 
 using graphmath::toInteger;
 using graphmath::toLong;

@@ -14,7 +14,7 @@
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/link/frmLoadLogger.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"

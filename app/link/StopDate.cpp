@@ -8,11 +8,11 @@
 #include <QPushButton>
 
 #include "app/link/Identification.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 double StopDateInput = 0.0;

@@ -25,10 +25,10 @@
 #include "app/secondfamily/SecondFamilyFiles.h"
 #include "app/secondfamily/SerialCheck.h"
 #include "app/secondfamily/SerialLists.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 

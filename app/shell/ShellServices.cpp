@@ -1,7 +1,5 @@
 #include "app/shell/ShellServices.h"
 
-double GraphStartDate = 0.0;
-
 namespace {
 
 class QuietServices final : public ShellServices {

@@ -7,10 +7,6 @@
 // goes nowhere.
 #include <cstdint>
 
-// The graph's time origin: whole seconds on the time axis count from it. The
-// graph window sets it; until then it holds the zero date.
-extern double GraphStartDate;
-
 class ShellServices {
  public:
   virtual ~ShellServices() = default;

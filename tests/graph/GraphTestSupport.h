@@ -14,7 +14,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/GraphRecords.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/MainGlobals.h"
 
 namespace graphtest {
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/MainGlobals.h"

@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <array>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/IniFile.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/RegistryValues.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
