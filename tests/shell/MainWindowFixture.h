@@ -31,7 +31,7 @@ class MainWindowTest : public ::testing::Test {
     savedCwd_ = QDir::currentPath();
     platform::setProcessLister([] { return std::vector<platform::ProcessEntry>{}; });
     platform::setHelpResponder([this](const platform::HelpRequest& r) { help.push_back(r); });
-    resetGlobals();
+    resetShellState();
     MainHooks& h = mainHooks();
     h.link.loadLinkWindow = [this] { calls << "loadLinkWindow"; };
     h.link.unloadLinkWindow = [this] { calls << "unloadLinkWindow"; };
@@ -50,22 +50,11 @@ class MainWindowTest : public ::testing::Test {
 
   void TearDown() override {
     window.reset();
-    resetGlobals();
+    resetShellState();
     mainHooks() = MainHooks{};
     platform::setProcessLister({});
     platform::setHelpResponder({});
     QDir::setCurrent(savedCwd_);
-  }
-
-  static void resetGlobals() {
-    for (auto& slot : ChData) slot.reset();
-    CommPortNo = 0;
-    TableColorMode = 0;
-    GraphSettingsLoaded = 0;
-    PrinterSetting = 0;
-    AlwaysColorPrint = 0;
-    AlwaysMonochromePrint = 0;
-    ScaleDPCustom = 0;
   }
 
   // Makes the window and runs the start-up with these command-line words.

@@ -12,6 +12,7 @@
 #include "app/shell/ClassData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/IniFile.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/ShellServices.h"
 
@@ -51,16 +52,11 @@ class ChannelData : public ::testing::Test {
   void SetUp() override {
     services = FakeServices();
     setShellServices(&services);
-    for (auto& slot : ChData) slot.reset();
-    for (auto& h : ChHeader) h = ChannelHeader{};
-    GraphStartDate = 0.0;
-    ScaleDPCustom = 0;
+    resetShellState();
   }
   void TearDown() override {
     setShellServices(nullptr);
-    for (auto& slot : ChData) slot.reset();
-    GraphStartDate = 0.0;
-    ScaleDPCustom = 0;
+    resetShellState();
   }
 
   // A channel whose sample i has the value values[i], X = 10 * i seconds and
