@@ -10,7 +10,7 @@
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/setup/frmStart.h"
 #include "app/shell/AppIcon.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"

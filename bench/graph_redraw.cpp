@@ -20,6 +20,7 @@
 #include "app/shell/GraphRecordIO.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/MainGlobals.h"
 
 namespace {
 

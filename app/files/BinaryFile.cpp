@@ -12,13 +12,6 @@
 #include "app/shell/JobProgressService.h"
 #include "app/shell/Tables.h"
 
-MeasFileHeader MeasFileHead;
-std::array<MeasChHeader, 16> MeasChHeads{};
-std::array<MeasChHeaderV1, 16> MeasChHeadsV1{};
-std::vector<float> MeasSamples;
-GraphSettingsRecord LoadedGraphSettings;
-std::array<GraphChSetting, 16> LoadedGraphChSettings{};
-
 namespace {
 
 constexpr const char* ErrInvalidCall = "Invalid procedure call or argument";

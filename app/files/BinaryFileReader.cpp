@@ -12,7 +12,7 @@
 #include "app/files/frmFileAccess.h"
 #include "app/files/frmSelectLoadCh.h"
 #include "app/shell/GraphRecordIO.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/ChData.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"

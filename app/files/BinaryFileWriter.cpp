@@ -11,10 +11,10 @@
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
 #include "app/files/frmFileAccess.h"
-#include "app/shell/GraphRecordIO.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/GraphService.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {

@@ -15,14 +15,12 @@
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
 #include "app/files/frmSelectSaveCh.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/JobProgressService.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
-
-int16_t ImportSecondFormat = 0;
 
 FileJobHooks& fileJobHooks() {
   static FileJobHooks hooks;

@@ -11,12 +11,10 @@
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
-
-int16_t LoadChDialogMode = 0;
 
 namespace {
 

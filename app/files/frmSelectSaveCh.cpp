@@ -9,19 +9,11 @@
 #include <QRadioButton>
 
 #include "app/files/FileJob.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/GraphService.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
-
-int16_t SaveKind = 0;
-int16_t TextDelimiter = 0;
-int16_t PrintRangeMode = 0;
-int16_t ArrangeStartTime = 0;
-int16_t StandardCh = 0;
-std::array<int16_t, 16> StandardChMap{};
-int16_t ForceZeroSeconds = 0;
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "app/link/LoggerStop.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/InputHelpers.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {

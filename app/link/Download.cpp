@@ -24,7 +24,6 @@
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"

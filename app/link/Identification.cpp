@@ -6,7 +6,6 @@
 #include "app/link/LinkMessages.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"

@@ -8,7 +8,6 @@
 #include "app/link/StopDate.h"
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"

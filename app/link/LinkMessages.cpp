@@ -1,7 +1,6 @@
 #include "app/link/LinkMessages.h"
 
 #include "app/link/SerialPort.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 

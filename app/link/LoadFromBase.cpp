@@ -15,7 +15,7 @@
 #include "app/link/UsbTransport.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/link/frmLoadBase.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"

@@ -5,7 +5,7 @@
 #include "app/link/Identification.h"
 #include "app/link/LinkMessages.h"
 #include "app/link/frmConnectVesk.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 int16_t stopLoggerIfRunning() {

@@ -8,10 +8,10 @@
 #include <QPushButton>
 
 #include "app/link/Identification.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 double StopDateInput = 0.0;

@@ -19,7 +19,6 @@
 #include "app/link/LinkMessages.h"
 #include "app/link/LoadFromBase.h"
 #include "app/link/frmConnectVesk.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"

@@ -20,7 +20,6 @@
 #include "app/link/LoadFromLogger.h"
 #include "app/link/frmConnectVesk.h"
 #include "app/secondfamily/core/AdapterSupport.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"

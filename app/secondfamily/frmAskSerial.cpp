@@ -23,11 +23,11 @@
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SerialCheck.h"
 #include "app/secondfamily/core/SerialLists.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/AskSerialWindowService.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 

@@ -17,9 +17,6 @@
 #include "app/shell/JobProgressService.h"
 #include "app/shell/Tables.h"
 
-std::array<std::unique_ptr<ClassData>, ChannelCount> ChData;
-std::array<ChannelHeader, ChannelCount> ChHeader;
-
 namespace {
 
 void checkSlot(int ch) {

@@ -10,8 +10,6 @@
 #include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
 
-int16_t UntitledCount = 0;
-
 QString makeUntitledName() {
   ++UntitledCount;
   if (UntitledCount > 999) UntitledCount = 1;

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-GraphSettingsRecord SavedGraphSettings;
-std::array<GraphChSetting, 16> GraphChSettings{};
-
 float valueLadder(int k) {
   static const std::array<float, ValueLadderCount> ladder = [] {
     std::array<float, ValueLadderCount> v{};

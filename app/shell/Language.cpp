@@ -11,19 +11,6 @@
 #include "app/shell/FormLayout.h"
 #include "app/shell/GraphRecords.h"
 
-int16_t EnglishMode = 0;
-int16_t ResIdOffset = 0;
-QString TempUnitC;
-QString TempUnitF;
-QString RangeSep;
-QString UiFontName;
-int16_t UiFontSize = 0;
-QString FixedFontName;
-QString GraphFontName;
-int16_t GraphFontSize = 0;
-int16_t TwipsPerPixelX = 15;
-int16_t TwipsPerPixelY = 15;
-
 namespace {
 // The base font choice; empty until initUiSettings makes it.
 QString g_baseFontName;

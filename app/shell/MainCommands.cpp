@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/ConditionWindowService.h"
 #include "app/shell/FileService.h"

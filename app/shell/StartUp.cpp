@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/Help.h"

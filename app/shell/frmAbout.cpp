@@ -8,8 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/FormLayout.h"
+#include "app/shell/MainGlobals.h"
 
 #ifndef TELVYRA_VERSION_MAJOR
 #define TELVYRA_VERSION_MAJOR 1

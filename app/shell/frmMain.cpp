@@ -12,7 +12,6 @@
 
 #include <utility>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/LinkService.h"

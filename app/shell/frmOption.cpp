@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/FormLayout.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 frmOption::frmOption(QWidget* owner)

@@ -10,7 +10,6 @@
 #include "app/link/PortSelection.h"
 #include "app/link/SerialPort.h"
 #include "app/link/UsbTransport.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"

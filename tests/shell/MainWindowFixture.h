@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/MainGlobals.h"
@@ -63,7 +62,7 @@ class MainWindowTest : public ::testing::Test {
     savedCwd_ = QDir::currentPath();
     platform::setProcessLister([] { return std::vector<platform::ProcessEntry>{}; });
     platform::setHelpResponder([this](const platform::HelpRequest& r) { help.push_back(r); });
-    resetGlobals();
+    resetShellState();
     installLinkService(&link);
     installFileService(&files);
   }
@@ -71,21 +70,10 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     testsupport::resetServices();
     window.reset();
-    resetGlobals();
+    resetShellState();
     platform::setProcessLister({});
     platform::setHelpResponder({});
     QDir::setCurrent(savedCwd_);
-  }
-
-  static void resetGlobals() {
-    for (auto& slot : ChData) slot.reset();
-    CommPortNo = 0;
-    TableColorMode = 0;
-    GraphSettingsLoaded = 0;
-    PrinterSetting = 0;
-    AlwaysColorPrint = 0;
-    AlwaysMonochromePrint = 0;
-    ScaleDPCustom = 0;
   }
 
   // Makes the window and runs the start-up with these command-line words.

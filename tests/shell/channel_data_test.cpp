@@ -54,17 +54,12 @@ class ChannelData : public ::testing::Test {
     services = FakeServices();
     installGraphService(&services);
     installJobProgressService(&services);
-    for (auto& slot : ChData) slot.reset();
-    for (auto& h : ChHeader) h = ChannelHeader{};
-    GraphStartDate = 0.0;
-    ScaleDPCustom = 0;
+    resetShellState();
   }
   void TearDown() override {
     installGraphService(nullptr);
     installJobProgressService(nullptr);
-    for (auto& slot : ChData) slot.reset();
-    GraphStartDate = 0.0;
-    ScaleDPCustom = 0;
+    resetShellState();
   }
 
   // A channel whose sample i has the value values[i], X = 10 * i seconds and
