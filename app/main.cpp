@@ -6,12 +6,11 @@
 #include "app/files/FileCommands.h"
 #include "app/graph/GraphWindowHost.h"
 #include "app/link/ui/LinkHooks.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/processing/ProcessingWindows.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/setup/frmStart.h"
 #include "app/shell/AppIcon.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
@@ -36,15 +35,14 @@ int main(int argc, char** argv) {
   if (!words.isEmpty()) words.removeFirst();
   setCommandLine(words);
 
-  // Each subsystem fills its own part of the main window's hooks.
-  installLinkHooks();
-  // The link shows its progress and asks for stop dates in the link window.
-  installLinkWindow();
+  // Each module installs the services it provides to the others, once; the
+  // order does not matter.
+  installLinkServices();
   installAskSerialWindow();
-  installGraphHooks();
+  installGraphServices();
   installConditionWindow();
   installProcessingWindows();
-  installFileCommands();
+  installFileServices();
 
   frmMain window;
   acceptFileDrops(&window);

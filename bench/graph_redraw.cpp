@@ -17,10 +17,10 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/MainGlobals.h"
 
 namespace {
 

@@ -24,11 +24,46 @@ function(telvyra_static_library name)
   endif()
 endfunction()
 
+# telvyra_test_support(NAME FILES files... LIBS libs... [DEFINITIONS defs...])
+# The shared fixtures of one test folder as a library of their own, which
+# every test program that uses them links instead of compiling them again: a
+# static library when they have sources, an INTERFACE library when they are
+# headers only. The libraries and compile definitions the fixtures need are
+# passed on to the programs that link it. Call it before telvyra_test in the
+# same folder: these files are left out of the folder's own program.
+function(telvyra_test_support name)
+  cmake_parse_arguments(ARG "" "" "FILES;LIBS;DEFINITIONS" ${ARGN})
+  list(TRANSFORM ARG_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set(_has_cpp FALSE)
+  foreach(f IN LISTS ARG_FILES)
+    if(f MATCHES "\\.cpp$")
+      set(_has_cpp TRUE)
+    endif()
+  endforeach()
+  if(_has_cpp)
+    add_library(${name} STATIC ${ARG_FILES})
+    set(_scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE ${ARG_FILES})
+    set(_scope INTERFACE)
+  endif()
+  target_link_libraries(${name} ${_scope} ${ARG_LIBS} telvyra_testsupport GTest::gtest)
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${name} ${_scope} ${ARG_DEFINITIONS})
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY TELVYRA_TEST_SUPPORT_FILES ${ARG_FILES})
+endfunction()
+
 # telvyra_test(NAME FOLDER LIBS...)
-# One GoogleTest executable per test folder, from every *.cpp in it.
+# One GoogleTest executable per test folder, from every *.cpp in it that is
+# not part of the folder's test-support library.
 function(telvyra_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  get_property(_support DIRECTORY PROPERTY TELVYRA_TEST_SUPPORT_FILES)
+  if(_support)
+    list(REMOVE_ITEM _src ${_support})
+  endif()
   if(NOT _src)
     return()
   endif()

@@ -9,15 +9,8 @@
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/JobProgressService.h"
 #include "app/shell/Tables.h"
-
-MeasFileHeader MeasFileHead;
-std::array<MeasChHeader, 16> MeasChHeads{};
-std::array<MeasChHeaderV1, 16> MeasChHeadsV1{};
-std::vector<float> MeasSamples;
-GraphSettingsRecord LoadedGraphSettings;
-std::array<GraphChSetting, 16> LoadedGraphChSettings{};
 
 namespace {
 
@@ -96,9 +89,9 @@ void loadDirection(int16_t record, int16_t slot) {
   const int16_t n = d.DataNum;
   d.setDataYBlock(MeasSamples.data(), n);
   // The progress of the samples: only the samples that move the bar.
-  ShellServices& services = shellServices();
+  JobProgressService& progress = jobProgressService();
   const int step = pbarInterval(n);
-  for (int i = 0; i < n; i += step) services.setPBar(static_cast<int16_t>(i), n);
+  for (int i = 0; i < n; i += step) progress.setPBar(static_cast<int16_t>(i), n);
   makeTimeData(d);
   d.setTimeData();
 

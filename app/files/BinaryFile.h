@@ -6,20 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/files/FilesGlobals.h"
 #include "app/files/MeasFileFormat.h"
 #include "app/shell/GraphRecords.h"
 
-// The header being written or last read; the import sets its Version to 200.
-extern MeasFileHeader MeasFileHead;
-// Channel records: the writer fills the entry of each saved slot; the reader
-// fills entries 0 to ChCount - 1 by position and sets DataNum 0 beyond.
-extern std::array<MeasChHeader, 16> MeasChHeads;
-extern std::array<MeasChHeaderV1, 16> MeasChHeadsV1;
-// The samples of the channel being written or read.
-extern std::vector<float> MeasSamples;
-// The view block as read, before it is adopted.
-extern GraphSettingsRecord LoadedGraphSettings;
-extern std::array<GraphChSetting, 16> LoadedGraphChSettings;
+// The working records (MeasFileHead, MeasChHeads, MeasChHeadsV1, MeasSamples,
+// LoadedGraphSettings, LoadedGraphChSettings) are globals of FilesGlobals.h.
 
 // The version class (1, 2 or 3) of MeasFileHead.
 int getFileVersion();

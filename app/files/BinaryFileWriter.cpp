@@ -11,11 +11,10 @@
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
 #include "app/files/frmFileAccess.h"
-#include "app/graph/FormGraph.h"
-#include "app/graph/GraphRecordIO.h"
-#include "app/graph/GraphWindowHost.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/GraphRecordIO.h"
+#include "app/shell/GraphService.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -68,7 +67,7 @@ bool SaveToBinaryFile(int16_t fileNo) {
   if (cancelRequested()) return cancelSave();
 
   // The graph window reports its current view.
-  if (FormGraph* graph = graphWindow()) graph->core().saveGraphSettings();
+  graphService().saveGraphSettings();
 
   const auto count = static_cast<int16_t>(list.size());
   MeasFileHead = makeFileHeader(count);

@@ -12,13 +12,12 @@
 #include "app/files/TableCommands.h"
 #include "app/files/frmFileAccess.h"
 #include "app/files/frmSelectSaveCh.h"
-#include "app/graph/FormGraph.h"
-#include "app/graph/GraphFileDrop.h"
-#include "app/graph/GraphWindowHost.h"
-#include "app/shell/AppTitle.h"
-#include "app/shell/ChData.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
+#include "app/shell/ChData.h"
+#include "app/shell/DroppedFile.h"
+#include "app/shell/FileService.h"
+#include "app/shell/GraphService.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/RegistryValues.h"
 #include "app/shell/frmMain.h"
 #include "platform/FileDialog.h"
@@ -65,10 +64,10 @@ void afterLoad(bool anyBefore) {
   RedrawAllCHData();
   if (frmMain* main = frmMain::instance()) main->ShowGraphWindow(true);
   if (GraphSettingsLoaded == -1 || anyBefore) {
-    callHook(mainHooks().graph.gamenRefreshJob);
+    graphService().gamenRefreshJob();
   } else {
     // An empty program loaded a file without a stored view.
-    callHook(mainHooks().graph.autosetTYAxis);
+    graphService().autosetTYAxis();
   }
 }
 
@@ -103,6 +102,13 @@ class MainMenuBracket {
   QPointer<frmMain> main_;
 };
 
+// A dropped file is opened once the drop has finished, outside the
+// platform's drop handling.
+void openAfterDrop(const QString& fileName) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [fileName] { OpenDropFile(fileName); }, Qt::QueuedConnection);
+}
+
 // The main window's drop handling: one dropped file is opened.
 class MainWindowDrop final : public QObject {
  public:
@@ -121,10 +127,7 @@ class MainWindowDrop final : public QObject {
         auto* drop = static_cast<QDropEvent*>(event);
         const QString name = singleDroppedFile(drop->mimeData());
         drop->acceptProposedAction();
-        // Opened once the drop has finished, outside the platform's drop handling.
-        if (!name.isEmpty())
-          QMetaObject::invokeMethod(
-              QCoreApplication::instance(), [name] { OpenDropFile(name); }, Qt::QueuedConnection);
+        if (!name.isEmpty()) openAfterDrop(name);
         return true;
       }
       default:
@@ -238,12 +241,7 @@ void OpenDropFile(const QString& fileName) {
 void mnuFileSaveSub() {
   // The binary writer asks the graph window for its current view.
   const bool graphLoadedHere = ensureGraphLoaded();
-  if (graphLoadedHere) {
-    if (FormGraph* graph = graphWindow()) {
-      QWidget* frame = graph->parentWidget() ? graph->parentWidget() : graph;
-      frame->showMinimized();
-    }
-  }
+  if (graphLoadedHere) graphService().minimizeGraph();
   {
     frmSelectSaveCh dialog(frmMain::instance());
     platform::execModal(dialog);
@@ -262,24 +260,37 @@ void mnuFileSaveSub() {
       if (FileJobFileNo != -1) closeJobFile();
     }
   }
-  if (graphLoadedHere) unloadGraphWindow();
+  if (graphLoadedHere) graphService().unloadGraph();
 }
 
-void installFileCommands() {
-  FileHooks& hooks = mainHooks().files;
-  hooks.OpenDropFile = [](const QString& name) { OpenDropFile(name); };
-  hooks.mnuFileOpenSub = [] { mnuFileOpenSub(); };
-  hooks.mnuFileSaveSub = [] { mnuFileSaveSub(); };
-  hooks.mnuDataAllLoadSub = [] { mnuDataAllLoadSub(); };
-  hooks.mnuDataAllUnloadSub = [] { mnuDataAllUnloadSub(); };
-  hooks.mnuDataList_Click = [](int16_t ch) { mnuDataList_Click(ch); };
-  hooks.RedrawAllCHData = [] { RedrawAllCHData(); };
-  // A drop on the graph window is opened once the drop has finished.
-  graphFileOpener() = [](const QString& name) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [name] { OpenDropFile(name); }, Qt::QueuedConnection);
-  };
-  installFileJobServices();
+namespace {
+
+// The file service: the commands of this module and of the data tables.
+class FileCommandService final : public FileService {
+ public:
+  void OpenDropFile(const QString& fileName) override { ::OpenDropFile(fileName); }
+  void openAfterDrop(const QString& fileName) override { ::openAfterDrop(fileName); }
+  void mnuFileOpenSub() override { ::mnuFileOpenSub(); }
+  void mnuFileSaveSub() override { ::mnuFileSaveSub(); }
+  // Printing, page set-up, reordering and deleting are not there yet: their
+  // entries do nothing.
+  void mnuFilePrintDataSub() override {}
+  void mnuFilePageSetupSub() override {}
+  void mnuFilePrintSub() override {}
+  void mnuProcessMoveSub() override {}
+  void mnuProcessDeleteSub() override {}
+  void mnuDataAllLoadSub() override { ::mnuDataAllLoadSub(); }
+  void mnuDataAllUnloadSub() override { ::mnuDataAllUnloadSub(); }
+  void mnuDataList_Click(int16_t ch) override { ::mnuDataList_Click(ch); }
+  void RedrawAllCHData() override { ::RedrawAllCHData(); }
+};
+
+}  // namespace
+
+void installFileServices() {
+  static FileCommandService commands;
+  installFileService(&commands);
+  installFileJobProgress();
 }
 
 void acceptFileDrops(QWidget* mainWindow) {

@@ -1,8 +1,8 @@
 #pragma once
 // The File menu's Open and Save commands, the opening of a file given by
 // name (dropped on a window or named on the command line) and the common
-// dialogs they use; and the installing of the file subsystem's commands into
-// the main window and the graph window.
+// dialogs they use; and the file service through which the main window and
+// the graph window reach them.
 #include <QString>
 
 #include <cstdint>
@@ -24,8 +24,9 @@ int16_t askSaveFile();
 // 1 when the name ends in the second format's extension (any case), else 0.
 int16_t secondFormatFlag(const QString& fileName);
 
-// Fills the main window's file and data-table hooks, the graph window's file
-// opener and the job window's progress services. Run once at start-up.
-void installFileCommands();
+// Installs what the file module provides: the file service (the commands
+// above and the data tables' commands) and the job window's progress
+// (installFileJobProgress). Run once at start-up.
+void installFileServices();
 // Lets the main window take a drop of one file as OpenDropFile.
 void acceptFileDrops(QWidget* mainWindow);

@@ -8,16 +8,6 @@
 #include <map>
 #include <memory>
 
-int16_t FileJobMode = 0;
-int16_t FileJobFileNo = -1;
-int16_t FileJobResult = 0;
-std::array<ChSelection, 16> ChSelections{};
-std::array<int16_t, 16> LoadSourceRecord = [] {
-  std::array<int16_t, 16> a{};
-  a.fill(LoadSourceNone);
-  return a;
-}();
-
 bool isChSelected() {
   return std::any_of(ChSelections.begin(), ChSelections.end(),
                      [](const ChSelection& s) { return s.Selected == -1; });
@@ -118,6 +108,10 @@ void closeJobFileNo(int16_t fileNo) {
 }
 
 int openJobFileCount() { return static_cast<int>(openFiles().size()); }
+
+void closeAllJobFiles() {
+  while (!openFiles().empty()) closeJobFileNo(openFiles().begin()->first);
+}
 
 bool closeJobFile() {
   if (FileJobFileNo == -1) return false;

@@ -1,12 +1,14 @@
 #pragma once
-// The hand-over of one job to the file job window: the job mode, the number
-// of the file the job reads or writes, the result, and the channel choice of
-// the last channel dialog. Also the files the commands open for a job, by
-// number.
+// The hand-over of one job to the file job window: the job modes and the
+// channel choice record (the globals FileJobMode, FileJobFileNo,
+// FileJobResult, ChSelections and LoadSourceRecord are in FilesGlobals.h).
+// Also the files the commands open for a job, by number.
 #include <QString>
 
 #include <array>
 #include <cstdint>
+
+#include "app/files/FilesGlobals.h"
 
 class QIODevice;
 
@@ -17,12 +19,6 @@ inline constexpr int16_t FileJobPrintMore = 3;
 inline constexpr int16_t FileJobOrder = 4;
 inline constexpr int16_t FileJobDelete = 5;
 
-extern int16_t FileJobMode;
-// The job's file; -1 when none is open.
-extern int16_t FileJobFileNo;
-// -1 when the last job succeeded, 0 when it failed or was cancelled.
-extern int16_t FileJobResult;
-
 struct ChSelection {
   int16_t Selected = 0;  // -1 chosen, 0 not chosen
   int32_t FirstNo = 0;   // first sample to print
@@ -30,17 +26,9 @@ struct ChSelection {
   int16_t DestCh = 0;    // destination slot of a load or reorder
 };
 
-// Saving, printing, reordering, deleting: index = channel slot. Loading:
-// index = the box of the load dialog, which offers the file's channel of
-// that number.
-extern std::array<ChSelection, 16> ChSelections;
-
-// Loading: the record position in the file that box n of the load dialog
-// offered, LoadSourceNone for a box without a source. The loaders take a
-// record only through a chosen box, so a record that repeats an earlier
-// channel number is never loaded in place of the one the user chose.
+// The entry of LoadSourceRecord for a box of the load dialog that offers no
+// record.
 inline constexpr int16_t LoadSourceNone = 20;
-extern std::array<int16_t, 16> LoadSourceRecord;
 
 // True when some entry's Selected is exactly -1.
 bool isChSelected();
@@ -69,6 +57,8 @@ bool commitJobFile(int16_t fileNo, QString& error);
 void closeJobFileNo(int16_t fileNo);
 // How many job files are open (for checks).
 int openJobFileCount();
+// Closes every open job file, as closeJobFileNo does.
+void closeAllJobFiles();
 
 // Closes FileJobFileNo when it is not -1, sets it to -1 and gives true;
 // otherwise gives false.

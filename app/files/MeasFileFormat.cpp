@@ -1,69 +1,13 @@
 #include "app/files/MeasFileFormat.h"
 
-#include <QtEndian>
+#include <algorithm>
+#include <span>
+#include <utility>
 
-#include <bit>
-#include <cstring>
-
+#include "app/shell/RecordCodec.h"
 #include "platform/CodePage.h"
 
 namespace {
-
-// Writes fields one after the other into a fixed-size record.
-class RecordWriter {
- public:
-  explicit RecordWriter(int size) : bytes_(size, '\0') {}
-  void i16(int16_t v) { put<int16_t>(v); }
-  void i32(int32_t v) { put<int32_t>(v); }
-  void u8(uint8_t v) { put<uint8_t>(v); }
-  void f32(float v) { put<uint32_t>(std::bit_cast<uint32_t>(v)); }
-  void f64(double v) { put<uint64_t>(std::bit_cast<uint64_t>(v)); }
-  // A stored text field: its bytes, cut or filled with blanks to the width.
-  void field(const QByteArray& stored, int width) {
-    QByteArray f = stored.left(width);
-    if (f.size() < width) f.append(QByteArray(width - f.size(), ' '));
-    std::memcpy(bytes_.data() + pos_, f.constData(), static_cast<size_t>(width));
-    pos_ += width;
-  }
-  int pos() const { return pos_; }
-  QByteArray take() { return std::move(bytes_); }
-
- private:
-  template <class T>
-  void put(T v) {
-    qToLittleEndian<T>(v, bytes_.data() + pos_);
-    pos_ += static_cast<int>(sizeof(T));
-  }
-  QByteArray bytes_;
-  int pos_ = 0;
-};
-
-// Reads fields one after the other from a record of known size.
-class RecordReader {
- public:
-  explicit RecordReader(QByteArrayView bytes) : bytes_(bytes) {}
-  int16_t i16() { return get<int16_t>(); }
-  int32_t i32() { return get<int32_t>(); }
-  uint8_t u8() { return get<uint8_t>(); }
-  float f32() { return std::bit_cast<float>(get<uint32_t>()); }
-  double f64() { return std::bit_cast<double>(get<uint64_t>()); }
-  QByteArray field(int width) {
-    QByteArray f(bytes_.data() + pos_, width);
-    pos_ += width;
-    return f;
-  }
-  int pos() const { return pos_; }
-
- private:
-  template <class T>
-  T get() {
-    const T v = qFromLittleEndian<T>(bytes_.data() + pos_);
-    pos_ += static_cast<int>(sizeof(T));
-    return v;
-  }
-  QByteArrayView bytes_;
-  int pos_ = 0;
-};
 
 void writeV1Fields(RecordWriter& w, const MeasChHeaderV1& r) {
   w.i16(r.ch);
@@ -81,10 +25,10 @@ void writeV1Fields(RecordWriter& w, const MeasChHeaderV1& r) {
   w.f32(r.ScaleA);
   w.f32(r.ScaleB);
   w.i16(r.ScaleUnit);
-  w.field(r.MeasureUnitStr, MeasureUnitStrSize);
-  w.field(r.Title, TitleSize);
-  w.field(r.ScaleUnitStr, ScaleUnitStrSize);
-  w.field(r.SerialNoStr, SerialNoStrSize);
+  w.bytes(r.MeasureUnitStr, MeasureUnitStrSize);
+  w.bytes(r.Title, TitleSize);
+  w.bytes(r.ScaleUnitStr, ScaleUnitStrSize);
+  w.bytes(r.SerialNoStr, SerialNoStrSize);
 }
 
 void readV1Fields(RecordReader& rd, MeasChHeaderV1& r) {
@@ -103,14 +47,11 @@ void readV1Fields(RecordReader& rd, MeasChHeaderV1& r) {
   r.ScaleA = rd.f32();
   r.ScaleB = rd.f32();
   r.ScaleUnit = rd.i16();
-  r.MeasureUnitStr = rd.field(MeasureUnitStrSize);
-  r.Title = rd.field(TitleSize);
-  r.ScaleUnitStr = rd.field(ScaleUnitStrSize);
-  r.SerialNoStr = rd.field(SerialNoStrSize);
+  r.MeasureUnitStr = rd.bytes(MeasureUnitStrSize);
+  r.Title = rd.bytes(TitleSize);
+  r.ScaleUnitStr = rd.bytes(ScaleUnitStrSize);
+  r.SerialNoStr = rd.bytes(SerialNoStrSize);
 }
-
-// True when byte i of a code-page text starts a two-byte character.
-bool isLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 }  // namespace
 
@@ -121,17 +62,18 @@ int fileVersionOf(int16_t version) {
 }
 
 QByteArray packFileHeader(const MeasFileHeader& header) {
-  RecordWriter w(MeasFileHeaderSize);
-  w.field(header.Magic, MeasFileMagicSize);
+  RecordWriter w;
+  w.bytes(header.Magic, MeasFileMagicSize);
   w.i16(header.Version);
   w.i16(header.ChCount);
+  Q_ASSERT(w.size() == MeasFileHeaderSize);
   return w.take();
 }
 
 MeasFileHeader unpackFileHeader(QByteArrayView bytes) {
   RecordReader rd(bytes);
   MeasFileHeader h;
-  h.Magic = rd.field(MeasFileMagicSize);
+  h.Magic = rd.bytes(MeasFileMagicSize);
   h.Version = rd.i16();
   h.ChCount = rd.i16();
   return h;
@@ -151,22 +93,24 @@ bool hasMeasFileMagic(const MeasFileHeader& header) {
 }
 
 QByteArray packChHeaderV1(const MeasChHeaderV1& record) {
-  RecordWriter w(MeasChHeaderV1Size);
+  RecordWriter w;
   writeV1Fields(w, record);
+  Q_ASSERT(w.size() == MeasChHeaderV1Size);
   return w.take();
 }
 
 QByteArray packChHeader(const MeasChHeader& record) {
-  RecordWriter w(MeasChHeaderSize);
+  RecordWriter w;
   writeV1Fields(w, record);
   w.i16(record.SensorKind);
   w.i16(record.AlarmDp);
   w.i16(record.AlarmHiInt);
   w.i16(record.AlarmLoInt);
-  w.field(record.AlarmHiStr, AlarmStrSize);
-  w.field(record.AlarmLoStr, AlarmStrSize);
+  w.bytes(record.AlarmHiStr, AlarmStrSize);
+  w.bytes(record.AlarmLoStr, AlarmStrSize);
   w.i16(record.AlarmJudge);
   w.i16(record.AveOn);
+  Q_ASSERT(w.size() == MeasChHeaderSize);
   return w.take();
 }
 
@@ -185,29 +129,17 @@ MeasChHeader unpackChHeader(QByteArrayView bytes) {
   r.AlarmDp = rd.i16();
   r.AlarmHiInt = rd.i16();
   r.AlarmLoInt = rd.i16();
-  r.AlarmHiStr = rd.field(AlarmStrSize);
-  r.AlarmLoStr = rd.field(AlarmStrSize);
+  r.AlarmHiStr = rd.bytes(AlarmStrSize);
+  r.AlarmLoStr = rd.bytes(AlarmStrSize);
   r.AlarmJudge = rd.i16();
   r.AveOn = rd.i16();
   return r;
 }
 
 QByteArray makeTextField(const QString& text, int width) {
-  QByteArray bytes = platform::toCodePage(text);
-  if (bytes.size() > width - 1) {
-    // Cut at a character border: a two-byte character that would lose its
-    // second byte goes as a whole.
-    qsizetype keep = 0;
-    while (keep < bytes.size()) {
-      const qsizetype len = isLead(static_cast<uint8_t>(bytes.at(keep))) ? 2 : 1;
-      if (keep + len > width - 1) break;
-      keep += len;
-    }
-    bytes.truncate(keep);
-  }
-  bytes.append('\r');
-  if (bytes.size() < width) bytes.append(QByteArray(width - bytes.size(), ' '));
-  return bytes;
+  RecordWriter w;
+  w.crText(text, width);
+  return w.take();
 }
 
 std::optional<QString> textFieldText(const QByteArray& field) {
@@ -219,23 +151,12 @@ std::optional<QString> textFieldText(const QByteArray& field) {
 QString textFieldRaw(const QByteArray& field) { return platform::fromCodePage(field); }
 
 void appendSamples(QByteArray& out, const float* values, int count) {
-  const qsizetype start = out.size();
-  out.resize(start + static_cast<qsizetype>(count) * 4);
-  char* dst = out.data() + start;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(dst, values, static_cast<size_t>(count) * 4);
-  } else {
-    for (int i = 0; i < count; ++i)
-      qToLittleEndian<uint32_t>(std::bit_cast<uint32_t>(values[i]), dst + 4 * i);
-  }
+  RecordWriter w(std::move(out));
+  w.f32Block(std::span<const float>(values, static_cast<size_t>(std::max(count, 0))));
+  out = w.take();
 }
 
 void readSamples(QByteArrayView bytes, float* values, int count) {
-  const char* src = bytes.data();
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(values, src, static_cast<size_t>(count) * 4);
-  } else {
-    for (int i = 0; i < count; ++i)
-      values[i] = std::bit_cast<float>(qFromLittleEndian<uint32_t>(src + 4 * i));
-  }
+  RecordReader rd(bytes);
+  rd.f32Block(std::span<float>(values, static_cast<size_t>(std::max(count, 0))));
 }

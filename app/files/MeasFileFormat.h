@@ -2,7 +2,8 @@
 // The binary measurement file (.rqb) on disk: the 24-byte file header, the
 // channel records (174 bytes from version 2 on, the first 142 bytes of that
 // layout in version 1), the float samples and, from version 3 on, the graph
-// view block. Records are packed and read field by field, little-endian.
+// view block. Records are packed and read field by field, little-endian,
+// with the shell's record codec (app/shell/RecordCodec.h).
 // Text fields hold their text in the system code page, one CR and then
 // blanks up to the field width.
 #include <QByteArray>
@@ -77,7 +78,8 @@ struct MeasChHeader : MeasChHeaderV1 {
 // every other value 1.
 int fileVersionOf(int16_t version);
 
-// Packing and reading. A read is given exactly the record's size.
+// Packing and reading. A read is given exactly the record's size; a shorter
+// block reads nothing past its end (the fields there stay zero or empty).
 QByteArray packFileHeader(const MeasFileHeader& header);
 MeasFileHeader unpackFileHeader(QByteArrayView bytes);
 // The header this program writes: the magic, version 274 and the count.

@@ -7,8 +7,6 @@
 #include "app/shell/ChData.h"
 #include "app/shell/frmMain.h"
 
-std::array<QPointer<frmTable>, 16> TableForms;
-
 namespace {
 
 // The frame a table window moves in: its MDI child window, or itself.

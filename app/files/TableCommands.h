@@ -1,16 +1,11 @@
 #pragma once
 // The main window's data-table commands: one table window per channel slot,
 // opened, refreshed and closed from the Data Tables menu and after loads.
-#include <QPointer>
-
-#include <array>
 #include <cstdint>
 
-class frmTable;
+#include "app/files/FilesGlobals.h"
 
-// The table window of each slot; null when never opened, closed by the user
-// or released by Close All.
-extern std::array<QPointer<frmTable>, 16> TableForms;
+// The table window of each slot is kept in TableForms (FilesGlobals.h).
 
 // Opens or brings forward the table window of slot ch.
 void showTableForm(int16_t ch);

@@ -15,13 +15,12 @@
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
 #include "app/files/frmSelectSaveCh.h"
-#include "app/shell/AppTitle.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/JobProgressService.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
-
-int16_t ImportSecondFormat = 0;
 
 FileJobHooks& fileJobHooks() {
   static FileJobHooks hooks;
@@ -69,21 +68,13 @@ PBarRate pbarRate(int max) {
   return {500, 1000};
 }
 
-// The channel model's progress goes to the job window; the graph's services
-// stay as they were.
-class FileJobServices final : public ShellServices {
+// The progress of the channel model and the file code goes to the job
+// window that runs now, if any.
+class FileJobProgress final : public JobProgressService {
  public:
-  explicit FileJobServices(ShellServices* previous) : previous_(previous) {}
-  bool isGraphLoaded() override { return previous_->isGraphLoaded(); }
-  void loadGraph() override { previous_->loadGraph(); }
-  void initGraphCh(int16_t ch, int16_t mode) override { previous_->initGraphCh(ch, mode); }
-  void chSetJob(int16_t mode) override { previous_->chSetJob(mode); }
   void setPBar(int16_t num, int16_t max) override {
     if (frmFileAccess* window = frmFileAccess::current()) window->SetPBar(num, max);
   }
-
- private:
-  ShellServices* previous_;
 };
 
 }  // namespace
@@ -94,21 +85,16 @@ frmFileAccess::frmFileAccess(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmFileAccess"));
   setModal(true);
-  setFixedSize(files_ui::pxX(3855), files_ui::pxY(1305));
+  setFixedSize(twipsToPixelsX(3855), twipsToPixelsY(1305));
 
-  Label1 = plainLabel(this, QStringLiteral("Label1"));
+  Label1 = plainLabel(this, QStringLiteral("Label1"), 240, 120, 3372, 252);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  files_ui::placeTwips(Label1, 240, 120, 3372, 252);
-  Label2 = plainLabel(this, QStringLiteral("Label2"));
+  Label2 = plainLabel(this, QStringLiteral("Label2"), 240, 360, 3375, 255);
   Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  files_ui::placeTwips(Label2, 240, 360, 3375, 255);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1 = addControl<QProgressBar>(this, QStringLiteral("ProgressBar1"), 360, 600, 3135, 255,
+                                          kInheritedFont);
   ProgressBar1->setTextVisible(false);
-  files_ui::placeTwips(ProgressBar1, 360, 600, 3135, 255);
-  cmdOk = new QPushButton(this);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  files_ui::placeTwips(cmdOk, 1200, 600, 1575, 375);
+  cmdOk = addControl<QPushButton>(this, QStringLiteral("cmdOk"), 1200, 600, 1575, 375);
   connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -133,9 +119,6 @@ void frmFileAccess::Form_Load() {
   ProgressBar1->show();
   CancelRequested = 0;
   setCursor(Qt::WaitCursor);
-  files_ui::setUiFont(cmdOk);
-  files_ui::setUiFont(Label1);
-  files_ui::setUiFont(Label2);
   setWindowTitle(captionOf(FileJobMode));
   Timer1->start();
 }
@@ -328,9 +311,7 @@ void showFileJobWindow(QWidget* owner) {
   platform::execModal(window);
 }
 
-void installFileJobServices() {
-  static FileJobServices* services = nullptr;
-  if (services) return;
-  services = new FileJobServices(&shellServices());
-  setShellServices(services);
+void installFileJobProgress() {
+  static FileJobProgress progress;
+  installJobProgressService(&progress);
 }

@@ -3,11 +3,13 @@
 // listing, reorder or delete job runs. It runs the job chosen by FileJobMode
 // once, on the first tick of its timer, with a progress bar and Esc as a
 // request to cancel; then it shows the result and an OK button, and leaves
-// the outcome in FileJobResult.
+// the outcome in FileJobResult (FilesGlobals.h).
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
+
+#include "app/files/FilesGlobals.h"
 
 class QLabel;
 class QProgressBar;
@@ -27,9 +29,6 @@ struct FileJobHooks {
   std::function<bool()> DeleteChannels;
 };
 FileJobHooks& fileJobHooks();
-
-// Set when the file to load has the second format's extension.
-extern int16_t ImportSecondFormat;
 
 class frmFileAccess : public QDialog {
   Q_OBJECT
@@ -88,6 +87,6 @@ int pbarInterval(int max);
 // by owner (the main window when nullptr).
 void showFileJobWindow(QWidget* owner = nullptr);
 
-// The progress of the channel model's time-stamp rebuilding goes to the job
-// window; installed once at start-up (keeps the graph's services in force).
-void installFileJobServices();
+// Installs the job window as the job-progress service: the progress of the
+// channel model's time-stamp rebuilding and of the file code goes to it.
+void installFileJobProgress();

@@ -11,16 +11,14 @@
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
-
-int16_t LoadChDialogMode = 0;
 
 namespace {
 
 using files_ui::CrLf;
-using files_ui::placeTwips;
 
 const QString kComments = QStringLiteral("Comments");
 const QString kSerialNumber = QStringLiteral("Serial number");
@@ -52,46 +50,35 @@ frmSelectLoadCh::frmSelectLoadCh(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmSelectLoadCh"));
   setModal(true);
-  setFixedSize(files_ui::pxX(5310), files_ui::pxY(5355));
+  setFixedSize(twipsToPixelsX(5310), twipsToPixelsY(5355));
   setMouseTracking(true);
 
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  placeTwips(Label1, 120, 5, 5000, 255);
-  Label2 = new QLabel(this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  placeTwips(Label2, 120, 260, 5000, 255);
-  frmChInfo = new QGroupBox(this);
-  frmChInfo->setObjectName(QStringLiteral("frmChInfo"));
-  placeTwips(frmChInfo, 240, 505, 4812, 1212);
+  Label1 = addControl<QLabel>(this, QStringLiteral("Label1"), 120, 5, 5000, 255);
+  Label2 = addControl<QLabel>(this, QStringLiteral("Label2"), 120, 260, 5000, 255);
+  frmChInfo = addControl<QGroupBox>(this, QStringLiteral("frmChInfo"), 240, 505, 4812, 1212);
   for (int i = 0; i < 3; ++i) {
-    QLabel* label = plainLabel(frmChInfo, QStringLiteral("lblChInfo%1").arg(i + 1));
-    placeTwips(label, 120, 240 + 300 * i, 4572, 255);
-    lblChInfo[static_cast<size_t>(i)] = label;
+    lblChInfo[static_cast<size_t>(i)] = plainLabel(
+        frmChInfo, QStringLiteral("lblChInfo%1").arg(i + 1), 120, 240 + 300 * i, 4572, 255);
   }
   for (int n = 0; n < 16; ++n) {
     const int column = n < 8 ? 0 : 1;
     const int top = 1810 + 360 * (n % 8);
-    QCheckBox* box = new QCheckBox(boxCaption(n), this);
-    box->setObjectName(QStringLiteral("chkInputCh%1").arg(n));
+    auto* box = addControl<QCheckBox>(this, QStringLiteral("chkInputCh%1").arg(n), boxCaption(n),
+                                      column == 0 ? 360 : 2760, top, 1080, 300, kInheritedFont);
     box->setMouseTracking(true);
     box->installEventFilter(this);
-    placeTwips(box, column == 0 ? 360 : 2760, top, 1080, 300);
-    QComboBox* list = new QComboBox(this);
-    list->setObjectName(QStringLiteral("cboOutputCh%1").arg(n));
+    auto* list = addControl<QComboBox>(this, QStringLiteral("cboOutputCh%1").arg(n),
+                                       column == 0 ? 1440 : 3960, top, 1000, 300, kInheritedFont);
     list->setEditable(false);
     for (int d = 0; d < 16; ++d) list->addItem(QStringLiteral("CH%1").arg(d + 1));
-    placeTwips(list, column == 0 ? 1440 : 3960, top, 1000, 300);
     chkInputCh[static_cast<size_t>(n)] = box;
     cboOutputCh[static_cast<size_t>(n)] = list;
     connect(box, &QCheckBox::clicked, this, [this] { updateStartButton(); });
   }
-  cmdLoadStart = new QPushButton(this);
-  cmdLoadStart->setObjectName(QStringLiteral("cmdLoadStart"));
-  placeTwips(cmdLoadStart, 360, 4810, 2055, 375);
-  cmdLoadCancel = new QPushButton(this);
-  cmdLoadCancel->setObjectName(QStringLiteral("cmdLoadCancel"));
-  placeTwips(cmdLoadCancel, 2760, 4810, 2055, 375);
+  cmdLoadStart =
+      addControl<QPushButton>(this, QStringLiteral("cmdLoadStart"), 360, 4810, 2055, 375);
+  cmdLoadCancel =
+      addControl<QPushButton>(this, QStringLiteral("cmdLoadCancel"), 2760, 4810, 2055, 375);
   connect(cmdLoadStart, &QPushButton::clicked, this, [this] { cmdLoadStart_Click(); });
   connect(cmdLoadCancel, &QPushButton::clicked, this, [this] { cmdLoadCancel_Click(); });
 
@@ -99,13 +86,6 @@ frmSelectLoadCh::frmSelectLoadCh(QWidget* owner)
 }
 
 void frmSelectLoadCh::Form_Load() {
-  for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                     static_cast<QWidget*>(frmChInfo), static_cast<QWidget*>(cmdLoadStart),
-                     static_cast<QWidget*>(cmdLoadCancel)}) {
-    files_ui::setUiFont(w);
-  }
-  for (QLabel* label : lblChInfo) files_ui::setUiFont(label);
-
   const bool load = LoadChDialogMode == 0;
   setWindowTitle(load ? QStringLiteral("Specify destination channel")
                       : QStringLiteral("Order channels"));

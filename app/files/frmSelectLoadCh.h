@@ -2,20 +2,20 @@
 // The load and order dialog: maps source channels (the channels of a file
 // being loaded, or the occupied slots for a reorder) onto destination slots.
 // It only records the choice in ChSelections (and, when loading, which file
-// record each chosen box offered in LoadSourceRecord).
+// record each chosen box offered in LoadSourceRecord); LoadChDialogMode
+// chooses the mode. All three are globals of FilesGlobals.h.
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
+
+#include "app/files/FilesGlobals.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-
-// 0 load mode, 1 order mode; set by the caller before it shows the dialog.
-extern int16_t LoadChDialogMode;
 
 class frmSelectLoadCh : public QDialog {
   Q_OBJECT

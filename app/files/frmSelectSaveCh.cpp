@@ -9,26 +9,13 @@
 #include <QRadioButton>
 
 #include "app/files/FileJob.h"
-#include "app/files/FileUi.h"
-#include "app/graph/FormGraph.h"
-#include "app/graph/GraphWindowHost.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/GraphService.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
-int16_t SaveKind = 0;
-int16_t TextDelimiter = 0;
-int16_t PrintRangeMode = 0;
-int16_t ArrangeStartTime = 0;
-int16_t StandardCh = 0;
-std::array<int16_t, 16> StandardChMap{};
-int16_t ForceZeroSeconds = 0;
-
 namespace {
-
-using files_ui::placeTwips;
-using files_ui::pxX;
-using files_ui::pxY;
 
 constexpr int kDialogWidth = 4125;
 constexpr int kSaveHeight = 5385;
@@ -43,11 +30,6 @@ void selectOption(const std::array<QRadioButton*, 3>& buttons, int index) {
   for (QRadioButton* b : buttons) b->setAutoExclusive(true);
 }
 
-bool graphWindowVisible() {
-  const FormGraph* graph = graphWindow();
-  return graph != nullptr && graph->isVisible();
-}
-
 }  // namespace
 
 frmSelectSaveCh::frmSelectSaveCh(QWidget* owner)
@@ -55,59 +37,54 @@ frmSelectSaveCh::frmSelectSaveCh(QWidget* owner)
   setObjectName(QStringLiteral("frmSelectSaveCh"));
   setModal(true);
 
-  frmSelectCh = new QGroupBox(this);
-  frmSelectCh->setObjectName(QStringLiteral("frmSelectCh"));
-  placeTwips(frmSelectCh, 120, 120, 3852, 1812);
+  frmSelectCh = addControl<QGroupBox>(this, QStringLiteral("frmSelectCh"), 120, 120, 3852, 1812);
   for (int i = 0; i < 16; ++i) {
-    QCheckBox* box = new QCheckBox(QStringLiteral("CH%1").arg(i + 1), frmSelectCh);
-    box->setObjectName(QStringLiteral("chkCh%1").arg(i));
-    placeTwips(box, 120 + 960 * (i / 4), 360 + 360 * (i % 4), 840, 300);
-    chkCh[static_cast<size_t>(i)] = box;
+    chkCh[static_cast<size_t>(i)] = addControl<QCheckBox>(
+        frmSelectCh, QStringLiteral("chkCh%1").arg(i), QStringLiteral("CH%1").arg(i + 1),
+        120 + 960 * (i / 4), 360 + 360 * (i % 4), 840, 300, kInheritedFont);
   }
 
-  frmSelectKind = new QGroupBox(this);
-  frmSelectKind->setObjectName(QStringLiteral("frmSelectKind"));
-  placeTwips(frmSelectKind, 120, 2040, 3852, kKindFrameSaveHeight);
+  // The frame takes the control font only once its controls exist (below):
+  // the change then reaches its list, which builds its drop-down part at once
+  // rather than on first use.
+  frmSelectKind = addControl<QGroupBox>(this, QStringLiteral("frmSelectKind"), 120, 2040, 3852,
+                                        kKindFrameSaveHeight, kInheritedFont);
   for (int i = 0; i < 2; ++i) {
-    QCheckBox* box = new QCheckBox(frmSelectKind);
-    box->setObjectName(QStringLiteral("chkKind%1").arg(i));
-    placeTwips(box, 120, 240 + 360 * i, 1800, 300);
+    auto* box = addControl<QCheckBox>(frmSelectKind, QStringLiteral("chkKind%1").arg(i), 120,
+                                      240 + 360 * i, 1800, 300);
     chkKind[static_cast<size_t>(i)] = box;
     connect(box, &QCheckBox::clicked, this, [this, i] { chkKind_Click(i); });
   }
   for (int i = 0; i < 3; ++i) {
-    QRadioButton* option = new QRadioButton(frmSelectKind);
-    option->setObjectName(QStringLiteral("optTextKind%1").arg(i));
-    placeTwips(option, 2040, 240 + 360 * i, 1700, 300);
+    auto* option = addControl<QRadioButton>(frmSelectKind, QStringLiteral("optTextKind%1").arg(i),
+                                            2040, 240 + 360 * i, 1700, 300);
     optTextKind[static_cast<size_t>(i)] = option;
     connect(option, &QRadioButton::clicked, this, [this, i] { optTextKind_Click(i); });
   }
-  chkTime = new QCheckBox(frmSelectKind);
-  chkTime->setObjectName(QStringLiteral("chkTime"));
+  chkTime = addControl<QCheckBox>(frmSelectKind, QStringLiteral("chkTime"), 120, 1250, 2600, 300,
+                                  kInheritedFont);
   connect(chkTime, &QCheckBox::clicked, this, [this] { chkTime_Click(); });
-  lblStdCh = new QLabel(frmSelectKind);
-  lblStdCh->setObjectName(QStringLiteral("lblStdCh"));
+  lblStdCh = addControl<QLabel>(frmSelectKind, QStringLiteral("lblStdCh"), 400, 1600, 1500, 255,
+                                kInheritedFont);
   lblStdCh->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Combo1 = new QComboBox(frmSelectKind);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1 = addControl<QComboBox>(frmSelectKind, QStringLiteral("Combo1"), 2040, 1550, 975, 315,
+                                 kInheritedFont);
   Combo1->setEditable(false);
-  chk00s = new QCheckBox(frmSelectKind);
-  chk00s->setObjectName(QStringLiteral("chk00s"));
+  chk00s = addControl<QCheckBox>(frmSelectKind, QStringLiteral("chk00s"), 120, 1950, 1000, 300,
+                                 kInheritedFont);
+  frmSelectKind->setFont(uiFont());
 
-  Frame1 = new QGroupBox(this);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 2040, 3855, 1215);
   for (int i = 0; i < 2; ++i) {
-    QRadioButton* option = new QRadioButton(Frame1);
-    option->setObjectName(QStringLiteral("Option1_%1").arg(i));
-    placeTwips(option, 360, 360 + 360 * i, 3300, 300);
+    auto* option = addControl<QRadioButton>(Frame1, QStringLiteral("Option1_%1").arg(i), 360,
+                                            360 + 360 * i, 3300, 300);
     Option1[static_cast<size_t>(i)] = option;
     connect(option, &QRadioButton::clicked, this, [this] { Option1_Click(); });
   }
 
-  cmdOk = new QPushButton(this);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = new QPushButton(this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  // Placed by Form_Paint, which knows whether the window saves or prints.
+  cmdOk = addControl<QPushButton>(this, QStringLiteral("cmdOk"));
+  cmdCancel = addControl<QPushButton>(this, QStringLiteral("cmdCancel"));
   connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
@@ -118,15 +95,6 @@ frmSelectSaveCh::frmSelectSaveCh(QWidget* owner)
 frmSelectSaveCh::~frmSelectSaveCh() { NowPrintCHSelect = 0; }
 
 void frmSelectSaveCh::Form_Load() {
-  for (QWidget* w : {static_cast<QWidget*>(frmSelectCh), static_cast<QWidget*>(frmSelectKind),
-                     static_cast<QWidget*>(Frame1), static_cast<QWidget*>(cmdOk),
-                     static_cast<QWidget*>(cmdCancel)}) {
-    files_ui::setUiFont(w);
-  }
-  for (QCheckBox* box : chkKind) files_ui::setUiFont(box);
-  for (QRadioButton* option : Option1) files_ui::setUiFont(option);
-  for (QRadioButton* option : optTextKind) files_ui::setUiFont(option);
-
   setWindowTitle(QStringLiteral("Save selected channel"));
   frmSelectCh->setTitle(QStringLiteral("Select channel to be saved."));
   cmdOk->setText(QStringLiteral("Ok"));
@@ -160,13 +128,8 @@ void frmSelectSaveCh::Form_Load() {
 
   Option1[0]->setChecked(true);
   Option1_Click();
-  Option1[1]->setEnabled(graphWindowVisible());
+  Option1[1]->setEnabled(graphService().isGraphVisible());
 
-  placeTwips(Frame1, 120, 2040, 3855, 1215);
-  placeTwips(chkTime, 120, 1250, 2600, 300);
-  placeTwips(lblStdCh, 400, 1600, 1500, 255);
-  placeTwips(Combo1, 2040, 1550, 975, 315);
-  placeTwips(chk00s, 120, 1950, 1000, 300);
   chkTime->setText(QStringLiteral("Start time is arranged"));
   lblStdCh->setText(QStringLiteral("Standard CH"));
   chk00s->setText(QStringLiteral("00s"));
@@ -235,13 +198,14 @@ void frmSelectSaveCh::Form_Paint() {
   } else {
     Frame1->hide();
   }
-  const QSize size(pxX(kDialogWidth), pxY(print ? kPrintHeight : kSaveHeight));
+  const QSize size(twipsToPixelsX(kDialogWidth),
+                   twipsToPixelsY(print ? kPrintHeight : kSaveHeight));
   if (this->size() != size) setFixedSize(size);
   const QRect kind = frmSelectKind->geometry();
-  const int kindHeight = pxY(print ? kKindFramePrintHeight : kKindFrameSaveHeight);
+  const int kindHeight = twipsToPixelsY(print ? kKindFramePrintHeight : kKindFrameSaveHeight);
   if (kind.height() != kindHeight) frmSelectKind->resize(kind.width(), kindHeight);
   const int top = print ? 3600 : 4500;
-  if (cmdOk->y() != pxY(top)) {
+  if (cmdOk->y() != twipsToPixelsY(top)) {
     placeTwips(cmdOk, 480, top, 1332, 372);
     placeTwips(cmdCancel, 2400, top, 1332, 372);
   }

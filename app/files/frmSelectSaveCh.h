@@ -1,12 +1,15 @@
 #pragma once
 // The save and print choice dialog: which channels to save or print, the
 // file kind and text delimiter of a save, the start-time alignment of a text
-// save, and the print range. It writes its answers into the globals below
-// and into ChSelections.
+// save, and the print range. It writes its answers into globals of
+// FilesGlobals.h (SaveKind, TextDelimiter, PrintRangeMode, ArrangeStartTime,
+// StandardCh, StandardChMap, ForceZeroSeconds) and into ChSelections.
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
+
+#include "app/files/FilesGlobals.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,20 +17,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-
-// 1 text export, 2 binary measurement file; 0 at program start.
-extern int16_t SaveKind;
-// 0 comma, 1 tab, 2 space.
-extern int16_t TextDelimiter;
-// -1 cancelled, 0 all data, 1 between the graph cursors.
-extern int16_t PrintRangeMode;
-// -1 when a text save aligns the other channels on StandardCh.
-extern int16_t ArrangeStartTime;
-extern int16_t StandardCh;
-// The slot of each entry of the standard-channel list.
-extern std::array<int16_t, 16> StandardChMap;
-// -1 when a text save sets each channel's start seconds to 00.
-extern int16_t ForceZeroSeconds;
 
 class frmSelectSaveCh : public QDialog {
   Q_OBJECT

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/files/FileUi.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/Format.h"
@@ -61,23 +60,21 @@ frmTable::frmTable(int16_t ch, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmTable"));
   setChNo(ch);
 
-  Frame1 = new QGroupBox(this);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
+  // The fonts follow in Form_Load, once it has made the font choice.
+  Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), kInheritedFont);
+  static const int kLabel2Place[3][2] = {{120, 960}, {1920, 960}, {120, 1200}};
   for (int i = 0; i < 3; ++i) {
-    QLabel* first = plainLabel(Frame1, QStringLiteral("Label1_%1").arg(i));
+    QLabel* first = plainLabel(Frame1, QStringLiteral("Label1_%1").arg(i), 120, 240 + 240 * i, 3300,
+                               255, kInheritedFont);
     first->setAttribute(Qt::WA_TranslucentBackground);
-    files_ui::placeTwips(first, 120, 240 + 240 * i, 3300, 255);
     Label1[static_cast<size_t>(i)] = first;
-    QLabel* second = plainLabel(Frame1, QStringLiteral("Label2_%1").arg(i));
+    QLabel* second = plainLabel(Frame1, QStringLiteral("Label2_%1").arg(i), kLabel2Place[i][0],
+                                kLabel2Place[i][1], 3300, 255, kInheritedFont);
     second->hide();
     Label2[static_cast<size_t>(i)] = second;
   }
-  files_ui::placeTwips(Label2[0], 120, 960, 3300, 255);
-  files_ui::placeTwips(Label2[1], 1920, 960, 3300, 255);
-  files_ui::placeTwips(Label2[2], 120, 1200, 3300, 255);
 
-  MSFlexGrid1 = new QTableWidget(this);
-  MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+  MSFlexGrid1 = addControl<QTableWidget>(this, QStringLiteral("MSFlexGrid1"), kInheritedFont);
   MSFlexGrid1->horizontalHeader()->hide();
   MSFlexGrid1->verticalHeader()->hide();
   MSFlexGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,10 +98,10 @@ frmTable::frmTable(int16_t ch, QWidget* parent) : QWidget(parent) {
   });
 
   VScrollTable = new QScrollBar(Qt::Vertical, this);
-  VScrollTable->setObjectName(QStringLiteral("VScrollTable"));
+  nameControl(VScrollTable, QStringLiteral("VScrollTable"), kInheritedFont);
   connect(VScrollTable, &QScrollBar::valueChanged, this, [this] { dispTableVScroll(); });
 
-  resize(files_ui::pxX(kWindowWidthTwips), files_ui::pxY(kWindowHeightTwips));
+  resize(twipsToPixelsX(kWindowWidthTwips), twipsToPixelsY(kWindowHeightTwips));
   Form_Load();
 }
 
@@ -115,7 +112,7 @@ void frmTable::setChNo(int16_t ch) {
 }
 
 QSize frmTable::sizeHint() const {
-  return QSize(files_ui::pxX(kWindowWidthTwips), files_ui::pxY(kWindowHeightTwips));
+  return QSize(twipsToPixelsX(kWindowWidthTwips), twipsToPixelsY(kWindowHeightTwips));
 }
 
 int frmTable::rows() const { return MSFlexGrid1->rowCount(); }
@@ -132,18 +129,18 @@ void frmTable::Form_Load() {
   currentColumn_ = 1;
 
   Frame1->setTitle(QString());
-  files_ui::setUiFont(Frame1);
+  Frame1->setFont(uiFont());
   for (size_t i = 0; i < 3; ++i) {
     Label1[i]->setText(QString());
     Label2[i]->setText(QString());
-    files_ui::setUiFont(Label1[i], FixedFontName);
-    files_ui::setUiFont(Label2[i], FixedFontName);
+    Label1[i]->setFont(uiFixedFont());
+    Label2[i]->setFont(uiFixedFont());
   }
 
-  files_ui::setUiFont(MSFlexGrid1);
+  MSFlexGrid1->setFont(uiFont());
   MSFlexGrid1->setColumnCount(static_cast<int>(kColumnTwips.size()));
   for (size_t c = 0; c < kColumnTwips.size(); ++c)
-    MSFlexGrid1->setColumnWidth(static_cast<int>(c), files_ui::pxX(kColumnTwips[c]));
+    MSFlexGrid1->setColumnWidth(static_cast<int>(c), twipsToPixelsX(kColumnTwips[c]));
   const int rowPx = MSFlexGrid1->fontMetrics().height() + 4;
   MSFlexGrid1->verticalHeader()->setMinimumSectionSize(1);
   MSFlexGrid1->verticalHeader()->setDefaultSectionSize(rowPx);
@@ -164,8 +161,8 @@ void frmTable::Form_Load() {
   dispMeasData();
 
   // The window opens at its design width and may grow wider, never narrower.
-  setMinimumWidth(files_ui::pxX(kWindowWidthTwips));
-  resize(files_ui::pxX(kWindowWidthTwips), height());
+  setMinimumWidth(twipsToPixelsX(kWindowWidthTwips));
+  resize(twipsToPixelsX(kWindowWidthTwips), height());
   DispNow_ = true;
   layoutWindow();
 }
@@ -339,22 +336,22 @@ void frmTable::layoutWindow() {
   const ClassData* data = channelOf(ChNo_);
 
   // A window wider than designed widens the grid and its date column.
-  const int extraWidth = std::max(0, width() - files_ui::pxX(kWindowWidthTwips));
+  const int extraWidth = std::max(0, width() - twipsToPixelsX(kWindowWidthTwips));
   const int gridWidth = designGridWidth_ + extraWidth;
-  MSFlexGrid1->setColumnWidth(1, files_ui::pxX(kColumnTwips[1]) + extraWidth);
+  MSFlexGrid1->setColumnWidth(1, twipsToPixelsX(kColumnTwips[1]) + extraWidth);
 
   // Panel.
   const int frameTop = 10;
   const int frameWidth = gridWidth;
   int frameHeight = 0;
-  const int labelWidth = frameWidth - files_ui::pxX(120) - 4;
+  const int labelWidth = frameWidth - twipsToPixelsX(120) - 4;
   for (QLabel* label : Label1) label->resize(labelWidth, label->height());
   if (hasAlarmLayout(data)) {
     for (QLabel* label : Label2) label->show();
     frameHeight = twipsToPixelsY(1800);
     for (QLabel* label : Label2) label->resize(labelWidth - 4, label->height());
-    Label2[1]->move(Label2[0]->x(), Label2[0]->y() + files_ui::pxY(240));
-    Label2[2]->move(Label2[0]->x(), Label2[0]->y() + files_ui::pxY(480));
+    Label2[1]->move(Label2[0]->x(), Label2[0]->y() + twipsToPixelsY(240));
+    Label2[2]->move(Label2[0]->x(), Label2[0]->y() + twipsToPixelsY(480));
   } else {
     frameHeight = twipsToPixelsY(1050);
   }

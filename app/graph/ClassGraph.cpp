@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 

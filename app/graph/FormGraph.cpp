@@ -21,7 +21,7 @@
 #include "app/graph/GamenWidget.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
@@ -141,29 +141,23 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
 FormGraph::~FormGraph() { unloadGraph(); }
 
 void FormGraph::createControls() {
-  QFont uiFont(UiFontName);
-  if (UiFontSize > 0) uiFont.setPointSize(UiFontSize);
-
   gamen = new GamenWidget(&core_.surfaces.plot, this);
   gamen->installEventFilter(this);
   VScrollGraph = new QScrollBar(Qt::Vertical, this);
-  VScrollGraph->setObjectName(QStringLiteral("VScrollGraph"));
+  nameControl(VScrollGraph, QStringLiteral("VScrollGraph"), kInheritedFont);
   HScrollGraph = new QScrollBar(Qt::Horizontal, this);
-  HScrollGraph->setObjectName(QStringLiteral("HScrollGraph"));
+  nameControl(HScrollGraph, QStringLiteral("HScrollGraph"), kInheritedFont);
   HScrollA = new QScrollBar(Qt::Horizontal, this);
-  HScrollA->setObjectName(QStringLiteral("HScrollA"));
+  nameControl(HScrollA, QStringLiteral("HScrollA"), kInheritedFont);
   HScrollB = new QScrollBar(Qt::Horizontal, this);
-  HScrollB->setObjectName(QStringLiteral("HScrollB"));
+  nameControl(HScrollB, QStringLiteral("HScrollB"), kInheritedFont);
   for (QScrollBar* bar : {HScrollA, HScrollB}) {
     bar->setSingleStep(1);
     bar->setPageStep(1);
   }
 
   const auto makeLabel = [&](const char* name, const QString& text, Qt::Alignment align) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(uiFont);
+    QLabel* label = plainLabel(this, QString::fromLatin1(name), text);
     label->setAlignment(align);
     return label;
   };
@@ -176,13 +170,12 @@ void FormGraph::createControls() {
   LabelCursorN[1] = makeLabel("LabelCursorN1", QStringLiteral("CursorB"), Qt::AlignLeft);
   LabelCursor[0] = makeLabel("LabelCursor0", QString(), Qt::AlignLeft);
   LabelCursor[1] = makeLabel("LabelCursor1", QString(), Qt::AlignLeft);
-  CheckStatMode = new QCheckBox(QStringLiteral("Statistics between A and B Cursors"), this);
-  CheckStatMode->setObjectName(QStringLiteral("CheckStatMode"));
-  CheckStatMode->setFont(uiFont);
+  CheckStatMode = addControl<QCheckBox>(this, QStringLiteral("CheckStatMode"),
+                                        QStringLiteral("Statistics between A and B Cursors"));
   connect(CheckStatMode, &QCheckBox::clicked, this, [this] { refreshStatistics(); });
 
   CurDataTable = new QTableWidget(16, 9, this);
-  CurDataTable->setObjectName(QStringLiteral("CurDataTable"));
+  nameControl(CurDataTable, QStringLiteral("CurDataTable"), kInheritedFont);
   CurDataTable->viewport()->installEventFilter(this);
   CurDataTable->viewport()->setAcceptDrops(true);
   CurDataTable->setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -193,14 +186,13 @@ void FormGraph::createControls() {
           [this] { placeColorSwatches(); });
 
   for (size_t k = 0; k < PictureLine.size(); ++k) {
-    auto* swatch = new QWidget(this);
-    swatch->setObjectName(QStringLiteral("PictureLine%1").arg(k));
+    auto* swatch =
+        addControl<QWidget>(this, QStringLiteral("PictureLine%1").arg(k), kInheritedFont);
     swatch->setAutoFillBackground(true);
     swatch->hide();
     PictureLine[k] = swatch;
   }
-  Text1 = new QLineEdit(this);
-  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1 = addControl<QLineEdit>(this, QStringLiteral("Text1"), kInheritedFont);
   Text1->setMaxLength(20);
   Text1->hide();
 
@@ -212,8 +204,9 @@ void FormGraph::createControls() {
 }
 
 void FormGraph::setUpReadoutGrid() {
-  QFont fixed(FixedFontName);
-  if (UiFontSize > 0) fixed.setPointSize(UiFontSize);
+  // Where the fixed-pitch face is missing, the readout falls back on another
+  // fixed-pitch face.
+  QFont fixed = uiFixedFont();
   fixed.setStyleHint(QFont::TypeWriter);
   CurDataTable->setFont(fixed);
   CurDataTable->horizontalHeader()->setFont(fixed);

@@ -4,14 +4,14 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
 #include "app/shell/GraphRecords.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
-#include "app/shell/ShellServices.h"
 
 using graphmath::saturatedDifference;
 

@@ -1,6 +1,14 @@
 #include "app/graph/GraphGlobals.h"
 
-int16_t GraphDrawEnabled = 0;
-double GraphStopDate = 0.0;
-int16_t BarChannelCount = 1;
-int16_t CursorOverNo = -1;
+#include "app/shell/StartValues.h"
+
+// Every global of GraphGlobals.h with its start value.
+#define GRAPH_GLOBALS(X) \
+  X(GraphDrawEnabled, 0) \
+  X(GraphStopDate, 0.0)  \
+  X(BarChannelCount, 1)  \
+  X(CursorOverNo, -1)
+
+GRAPH_GLOBALS(TELVYRA_DEFINE_GLOBAL)
+
+void resetGraphState() { GRAPH_GLOBALS(TELVYRA_RESET_GLOBAL) }

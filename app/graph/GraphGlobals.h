@@ -1,5 +1,6 @@
 #pragma once
-// Program-wide values of the graph display.
+// Program-wide values of the graph display: every global of the graph
+// subsystem.
 #include <cstdint>
 
 // -1 while the graph may draw and react to its cursor and scroll events; 0
@@ -13,3 +14,7 @@ extern int16_t BarChannelCount;
 // Number of the cursor (0 A, 1 B) drawn last when both share one pixel
 // column; -1 while their columns differ.
 extern int16_t CursorOverNo;
+
+// Puts every global above back to its start value. For tests; the program
+// itself never calls it.
+void resetGraphState();

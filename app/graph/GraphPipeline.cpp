@@ -5,13 +5,13 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/graph/GridDrawing.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
-#include "app/shell/ShellServices.h"
 
 using graphmath::toInteger;
 using graphmath::toLong;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPen>
 
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 
 int32_t GraphPrintLayout::plotOriginX() const {

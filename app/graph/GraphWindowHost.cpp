@@ -7,32 +7,11 @@
 #include <QPointer>
 
 #include "app/graph/FormGraph.h"
-#include "app/shell/MainHooks.h"
-#include "app/shell/ShellServices.h"
 
 namespace {
 
 QPointer<QMdiArea> g_area;
 QPointer<FormGraph> g_form;
-
-class GraphShellServices final : public ShellServices {
- public:
-  explicit GraphShellServices(ShellServices* previous) : previous_(previous) {}
-  bool isGraphLoaded() override { return graphWindow() != nullptr; }
-  void loadGraph() override { loadGraphWindow(); }
-  void initGraphCh(int16_t ch, int16_t mode) override {
-    if (FormGraph* form = graphWindow()) form->core().initGraphCh(ch, mode);
-  }
-  void chSetJob(int16_t mode) override {
-    if (FormGraph* form = graphWindow()) form->core().chSetJob(mode);
-  }
-  void setPBar(int16_t num, int16_t max) override {
-    if (previous_) previous_->setPBar(num, max);
-  }
-
- private:
-  ShellServices* previous_;
-};
 
 }  // namespace
 
@@ -96,19 +75,45 @@ void autosetGraphAxes() {
   if (FormGraph* form = graphWindow()) form->core().autosetTYAxis();
 }
 
-void installGraphHooks() {
-  installGraphShellServices();
-  GraphHooks& hooks = mainHooks().graph;
-  hooks.showGraph = [] { showGraphWindow(); };
-  hooks.gamenRefreshJob = [] {
-    if (FormGraph* form = graphWindow()) form->core().gamenRefreshJob();
-  };
-  hooks.autosetTYAxis = [] { autosetGraphAxes(); };
+bool GraphWindowService::isGraphLoaded() { return graphWindow() != nullptr; }
+
+bool GraphWindowService::isGraphVisible() {
+  const FormGraph* form = graphWindow();
+  return form != nullptr && form->isVisible();
 }
 
-void installGraphShellServices() {
-  static GraphShellServices* services = nullptr;
-  if (services) return;
-  services = new GraphShellServices(&shellServices());
-  setShellServices(services);
+void GraphWindowService::loadGraph() { loadGraphWindow(); }
+
+void GraphWindowService::showGraph() { showGraphWindow(); }
+
+void GraphWindowService::minimizeGraph() {
+  if (FormGraph* form = graphWindow()) {
+    QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
+    frame->showMinimized();
+  }
+}
+
+void GraphWindowService::unloadGraph() { unloadGraphWindow(); }
+
+void GraphWindowService::initGraphCh(int16_t ch, int16_t mode) {
+  if (FormGraph* form = graphWindow()) form->core().initGraphCh(ch, mode);
+}
+
+void GraphWindowService::chSetJob(int16_t mode) {
+  if (FormGraph* form = graphWindow()) form->core().chSetJob(mode);
+}
+
+void GraphWindowService::gamenRefreshJob() {
+  if (FormGraph* form = graphWindow()) form->core().gamenRefreshJob();
+}
+
+void GraphWindowService::autosetTYAxis() { autosetGraphAxes(); }
+
+void GraphWindowService::saveGraphSettings() {
+  if (FormGraph* form = graphWindow()) form->core().saveGraphSettings();
+}
+
+void installGraphServices() {
+  static GraphWindowService service;
+  installGraphService(&service);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The one graph window of the program: loaded on demand as a child of the
 // main window's MDI area (or as a window of its own when there is none),
-// shown, unloaded. Also the graph's side of the shell services: whether the
-// window is loaded, loading it, and its per-channel set-up.
+// shown, unloaded. Also the graph service that the other modules reach it
+// through.
 #include <QSize>
 
 #include <cstdint>
+
+#include "app/shell/GraphService.h"
 
 class FormGraph;
 class QMdiArea;
@@ -24,12 +26,25 @@ FormGraph* showGraphWindow();
 // Closes and unloads the graph window when it is loaded.
 void unloadGraphWindow();
 
-// Installs the graph's implementation of the shell services (chaining the
-// file-job progress to whatever was installed before).
-void installGraphShellServices();
-// Installs the graph's part of the program: the shell services above and the
-// main window's graph hooks (showing the window, repainting its plot).
-void installGraphHooks();
+// The graph service of the one graph window above.
+class GraphWindowService : public GraphService {
+ public:
+  bool isGraphLoaded() override;
+  bool isGraphVisible() override;
+  void loadGraph() override;
+  void showGraph() override;
+  void minimizeGraph() override;
+  void unloadGraph() override;
+  void initGraphCh(int16_t ch, int16_t mode) override;
+  void chSetJob(int16_t mode) override;
+  void gamenRefreshJob() override;
+  void autosetTYAxis() override;
+  void saveGraphSettings() override;
+};
+
+// Installs what the graph module provides: the graph service. Run once at
+// start-up.
+void installGraphServices();
 
 // autosetTYAxis of the loaded graph window (nothing when none is loaded).
 void autosetGraphAxes();

@@ -6,15 +6,12 @@
 #include <limits>
 
 #include "app/graph/GraphView.h"
+#include "app/shell/GraphRecords.h"
 
 // Seconds per time division, in order (index 0..16).
 inline constexpr std::array<int32_t, 17> TimeStepLadder = {
     1,    5,     10,    30,    60,     300,    600,     1800,   3600,
     7200, 21600, 43200, 86400, 172800, 604800, 2592000, 8640000};
-
-inline constexpr int ValueLadderCount = 40;
-// Entry k of the 1-2-5 value ladder 0.0001 .. 1000000000, as a Single.
-float valueLadder(int k);
 
 // Seconds per time division for the view's time scale.
 float getTimeGridStep(const GraphView& view);

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/shell/MainHooks.h"
+#include "app/shell/ProcessingService.h"
 #include "platform/Modal.h"
 
 ProcessingWindowBase::ProcessingWindowBase(const char* name, const QString& caption, QWidget* owner)
@@ -35,8 +35,11 @@ FormIntg::FormIntg(QWidget* owner)
 frmDewPoint::frmDewPoint(QWidget* owner)
     : ProcessingWindowBase("frmDewPoint", QStringLiteral("Dew Point"), owner) {}
 
-void installProcessingWindows() {
-  mainHooks().windows.showProcessingWindow = [](ProcessingWindow which, QWidget* owner) {
+namespace {
+
+class ProcessingWindows final : public ProcessingService {
+ public:
+  void showProcessingWindow(ProcessingWindow which, QWidget* owner) override {
     std::unique_ptr<QDialog> window;
     switch (which) {
       case ProcessingWindow::Scale:
@@ -62,5 +65,16 @@ void installProcessingWindows() {
         break;
     }
     if (window) platform::execModal(*window);
-  };
+  }
+  // The registered settings and their file are not there yet: nothing to
+  // read or write.
+  void LoadGraphIniFile() override {}
+  void SaveGraphIniFile() override {}
+};
+
+}  // namespace
+
+void installProcessingWindows() {
+  static ProcessingWindows service;
+  installProcessingService(&service);
 }

@@ -38,5 +38,7 @@ class frmDewPoint : public ProcessingWindowBase {
   explicit frmDewPoint(QWidget* owner = nullptr);
 };
 
-// Lets the main window's Process Data entries show these windows.
+// Installs what the processing module provides: the processing service,
+// through which the main window's Process Data entries show these windows.
+// Run once at start-up.
 void installProcessingWindows();

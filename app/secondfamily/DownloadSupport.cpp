@@ -2,11 +2,12 @@
 
 #include <optional>
 
-#include "app/link/AlarmTexts.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/InfoReaders.h"
 #include "app/link/protocol/ReplyNumbers.h"
+#include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"
 
 namespace {

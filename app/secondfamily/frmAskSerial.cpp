@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,21 +13,21 @@
 #include <array>
 #include <exception>
 
-#include "app/link/MoxxRecords.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/ReplyNumbers.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/link/ui/LoadFromLogger.h"
 #include "app/link/ui/frmConnectVesk.h"
 #include "app/secondfamily/DownloadSupport.h"
-#include "app/secondfamily/SecondFamilyFiles.h"
-#include "app/secondfamily/SerialCheck.h"
-#include "app/secondfamily/SerialLists.h"
-#include "app/shell/AppTitle.h"
+#include "app/secondfamily/core/SecondFamilyFiles.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamily/core/SerialCheck.h"
+#include "app/secondfamily/core/SerialLists.h"
+#include "app/shell/AskSerialWindowService.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
@@ -79,15 +78,15 @@ frmAskSerial::frmAskSerial(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmAskSerial"));
   setModal(true);
+  // This window has its own faces and sizes, whatever the control font is.
   QFont small(QStringLiteral("Arial"));
   small.setPointSizeF(9.75);
-  QFont large(QStringLiteral("Arial"), 12);
+  const QFont large(QStringLiteral("Arial"), 12);
 
-  Label1 = plainLabel(this, QStringLiteral("Label1"));
-  Label1->setFont(small);
-  placeTwips(Label1, 120, 120, 4335, 495);
-  cboSerial = new QComboBox(this);
-  cboSerial->setObjectName(QStringLiteral("cboSerial"));
+  Label1 = plainLabel(this, QStringLiteral("Label1"), 120, 120, 4335, 495, small);
+  // The list's edit field is made first and then follows the list's font and
+  // place.
+  cboSerial = addControl<QComboBox>(this, QStringLiteral("cboSerial"), kInheritedFont);
   cboSerial->setEditable(true);
   cboSerial->setInsertPolicy(QComboBox::NoInsert);
   cboSerial->setFont(large);
@@ -95,19 +94,14 @@ frmAskSerial::frmAskSerial(QWidget* owner)
   // Keys reach the list first (it passes them on to its edit field).
   cboSerial->installEventFilter(this);
   cboSerial->lineEdit()->installEventFilter(this);
-  Label3 = plainLabel(this, QStringLiteral("Label3"));
-  Label3->setFont(small);
-  placeTwips(Label3, 1320, 1000, 2895, 375);
-  Label2 = plainLabel(this, QStringLiteral("Label2"));
-  Label2->setFont(large);
+  Label3 = plainLabel(this, QStringLiteral("Label3"), 1320, 1000, 2895, 375, small);
+  Label2 = plainLabel(this, QStringLiteral("Label2"), 120, 480, 4455, 855, large);
   Label2->setAlignment(Qt::AlignCenter);
-  placeTwips(Label2, 120, 480, 4455, 855);
-  cmdOk = new QPushButton(QStringLiteral("OK"), this);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  placeTwips(cmdOk, 600, 1440, 1215, 495);
-  cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-  placeTwips(cmdCancel, 2640, 1440, 1215, 495);
+  cmdOk = addControl<QPushButton>(this, QStringLiteral("cmdOk"), QStringLiteral("OK"), 600, 1440,
+                                  1215, 495, kInheritedFont);
+  cmdCancel =
+      addControl<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("キャンセル"), 2640,
+                              1440, 1215, 495, kInheritedFont);
   for (QPushButton* b : {cmdOk, cmdCancel}) b->setAutoDefault(false);
   setFixedSize(twipsToPixelsX(4680), twipsToPixelsY(2055));
 
@@ -273,9 +267,19 @@ void frmAskSerial::showLoggerPreview() {
   Label3->setText(text);
 }
 
-void installAskSerialWindow() {
-  setAskSerialWindow([](QWidget* owner) {
+namespace {
+
+class AskSerialWindow final : public AskSerialWindowService {
+ public:
+  void showAskSerialWindow(QWidget* owner) override {
     frmAskSerial dialog(owner);
     platform::execModal(dialog);
-  });
+  }
+};
+
+}  // namespace
+
+void installAskSerialWindow() {
+  static AskSerialWindow service;
+  installAskSerialWindowService(&service);
 }

@@ -46,5 +46,7 @@ class frmAskSerial : public QDialog {
 // (only the no-response and no-data cases show a message here).
 bool readLoggerHeader();
 
-// Lets the logger download command show this prompt.
+// Installs what the second family provides: the ask-serial window service,
+// through which the logger download command shows this prompt. Run once at
+// start-up.
 void installAskSerialWindow();

@@ -3,7 +3,7 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
-#include "app/shell/MainHooks.h"
+#include "app/shell/ConditionWindowService.h"
 #include "app/shell/Tables.h"
 #include "platform/Modal.h"
 
@@ -22,9 +22,19 @@ frmStart::frmStart(QWidget* owner) : QDialog(owner) {
   resize(420, 300);
 }
 
-void installConditionWindow() {
-  mainHooks().windows.showConditionWindow = [](QWidget* owner) {
+namespace {
+
+class ConditionWindow final : public ConditionWindowService {
+ public:
+  void showConditionWindow(QWidget* owner) override {
     frmStart window(owner);
     platform::execModal(window);
-  };
+  }
+};
+
+}  // namespace
+
+void installConditionWindow() {
+  static ConditionWindow service;
+  installConditionWindowService(&service);
 }

@@ -9,5 +9,7 @@ class frmStart : public QDialog {
   explicit frmStart(QWidget* owner = nullptr);
 };
 
-// Lets the main window's Set Measurement Conditions show this window.
+// Installs what the set-up module provides: the condition-window service,
+// through which the main window's Set Measurement Conditions shows this
+// window. Run once at start-up.
 void installConditionWindow();

@@ -12,12 +12,10 @@
 
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
+#include "app/shell/GraphService.h"
 #include "app/shell/IniFile.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/JobProgressService.h"
 #include "app/shell/Tables.h"
-
-std::array<std::unique_ptr<ClassData>, ChannelCount> ChData;
-std::array<ChannelHeader, ChannelCount> ChHeader;
 
 namespace {
 
@@ -72,12 +70,12 @@ void makeTimeData(ClassData& data) {
   checkTimeBase(data);
   const TimeBase base = timeBaseOf(data.Interval);
   const int16_t n = data.DataNum;
-  ShellServices& services = shellServices();
+  JobProgressService& progress = jobProgressService();
   for (int i = 0; i < n; ++i) {
     const int32_t seconds = base.step * i * base.unitSeconds;
     data.DataDate[static_cast<size_t>(i)] = addSeconds(data.MeasureStartDate, seconds);
     data.DataX[static_cast<size_t>(i)] = seconds;
-    services.setPBar(static_cast<int16_t>(i), n);
+    progress.setPBar(static_cast<int16_t>(i), n);
   }
 }
 
@@ -227,11 +225,11 @@ void refreshAllTables() {
 }
 
 bool ensureGraphLoaded() {
-  ShellServices& services = shellServices();
-  if (services.isGraphLoaded()) return false;
-  services.loadGraph();
-  for (int16_t ch = 0; ch < ChannelCount; ++ch) services.initGraphCh(ch, 1);
-  services.chSetJob(1);
+  GraphService& graph = graphService();
+  if (graph.isGraphLoaded()) return false;
+  graph.loadGraph();
+  for (int16_t ch = 0; ch < ChannelCount; ++ch) graph.initGraphCh(ch, 1);
+  graph.chSetJob(1);
   return true;
 }
 

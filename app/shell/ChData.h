@@ -1,8 +1,9 @@
 #pragma once
-// The 16 channel slots CH1 to CH16 and their acquisition headers, with the
-// shared operations on them: empty slots, copying a channel into a slot,
-// filling a channel from its header, rebuilding regular time stamps,
-// refreshing the open data tables and loading the graph window on demand.
+// The acquisition header of a channel, and the shared operations on the 16
+// channel slots CH1 to CH16 and their headers (ChData and ChHeader in
+// MainGlobals.h): empty slots, copying a channel into a slot, filling a
+// channel from its header, rebuilding regular time stamps, refreshing the
+// open data tables and loading the graph window on demand.
 #include <QString>
 
 #include <array>
@@ -10,13 +11,9 @@
 #include <memory>
 
 #include "app/shell/ClassData.h"
-
-inline constexpr int ChannelCount = 16;
+#include "app/shell/MainGlobals.h"
 
 inline bool isChIndex(int ch) { return ch >= 0 && ch < ChannelCount; }
-
-// Slot 0 to 15 for CH1 to CH16; empty or holding one channel object.
-extern std::array<std::unique_ptr<ClassData>, ChannelCount> ChData;
 
 // The acquisition header of one channel as a download fills it.
 struct ChannelHeader {
@@ -41,9 +38,6 @@ struct ChannelHeader {
   int16_t Interval = 0;    // seconds between samples; 10000 stands for one day
   QString MeasureUnitStr;
 };
-
-// One header per channel, index as for ChData.
-extern std::array<ChannelHeader, ChannelCount> ChHeader;
 
 // True as soon as one slot holds a channel.
 bool checkAnyMeasDataExist();

@@ -7,10 +7,8 @@
 
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
-#include "app/shell/ShellServices.h"
-
-int16_t UntitledCount = 0;
 
 QString makeUntitledName() {
   ++UntitledCount;

@@ -30,10 +30,8 @@ inline constexpr const char* ErrOverflow = "Overflow";
 inline constexpr const char* ErrObjectNotSet = "Object variable or With block variable not set";
 inline constexpr const char* ErrTypeMismatch = "Type mismatch";
 
-// Counter behind the untitled file names of new objects: 0 at program start,
-// then 1 to 999 and round again.
-extern int16_t UntitledCount;
-// Counts UntitledCount on and returns "Untitled" & count & ".csv".
+// Counts UntitledCount (MainGlobals.h) on and returns "Untitled" & count &
+// ".csv".
 QString makeUntitledName();
 
 class ClassData {

@@ -1,9 +1,12 @@
 #pragma once
-// Twips to screen pixels by the screen's TwipsPerPixelX and TwipsPerPixelY,
-// and small helpers for building a window's controls from twips geometry.
+// The window kit: twips to screen pixels by the screen's TwipsPerPixelX and
+// TwipsPerPixelY, the program's control fonts, and a window's controls made
+// with their parent, object name, twips geometry and font in one call.
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
 class QLabel;
-class QString;
-class QWidget;
 
 // A control's twips geometry in pixels: the whole part, as the forms runtime
 // converts a control's place and size. A unit that is not positive counts as 15.
@@ -18,6 +21,80 @@ int roundTwipsToPixelsY(double twips);
 // Places a control at left, top, width and height given in twips.
 void placeTwips(QWidget* w, int left, int top, int width, int height);
 
-// A new label of parent with the object name name that shows its text as plain
-// text.
-QLabel* plainLabel(QWidget* parent, const QString& name);
+// The control font: UiFontName in UiFontSize points. Until start-up has chosen
+// it (UiFontSize 0) a control keeps the face and size it inherits, unless the
+// window names unsetPoints: then it shows UiFontName, even empty, in that size
+// (the link windows name 9).
+QFont uiFont(int unsetPoints = 0);
+// The control font in the fixed-pitch face FixedFontName.
+QFont uiFixedFont();
+
+// Passed as a control's font: the control gets none of its own and shows the
+// font of its parent.
+struct InheritedFont {};
+inline constexpr InheritedFont kInheritedFont{};
+
+// The font a new control gets: the control font (uiFont()) unless the window
+// passes a font of its own choice or kInheritedFont.
+class ControlFont {
+ public:
+  ControlFont() = default;
+  // Implicit, so that a window passes a QFont or kInheritedFont as it is.
+  ControlFont(const QFont& font) : kind_(Kind::Given), font_(font) {}  // NOLINT
+  ControlFont(InheritedFont) : kind_(Kind::Inherited) {}               // NOLINT
+  void applyTo(QWidget* control) const;
+
+ private:
+  enum class Kind { Ui, Given, Inherited };
+  Kind kind_ = Kind::Ui;
+  QFont font_;
+};
+
+// Names a new control and gives it its font: what the calls below do after
+// making the control, and what a window calls for a control whose constructor
+// takes more than its parent (a scroll bar's orientation, a grid's size).
+void nameControl(QWidget* control, const QString& name, const ControlFont& font);
+
+// A new control of class W, child of parent, with the object name name and
+// its font; a window that computes the control's place sets it itself.
+template <class W>
+W* addControl(QWidget* parent, const QString& name, const ControlFont& font = {}) {
+  auto* control = new W(parent);
+  nameControl(control, name, font);
+  return control;
+}
+
+// The same with a text (a caption, a title) given to W's constructor.
+template <class W>
+W* addControl(QWidget* parent, const QString& name, const QString& text,
+              const ControlFont& font = {}) {
+  auto* control = new W(text, parent);
+  nameControl(control, name, font);
+  return control;
+}
+
+// A new control placed at left, top, width and height given in twips.
+template <class W>
+W* addControl(QWidget* parent, const QString& name, int left, int top, int width, int height,
+              const ControlFont& font = {}) {
+  W* control = addControl<W>(parent, name, font);
+  placeTwips(control, left, top, width, height);
+  return control;
+}
+
+// The same with a text.
+template <class W>
+W* addControl(QWidget* parent, const QString& name, const QString& text, int left, int top,
+              int width, int height, const ControlFont& font = {}) {
+  W* control = addControl<W>(parent, name, text, font);
+  placeTwips(control, left, top, width, height);
+  return control;
+}
+
+// A new label that shows its text as plain text, made as addControl makes
+// one.
+QLabel* plainLabel(QWidget* parent, const QString& name, const ControlFont& font = {});
+QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text,
+                   const ControlFont& font = {});
+QLabel* plainLabel(QWidget* parent, const QString& name, int left, int top, int width, int height,
+                   const ControlFont& font = {});

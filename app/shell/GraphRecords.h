@@ -1,10 +1,12 @@
 #pragma once
 // The graph view record and the per-channel graph settings. They are shared
 // by the graph window, the measurement file and the shell's UI set-up, so the
-// records and their one global instance live here; the graph window owns the
-// procedures that fill and adopt them.
+// records live here and their one global instance in MainGlobals.h; the graph
+// window owns the procedures that fill and adopt them.
 #include <array>
 #include <cstdint>
+
+#include "app/shell/MainGlobals.h"
 
 struct ScaleMemoryEntry {
   int32_t IndexTime = 0;
@@ -46,7 +48,8 @@ struct GraphChSetting {
   int16_t GraphMode = GraphModeLine;
 };
 
-// The one saved view of the graph.
-extern GraphSettingsRecord SavedGraphSettings;
-// The per-channel settings between a save of the view and a restore.
-extern std::array<GraphChSetting, 16> GraphChSettings;
+// The value axis steps per division: entry k of the 1-2-5 ladder
+// 0.0001 .. 1000000000, as a Single. A stored view's value position is
+// numbered in steps of the coarsest entry.
+inline constexpr int ValueLadderCount = 40;
+float valueLadder(int k);

@@ -6,14 +6,6 @@
 #include "app/shell/Format.h"
 #include "platform/Folders.h"
 
-int16_t PrinterSetting = 0;
-int16_t AlwaysColorPrint = 0;
-int16_t AlwaysMonochromePrint = 0;
-int16_t ScaleDPCustom = 0;
-
-QString SettingsPath;
-QString IniFilePath;
-
 namespace {
 
 constexpr int16_t kTrue = -1;

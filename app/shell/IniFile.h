@@ -1,19 +1,12 @@
 #pragma once
 // The settings file qv.ini in the Settings folder, and its four option flags
-// (true = -1, false = 0).
+// (true = -1, false = 0). The flags and the paths are globals of
+// MainGlobals.h.
 #include <QString>
 
 #include <cstdint>
 
-extern int16_t PrinterSetting;
-extern int16_t AlwaysColorPrint;
-extern int16_t AlwaysMonochromePrint;
-extern int16_t ScaleDPCustom;
-
-// The Settings folder (in the per-user data folder) and the path of qv.ini in
-// it. Empty until initSettingsPaths has run.
-extern QString SettingsPath;
-extern QString IniFilePath;
+#include "app/shell/MainGlobals.h"
 
 // Sets SettingsPath and IniFilePath. It makes no folder.
 void initSettingsPaths();

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {

@@ -8,20 +8,8 @@
 
 #include <cmath>
 
+#include "app/shell/FormLayout.h"
 #include "app/shell/GraphRecords.h"
-
-int16_t EnglishMode = 0;
-int16_t ResIdOffset = 0;
-QString TempUnitC;
-QString TempUnitF;
-QString RangeSep;
-QString UiFontName;
-int16_t UiFontSize = 0;
-QString FixedFontName;
-QString GraphFontName;
-int16_t GraphFontSize = 0;
-int16_t TwipsPerPixelX = 15;
-int16_t TwipsPerPixelY = 15;
 
 namespace {
 // The base font choice; empty until initUiSettings makes it.
@@ -68,11 +56,13 @@ bool fileExists(const QString& path) {
 
 void setFormFont(QWidget* window) {
   if (!window) return;
+  // Each control keeps what it set of its font beyond face and size.
+  const QFont font = uiFont();
   for (QWidget* control : window->findChildren<QWidget*>()) {
-    QFont font = control->font();
-    font.setFamily(UiFontName);
-    if (UiFontSize > 0) font.setPointSize(UiFontSize);
-    control->setFont(font);
+    const QFont own = control->font();
+    QFont merged = font.resolve(own);
+    merged.setResolveMask(font.resolveMask() | own.resolveMask());
+    control->setFont(merged);
   }
 }
 

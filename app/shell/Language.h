@@ -1,23 +1,13 @@
 #pragma once
-// Language and display globals, and small procedures shared by windows.
+// Setting the language and display globals (MainGlobals.h), and small
+// procedures shared by windows.
 #include <QString>
 
 #include <cstdint>
 
-class QWidget;
+#include "app/shell/MainGlobals.h"
 
-extern int16_t EnglishMode;
-extern int16_t ResIdOffset;
-extern QString TempUnitC;
-extern QString TempUnitF;
-extern QString RangeSep;
-extern QString UiFontName;
-extern int16_t UiFontSize;
-extern QString FixedFontName;
-extern QString GraphFontName;
-extern int16_t GraphFontSize;
-extern int16_t TwipsPerPixelX;
-extern int16_t TwipsPerPixelY;
+class QWidget;
 
 // Sets the language globals from the base font choice made by initUiSettings
 // (empty until that has run).

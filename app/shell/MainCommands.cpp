@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/ConditionWindowService.h"
+#include "app/shell/FileService.h"
+#include "app/shell/GraphService.h"
 #include "app/shell/Help.h"
+#include "app/shell/LinkService.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/ProcessingService.h"
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmMain.h"
 #include "app/shell/frmOption.h"
@@ -37,23 +39,21 @@ class MenuBracket {
 
 // ---- Commands of other subsystems ----
 
-void frmMain::OpenDropFile(const QString& fileName) {
-  callHook(mainHooks().files.OpenDropFile, fileName);
-}
-void frmMain::mnuFileOpenSub() { callHook(mainHooks().files.mnuFileOpenSub); }
-void frmMain::mnuFileSaveSub() { callHook(mainHooks().files.mnuFileSaveSub); }
-void frmMain::mnuFilePrintDataSub() { callHook(mainHooks().files.mnuFilePrintDataSub); }
-void frmMain::mnuDataAllLoadSub() { callHook(mainHooks().files.mnuDataAllLoadSub); }
-void frmMain::mnuDataAllUnloadSub() { callHook(mainHooks().files.mnuDataAllUnloadSub); }
-void frmMain::mnuProcessMoveSub() { callHook(mainHooks().files.mnuProcessMoveSub); }
-void frmMain::mnuProcessDeleteSub() { callHook(mainHooks().files.mnuProcessDeleteSub); }
-void frmMain::mnuLoadVeskSub() { callHook(mainHooks().link.mnuLoadVeskSub); }
-void frmMain::mnuLoadLoggerSub() { callHook(mainHooks().link.mnuLoadLoggerSub); }
-void frmMain::mnuCommSetTimeSub() { callHook(mainHooks().link.mnuCommSetTimeSub); }
-void frmMain::mnuCommClearSub() { callHook(mainHooks().link.mnuCommClearSub); }
-void frmMain::APSOn() { callHook(mainHooks().link.APSOn); }
-void frmMain::APSOff() { callHook(mainHooks().link.APSOff); }
-void frmMain::RedrawAllCHData() { callHook(mainHooks().files.RedrawAllCHData); }
+void frmMain::OpenDropFile(const QString& fileName) { fileService().OpenDropFile(fileName); }
+void frmMain::mnuFileOpenSub() { fileService().mnuFileOpenSub(); }
+void frmMain::mnuFileSaveSub() { fileService().mnuFileSaveSub(); }
+void frmMain::mnuFilePrintDataSub() { fileService().mnuFilePrintDataSub(); }
+void frmMain::mnuDataAllLoadSub() { fileService().mnuDataAllLoadSub(); }
+void frmMain::mnuDataAllUnloadSub() { fileService().mnuDataAllUnloadSub(); }
+void frmMain::mnuProcessMoveSub() { fileService().mnuProcessMoveSub(); }
+void frmMain::mnuProcessDeleteSub() { fileService().mnuProcessDeleteSub(); }
+void frmMain::mnuLoadVeskSub() { linkService().mnuLoadVeskSub(); }
+void frmMain::mnuLoadLoggerSub() { linkService().mnuLoadLoggerSub(); }
+void frmMain::mnuCommSetTimeSub() { linkService().mnuCommSetTimeSub(); }
+void frmMain::mnuCommClearSub() { linkService().mnuCommClearSub(); }
+void frmMain::APSOn() { linkService().APSOn(); }
+void frmMain::APSOff() { linkService().APSOff(); }
+void frmMain::RedrawAllCHData() { fileService().RedrawAllCHData(); }
 
 // ---- On opening a menu ----
 
@@ -131,19 +131,19 @@ void frmMain::mnuFilePrintData_Click() {
 
 void frmMain::mnuFilePageSetup_Click() {
   MenuBracket bracket(*this);
-  callHook(mainHooks().files.mnuFilePageSetupSub);
+  fileService().mnuFilePageSetupSub();
 }
 
 void frmMain::mnuFilePrint_Click() {
   MenuBracket bracket(*this);
-  callHook(mainHooks().files.mnuFilePrintSub);
+  fileService().mnuFilePrintSub();
 }
 
 void frmMain::mnuFileExit_Click() { close(); }
 
 // ---- Communications ----
 
-void frmMain::mnuCommStartSub() { callHook(mainHooks().windows.showConditionWindow, this); }
+void frmMain::mnuCommStartSub() { conditionWindowService().showConditionWindow(this); }
 
 void frmMain::mnuCommStart_Old_Click() {
   MenuBracket bracket(*this);
@@ -164,7 +164,7 @@ void frmMain::mnuCommSelect_Click(int16_t port) {
   // A checkable entry ticks itself when chosen; the port command decides the
   // marks, so they first show the port still in force.
   setPortCheck(CommPortNo);
-  callHook(mainHooks().link.mnuCommSelect_Click, port);
+  linkService().mnuCommSelect_Click(port);
 }
 
 void frmMain::mnuLoadVesk_Click() {
@@ -207,9 +207,7 @@ void frmMain::mnuDataAllUnload_Click() {
   MenuBracket bracket(*this);
   mnuDataAllUnloadSub();
 }
-void frmMain::mnuDataList_Click(int16_t index) {
-  callHook(mainHooks().files.mnuDataList_Click, index);
-}
+void frmMain::mnuDataList_Click(int16_t index) { fileService().mnuDataList_Click(index); }
 
 void frmMain::mnuDataColorMethod_Click(int16_t index) {
   if (index < 0 || index > 2) return;
@@ -225,42 +223,42 @@ void frmMain::mnuDataColorMethod_Click(int16_t index) {
 
 void frmMain::ShowGraphWindow(bool restore) {
   MenuBracket bracket(*this);
-  ShellServices& graph = shellServices();
+  GraphService& graph = graphService();
   const int16_t mode = (restore && GraphSettingsLoaded != 0) ? 1 : 0;
   if (!graph.isGraphLoaded()) {
     graph.loadGraph();
     for (int16_t ch = 0; ch < ChannelCount; ++ch) graph.initGraphCh(ch, mode);
   }
   if (graph.isGraphLoaded()) {
-    callHook(mainHooks().graph.showGraph);
+    graph.showGraph();
     for (int16_t ch = 0; ch < ChannelCount; ++ch) graph.initGraphCh(ch, mode);
   }
   graph.chSetJob(1);
 }
 
-void frmMain::mnuGraphDispSub2() { ShowGraphWindow(!shellServices().isGraphLoaded()); }
+void frmMain::mnuGraphDispSub2() { ShowGraphWindow(!graphService().isGraphLoaded()); }
 
 void frmMain::mnuGraphDisp_Click() {
-  const bool wasLoaded = shellServices().isGraphLoaded();
+  const bool wasLoaded = graphService().isGraphLoaded();
   mnuGraphDispSub2();
-  if (!wasLoaded) callHook(mainHooks().graph.gamenRefreshJob);
+  if (!wasLoaded) graphService().gamenRefreshJob();
 }
 
 // ---- Process Data ----
 
 void frmMain::openProcessingWindow(int which) {
   MenuBracket bracket(*this);
-  callHook(mainHooks().graph.LoadGraphIniFile);
-  callHook(mainHooks().windows.showProcessingWindow, static_cast<ProcessingWindow>(which), this);
-  callHook(mainHooks().graph.SaveGraphIniFile);
+  processingService().LoadGraphIniFile();
+  processingService().showProcessingWindow(static_cast<ProcessingWindow>(which), this);
+  processingService().SaveGraphIniFile();
 }
 
 void frmMain::mnuProcessIntegration_Click() {
-  callHook(mainHooks().windows.showProcessingWindow, ProcessingWindow::Intg, this);
+  processingService().showProcessingWindow(ProcessingWindow::Intg, this);
 }
 
 void frmMain::mnuProcessDewPoint_Click() {
-  callHook(mainHooks().windows.showProcessingWindow, ProcessingWindow::DewPoint, this);
+  processingService().showProcessingWindow(ProcessingWindow::DewPoint, this);
 }
 
 void frmMain::mnuProcessMove_Click() {

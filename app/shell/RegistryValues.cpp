@@ -6,14 +6,9 @@
 #include <limits>
 #include <optional>
 
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
-
-QString SavePath;
-QString SaveFileName;
-QString LoadPath;
-QString LoadFileName;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/shell/MainGlobals.h"
+
 namespace RegistryKey {
 inline const QString Section = QStringLiteral("Settings");
 inline const QString WindowState = QStringLiteral("WindowState");
@@ -18,13 +20,6 @@ inline const QString SaveFileName = QStringLiteral("SaveFileName");
 inline const QString LoadPath = QStringLiteral("LoadPath");
 inline const QString LoadFileName = QStringLiteral("LoadFileName");
 }  // namespace RegistryKey
-
-// Folders and file names of the last save and open (the save and open
-// dialogs start from them and update them).
-extern QString SavePath;
-extern QString SaveFileName;
-extern QString LoadPath;
-extern QString LoadFileName;
 
 // The main window's stored state (0 normal, 1 minimised, 2 maximised) and
 // position and size in twips.

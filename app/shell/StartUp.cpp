@@ -6,14 +6,13 @@
 
 #include <cmath>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/Help.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/Language.h"
+#include "app/shell/LinkService.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
 #include "app/shell/RegistryValues.h"
 #include "app/shell/SettingsFolder.h"
 #include "app/shell/StartupGuard.h"
@@ -152,17 +151,18 @@ StartUpResult MDIForm_Load(frmMain& w) {
   w.setPortCheck(CommPortNo);
   // The hidden link window.
   AutoStartLoad = 0;
-  callHook(mainHooks().link.loadLinkWindow);
+  LinkService& link = linkService();
+  link.loadLinkWindow();
   // The serial port; a port that fails stays closed until the next
   // communication command opens it.
-  if (CommPortNo != CommPortUsb) callHook(mainHooks().link.openCommPort, CommPortNo);
+  if (CommPortNo != CommPortUsb) link.openCommPort(CommPortNo);
   // The USB library, whatever port is selected.
   ForceCommClose = 0;
   // Without the library the program cannot work; the start-up stops here and
   // releases what it has opened.
-  if (mainHooks().link.startUsb && !mainHooks().link.startUsb()) {
-    callHook(mainHooks().link.closeCommPort);
-    callHook(mainHooks().link.unloadLinkWindow);
+  if (!link.startUsb()) {
+    link.closeCommPort();
+    link.unloadLinkWindow();
     return StartUpResult::Refused;
   }
   // Tables start uncoloured unless the command line asks otherwise.
@@ -232,7 +232,8 @@ void frmMain::MDIForm_Unload() {
     closeAllHelp();
   }
   ForceCommClose = -1;
-  if (CommPortNo != CommPortUsb) callHook(mainHooks().link.closeCommPort);
-  callHook(mainHooks().link.endUsb);
-  callHook(mainHooks().link.unloadLinkWindow);
+  LinkService& link = linkService();
+  if (CommPortNo != CommPortUsb) link.closeCommPort();
+  link.endUsb();
+  link.unloadLinkWindow();
 }

@@ -7,13 +7,11 @@
 
 #include <unistd.h>
 
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/ZeLibBinding.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessList.h"
-
-int32_t OwnProcessId = 0;
 
 namespace {
 

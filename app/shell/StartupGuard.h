@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
-class QWidget;
+#include "app/shell/MainGlobals.h"
 
-// The program's own process number, as found through its own window.
-extern int32_t OwnProcessId;
+class QWidget;
 
 // True when the program may start. Otherwise it has shown the reason in a
 // message box: no top-level window of its own, a second copy of the program,

@@ -8,17 +8,6 @@ constexpr std::array<int16_t, IntervalCount> kIntervalSeconds = {
     2, 5, 10, 15, 20, 30, 60, 120, 300, 600, 900, 1200, 1800, 3600, 1, IntervalOneDayMark};
 }  // namespace
 
-std::array<int16_t, IntervalCount> IntervalSeconds{};
-std::array<QString, IntervalCount> IntervalLabel;
-std::array<QString, UnitCount> UnitStr;
-std::array<DotFormat, DotTableCount> DotTable;
-std::array<QString, AlarmJudgeCount> AlarmJudgeStr;
-std::array<QString, PreheatCount> PreheatLabel;
-std::array<int16_t, PreheatCount> PreheatNo{};
-std::array<int16_t, PreheatCount> PreheatCode{};
-std::array<int16_t, PreheatCount> PreheatSeconds{};
-std::array<QString, NumberStrCount> NumberStr;
-
 void initIntervalTable() {
   IntervalSeconds = kIntervalSeconds;
   IntervalLabel = {QStringLiteral("1sec"),  QStringLiteral("2sec"),  QStringLiteral("5sec"),

@@ -1,45 +1,25 @@
 #pragma once
 // The small shared tables of recording intervals, units, display decimals,
-// alarm results, preheat times and two-digit time fields.
+// alarm results, preheat times and two-digit time fields: their codes and the
+// procedures that fill them (the tables are globals of MainGlobals.h).
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-inline constexpr int IntervalCount = 16;
+#include "app/shell/MainGlobals.h"
+
 inline constexpr int IntervalCodeOneSecond = 14;
 inline constexpr int IntervalCodeOneDay = 15;
 // IntervalSeconds of the one-day code; time stamps count it as 86400 s.
 inline constexpr int16_t IntervalOneDayMark = 10000;
 inline constexpr int SecondsPerDay = 86400;
 
-inline constexpr int UnitCount = 9;
-inline constexpr int DotTableCount = 4;
-inline constexpr int AlarmJudgeCount = 4;
-inline constexpr int PreheatCount = 8;
-inline constexpr int NumberStrCount = 60;
-
 struct DotFormat {
   int16_t Code = 0;
   float Step = 0.0f;  // the value of one raw count
   QString Format;
 };
-
-// Indexed by IntervalCode.
-extern std::array<int16_t, IntervalCount> IntervalSeconds;
-// Indexed by display position (shortest interval first).
-extern std::array<QString, IntervalCount> IntervalLabel;
-// Indexed by unit code (MeasureUnit).
-extern std::array<QString, UnitCount> UnitStr;
-// Indexed by the decimals code a logger reports (0 to 3).
-extern std::array<DotFormat, DotTableCount> DotTable;
-// Indexed by AlarmJudge.
-extern std::array<QString, AlarmJudgeCount> AlarmJudgeStr;
-extern std::array<QString, PreheatCount> PreheatLabel;
-extern std::array<int16_t, PreheatCount> PreheatNo;
-extern std::array<int16_t, PreheatCount> PreheatCode;
-extern std::array<int16_t, PreheatCount> PreheatSeconds;
-extern std::array<QString, NumberStrCount> NumberStr;
 
 void initIntervalTable();
 void initUnitTable();

@@ -8,7 +8,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/shell/AppTitle.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/MainGlobals.h"
 
 #ifndef TELVYRA_VERSION_MAJOR
 #define TELVYRA_VERSION_MAJOR 1
@@ -36,25 +37,23 @@ frmAbout::frmAbout(QWidget* owner)
   setWindowTitle(QStringLiteral("Version information"));
   setModal(true);
 
-  auto* picture = new QLabel(this);
-  picture->setObjectName(QStringLiteral("picIcon"));
+  // A laid-out box in the style's font: its controls take no control font.
+  auto* picture = addControl<QLabel>(this, QStringLiteral("picIcon"), kInheritedFont);
   QIcon icon = QApplication::windowIcon();
   if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
   picture->setPixmap(icon.pixmap(32, 32));
   picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-  lblAppName = new QLabel(AppTitle, this);
-  lblAppName->setObjectName(QStringLiteral("lblAppName"));
-  lblAppName->setTextFormat(Qt::PlainText);
+  lblAppName = plainLabel(this, QStringLiteral("lblAppName"), AppTitle, kInheritedFont);
   QFont titleFont = lblAppName->font();
   titleFont.setBold(true);
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
   lblAppName->setFont(titleFont);
 
-  lblVersion = new QLabel(
-      versionText(programVersionMajor(), programVersionMinor(), programVersionRevision()), this);
-  lblVersion->setObjectName(QStringLiteral("lblVersion"));
-  lblVersion->setTextFormat(Qt::PlainText);
+  lblVersion = plainLabel(
+      this, QStringLiteral("lblVersion"),
+      versionText(programVersionMajor(), programVersionMinor(), programVersionRevision()),
+      kInheritedFont);
 
   auto* text = new QVBoxLayout;
   text->addWidget(lblAppName);
@@ -68,14 +67,12 @@ frmAbout::frmAbout(QWidget* owner)
   };
   int line = 1;
   for (const char* notice : notices) {
-    auto* label = new QLabel(QString::fromLatin1(notice), this);
-    label->setObjectName(QStringLiteral("lblNotice%1").arg(line++));
-    label->setTextFormat(Qt::PlainText);
-    text->addWidget(label);
+    text->addWidget(plainLabel(this, QStringLiteral("lblNotice%1").arg(line++),
+                               QString::fromLatin1(notice), kInheritedFont));
   }
 
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK =
+      addControl<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), kInheritedFont);
   cmdOK->setDefault(true);
   cmdOK->setAutoDefault(true);
   cmdOK->setMinimumWidth(90);

@@ -12,10 +12,12 @@
 
 #include <utility>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/LinkService.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
+#include "app/shell/ProcessingService.h"
+#include "app/shell/StopDateWindowService.h"
 
 namespace {
 frmMain* g_instance = nullptr;
@@ -33,8 +35,7 @@ void collectActions(QMenu* menu, QList<QAction*>& out) {
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(AppTitle);
-  mdi_ = new QMdiArea(this);
-  mdi_->setObjectName(QStringLiteral("mdiArea"));
+  mdi_ = addControl<QMdiArea>(this, QStringLiteral("mdiArea"), kInheritedFont);
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(mdi_);
@@ -215,7 +216,7 @@ void frmMain::connectMenus() {
   on(m.mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
 
   on(m.mnuCommTest, [this] { mnuCommTest_Click(); });
-  on(m.mnuTestAskStopDate, [this] { callHook(mainHooks().link.showStopDateWindow, this); });
-  on(m.mnuTestDebugSet, [] { callHook(mainHooks().link.mnuTestDebugSet_Click); });
+  on(m.mnuTestAskStopDate, [this] { stopDateWindowService().showStopDateWindow(this); });
+  on(m.mnuTestDebugSet, [] { linkService().mnuTestDebugSet_Click(); });
   on(m.mnuClearAllCh, [this] { mnuClearAllCh_Click(); });
 }

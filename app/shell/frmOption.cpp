@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/shell/AppTitle.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 frmOption::frmOption(QWidget* owner)
@@ -16,18 +17,18 @@ frmOption::frmOption(QWidget* owner)
   setWindowTitle(QStringLiteral("Option"));
   setModal(true);
 
-  fraPrinterSetting = new QGroupBox(this);
-  fraPrinterSetting->setObjectName(QStringLiteral("fraPrinterSetting"));
-  chkNotSavePrinterSetting = new QCheckBox(fraPrinterSetting);
-  chkNotSavePrinterSetting->setObjectName(QStringLiteral("chkNotSavePrinterSetting"));
-  lblNotSavePrinterSetting = new QLabel(fraPrinterSetting);
-  lblNotSavePrinterSetting->setObjectName(QStringLiteral("lblNotSavePrinterSetting"));
-  chkAlwaysColorPrint = new QCheckBox(fraPrinterSetting);
-  chkAlwaysColorPrint->setObjectName(QStringLiteral("chkAlwaysColorPrint"));
-  lblAlwaysColorPrint = new QLabel(fraPrinterSetting);
-  lblAlwaysColorPrint->setObjectName(QStringLiteral("lblAlwaysColorPrint"));
+  // A laid-out window in the style's font: its controls take no control font.
+  fraPrinterSetting =
+      addControl<QGroupBox>(this, QStringLiteral("fraPrinterSetting"), kInheritedFont);
+  chkNotSavePrinterSetting = addControl<QCheckBox>(
+      fraPrinterSetting, QStringLiteral("chkNotSavePrinterSetting"), kInheritedFont);
+  lblNotSavePrinterSetting =
+      plainLabel(fraPrinterSetting, QStringLiteral("lblNotSavePrinterSetting"), kInheritedFont);
+  chkAlwaysColorPrint = addControl<QCheckBox>(
+      fraPrinterSetting, QStringLiteral("chkAlwaysColorPrint"), kInheritedFont);
+  lblAlwaysColorPrint =
+      plainLabel(fraPrinterSetting, QStringLiteral("lblAlwaysColorPrint"), kInheritedFont);
   for (QLabel* note : {lblNotSavePrinterSetting, lblAlwaysColorPrint}) {
-    note->setTextFormat(Qt::PlainText);
     note->setStyleSheet(QStringLiteral("color: blue;"));
     note->setContentsMargins(20, 0, 0, 6);
   }
@@ -38,10 +39,8 @@ frmOption::frmOption(QWidget* owner)
   frame->addWidget(chkAlwaysColorPrint);
   frame->addWidget(lblAlwaysColorPrint);
 
-  cmdSave = new QPushButton(this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdCancel = new QPushButton(this);
-  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  cmdSave = addControl<QPushButton>(this, QStringLiteral("cmdSave"), kInheritedFont);
+  cmdCancel = addControl<QPushButton>(this, QStringLiteral("cmdCancel"), kInheritedFont);
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 

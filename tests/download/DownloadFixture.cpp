@@ -1,12 +1,13 @@
 #include "tests/download/DownloadFixture.h"
 
-#include "app/link/MoxxRecords.h"
 #include "app/link/protocol/BaseMemory.h"
 #include "app/link/protocol/Download.h"
 #include "app/link/protocol/DownloadDates.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/frmConnectVesk.h"
+#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/ChData.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
@@ -26,8 +27,7 @@ void resetDownloadState() {
   // The tests' download: source CH1 into CH1 (CH2 into CH2).
   LoadSourceCh = {-1, 0};
   LoadDestCh = {1, 2};
-  MoxxCond = MoxxCondition{};
-  MoxxDlInfo = MoxxDownloadInfo{};
+  resetSecondFamilyState();
   AutoStartLoad = 0;
 }
 

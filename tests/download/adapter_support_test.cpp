@@ -4,13 +4,14 @@
 // records.
 #include <gtest/gtest.h>
 
-#include "app/link/AdapterSupport.h"
-#include "app/link/AlarmTexts.h"
+#include "app/link/protocol/AdapterDownload.h"
 #include "app/link/protocol/BaseMemory.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/ReplyNumbers.h"
 #include "app/secondfamily/DownloadSupport.h"
-#include "app/secondfamily/SecondFamilyRecords.h"
+#include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamily/core/SecondFamilyRecords.h"
 #include "app/shell/ChData.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
@@ -325,6 +326,26 @@ TEST(SecondFamilyRecords, DefaultsAndComparisons) {
   initMoxxTables();
   EXPECT_FLOAT_EQ(MoxxDecimalFactor[2], 0.01f);
   EXPECT_EQ(MoxxNumberFormat[1], "000.0");
+}
+
+TEST(SecondFamilyGlobals, ResetGivesTheStartUpValues) {
+  defaultMoxxCondition(MoxxCond);
+  MoxxCond.Serial = 5;
+  MoxxDlInfo.DataCount = 9;
+  MoxxDlInfo.HeaderField[3] = 1;
+  defaultWexaRegistry(WexaReg);
+  WexaReg.LoggerSerial[0] = 7;
+  WexaFirmVer = 3;
+  initMoxxTables();
+  resetSecondFamilyState();
+  EXPECT_TRUE(compareMoxxCondition(MoxxCond, MoxxCondition{}));
+  EXPECT_EQ(MoxxCond.Ch[0].Unit, 0);  // not compared above
+  EXPECT_EQ(MoxxDlInfo.DataCount, 0);
+  EXPECT_EQ(MoxxDlInfo.HeaderField, (std::array<int16_t, MoxxHeaderFieldCount>{}));
+  EXPECT_TRUE(compareWexaRegistry(WexaReg, WexaRegistry{}));
+  EXPECT_EQ(WexaFirmVer, 0);
+  EXPECT_EQ(MoxxDecimalFactor, (std::array<float, 4>{}));
+  EXPECT_EQ(MoxxNumberFormat, (std::array<QString, 4>{}));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "app/link/MoxxRecords.h"
 #include "app/link/protocol/BaseMemory.h"
 #include "app/link/protocol/Download.h"
 #include "app/link/protocol/DownloadSelection.h"
@@ -23,7 +22,9 @@
 #include "app/link/ui/StopDate.h"
 #include "app/link/ui/frmConnectVesk.h"
 #include "app/secondfamily/DownloadSupport.h"
-#include "app/secondfamily/SecondFamilyRecords.h"
+#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamily/core/SecondFamilyRecords.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "app/link/MoxxRecords.h"
 #include "app/link/protocol/BaseMemory.h"
 #include "app/link/protocol/DownloadDates.h"
 #include "app/link/protocol/DownloadSelection.h"
@@ -13,6 +12,7 @@
 #include "app/link/protocol/InfoReaders.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/ui/frmConnectVesk.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/DateTime.h"
 #include "tests/download/DownloadFixture.h"
 #include "tests/support/ScriptedDialogs.h"

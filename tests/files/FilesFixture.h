@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the file subsystem's tests: the shared tables, empty
-// slots and job globals before and after every test, channels made to
+// Shared set-up of the file subsystem's tests: the shell's and the file
+// subsystem's globals put back before and after every test, channels made to
 // measure, and scripted handlers for the job window and the load dialog.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
+#include "app/files/FilesGlobals.h"
 #include "app/files/TableCommands.h"
 #include "app/files/frmFileAccess.h"
 #include "app/files/frmSelectLoadCh.h"
@@ -25,11 +26,11 @@
 #include "app/shell/GraphRecords.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
 #include "app/shell/RegistryValues.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Services.h"
 
 // Readable failure output for texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -39,42 +40,28 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    initUiSettings();
-    initIntervalTable();
-    initUnitTable();
-    initDotTable();
-    initAlarmJudgeTable();
     resetGlobals();
-    installFileJobServices();
+    installFileJobProgress();
   }
 
   void TearDown() override {
     mnuDataAllUnloadSub();
     resetGlobals();
-    while (openJobFileCount() > 0) {
-      for (int16_t no = 1; no < 100; ++no) closeJobFileNo(no);
-    }
   }
 
+  // Every global of the shell and the file subsystem at its start value, no
+  // job file open and no hooks installed; then the UI settings and the
+  // shared tables as the start-up makes them, with an empty saved view.
   static void resetGlobals() {
-    for (auto& slot : ChData) slot.reset();
-    for (ChSelection& s : ChSelections) s = ChSelection{};
-    LoadSourceRecord.fill(LoadSourceNone);
-    FileJobMode = 0;
-    FileJobFileNo = -1;
-    FileJobResult = 0;
-    ImportSecondFormat = 0;
-    SaveKind = 0;
-    TextDelimiter = 0;
-    GraphSettingsLoaded = 0;
-    TableColorMode = 0;
+    resetShellState();
+    resetFilesState();
+    initUiSettings();
+    initIntervalTable();
+    initUnitTable();
+    initDotTable();
+    initAlarmJudgeTable();
     SavedGraphSettings = GraphSettingsRecord{};
-    GraphChSettings = {};
-    LoadFileName.clear();
-    LoadPath.clear();
-    SaveFileName.clear();
-    SavePath.clear();
-    mainHooks() = MainHooks{};
+    testsupport::resetServices();
     fileJobHooks() = FileJobHooks{};
   }
 

@@ -17,8 +17,8 @@
 #include <set>
 #include <utility>
 
-#include "app/files/FileUi.h"
 #include "app/files/frmTable.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/frmMain.h"
 #include "tests/files/FilesFixture.h"
 
@@ -396,8 +396,8 @@ TEST_F(DataTable, TablesOpenAsChildrenOfTheMainWindow) {
   EXPECT_EQ(children[0]->widget(), TableForms[0].data());
   EXPECT_FALSE(children[0]->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(children[0]->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_GE(TableForms[0]->height(), files_ui::pxY(6330) - 40);
-  EXPECT_EQ(TableForms[0]->width(), files_ui::pxX(4500));
+  EXPECT_GE(TableForms[0]->height(), twipsToPixelsY(6330) - 40);
+  EXPECT_EQ(TableForms[0]->width(), twipsToPixelsX(4500));
   window.menus().mnuDataList[2]->setEnabled(false);
   children[1]->close();
   EXPECT_TRUE(window.menus().mnuDataList[2]->isEnabled());

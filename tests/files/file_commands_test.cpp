@@ -11,20 +11,29 @@
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphWindowHost.h"
+#include "app/shell/GraphService.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/frmMain.h"
 #include "tests/files/FilesFixture.h"
 
 namespace {
 
+// The graph window loaded and set up as the program does it, left hidden;
+// the redraw and the fitting of its axes are only recorded.
+class RecordingGraph : public GraphWindowService {
+ public:
+  QStringList calls;
+  void showGraph() override {}
+  void gamenRefreshJob() override { calls << "gamenRefreshJob"; }
+  void autosetTYAxis() override { calls << "autosetTYAxis"; }
+};
+
 class FileCommands : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    installGraphShellServices();
-    installFileCommands();
-    mainHooks().graph.gamenRefreshJob = [this] { graphCalls << "gamenRefreshJob"; };
-    mainHooks().graph.autosetTYAxis = [this] { graphCalls << "autosetTYAxis"; };
+    installFileServices();
+    installGraphService(&graph);
     window = std::make_unique<frmMain>();
     acceptFileDrops(window.get());
   }
@@ -73,7 +82,8 @@ class FileCommands : public FilesTest {
   }
 
   std::unique_ptr<frmMain> window;
-  QStringList graphCalls;
+  RecordingGraph graph;
+  QStringList& graphCalls = graph.calls;
 };
 
 TEST_F(FileCommands, ACommandLineNameOpensTheFileWithItsView) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/files/MeasFileFormat.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "tests/files/FilesFixture.h"
 
 namespace {

@@ -67,8 +67,8 @@ TEST_F(StartUpOpen, FileOnTheCommandLineOpensAfterTheWindowIsShownAtTheAreasSize
   const QString path = savedFile(300);
   ASSERT_TRUE(QFileInfo::exists(path));
 
-  installGraphHooks();
-  installFileCommands();
+  installGraphServices();
+  installFileServices();
   frmMain window;
   acceptFileDrops(&window);
   setCommandLine({path});

@@ -10,11 +10,11 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/graph/GraphRecordIO.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/GraphRecords.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/MainGlobals.h"
 
 namespace graphtest {
 
@@ -63,22 +63,20 @@ inline bool isColor(const QImage& image, int x, int y, QRgb color) {
   return (image.pixel(x, y) & 0xFFFFFFu) == (color & 0xFFFFFFu);
 }
 
-// Empty slots, a zero origin and drawing enabled before each test; the slots
-// emptied again after it.
+// The shell's and the graph's globals at their start values (empty slots, a
+// zero origin) before each test, with drawing enabled and the saved view's
+// grid on; put back again after it.
 class GraphFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (auto& slot : ChData) slot.reset();
-    GraphStartDate = 0.0;
+    resetShellState();
+    resetGraphState();
     GraphDrawEnabled = -1;
-    BarChannelCount = 1;
-    SavedGraphSettings = GraphSettingsRecord{};
     SavedGraphSettings.GridOn = -1;
-    GraphChSettings = {};
   }
   void TearDown() override {
-    for (auto& slot : ChData) slot.reset();
-    GraphDrawEnabled = 0;
+    resetShellState();
+    resetGraphState();
   }
 
   // An engine with a plot of w x h pixels, 1 pixel per second and per unit,

@@ -23,7 +23,8 @@
 #include "app/graph/GamenWidget.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphWindowHost.h"
-#include "app/shell/MainHooks.h"
+#include "app/shell/FileService.h"
+#include "app/shell/GraphService.h"
 #include "app/shell/frmMain.h"
 #include "tests/graph/GraphTestSupport.h"
 
@@ -38,15 +39,24 @@ using graphtest::day0;
 using graphtest::GraphFixture;
 using graphtest::putRegular;
 
+// The file module as a drop on the graph window reaches it: the files it is
+// asked to open.
+class DropRecorder : public QuietFileService {
+ public:
+  QStringList opened;
+  void openAfterDrop(const QString& name) override { opened.push_back(name); }
+};
+
 class GraphWindow : public GraphFixture {
  protected:
   void SetUp() override {
     GraphFixture::SetUp();
-    graphFileOpener() = [this](const QString& name) { opened.push_back(name); };
+    installFileService(&files);
   }
   void TearDown() override {
-    graphFileOpener() = nullptr;
+    installFileService(nullptr);
     unloadGraphWindow();
+    installGraphService(nullptr);
     GraphFixture::TearDown();
   }
   void drop(QObject* target, const QList<QUrl>& urls) {
@@ -58,7 +68,8 @@ class GraphWindow : public GraphFixture {
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
   }
-  QStringList opened;
+  DropRecorder files;
+  QStringList& opened = files.opened;
 };
 
 TEST_F(GraphWindow, OneDroppedFileReachesTheOpenerTwoDoNothing) {
@@ -177,16 +188,16 @@ TEST_F(GraphWindow, SerialColumnShowsTheSerialWholeOrWithAVisibleEllipsis) {
 TEST_F(GraphWindow, ShellLoadsTheWindowOnceAndSetsUpItsChannels) {
   putRegular(1, day0(), 100, 10, [](int i) { return static_cast<float>(i); });
   GraphChSettings[1] = {-1, 0x0000FF, 0};
-  installGraphHooks();
+  installGraphServices();
   EXPECT_TRUE(ensureGraphLoaded());
   ASSERT_NE(graphWindow(), nullptr);
   EXPECT_EQ(graphWindow()->core().traces[1].Color, 0x0000FF);
   EXPECT_EQ(graphWindow()->core().view.MaxTime, 990);
   EXPECT_FALSE(ensureGraphLoaded());
-  // The main window's hooks show it and fit its axes to the data.
-  callHook(mainHooks().graph.showGraph);
+  // The graph service shows it and fits its axes to the data.
+  graphService().showGraph();
   EXPECT_TRUE(graphWindow()->isVisible());
-  callHook(mainHooks().graph.autosetTYAxis);
+  graphService().autosetTYAxis();
   const GraphView& v = graphWindow()->core().view;
   EXPECT_EQ(v.IndexTime, 0);
   EXPECT_LE(static_cast<float>(v.MaxTime) * v.TimeScale, v.ScaleWidth);
@@ -205,7 +216,7 @@ TEST_F(GraphWindow, ShellLoadsTheWindowOnceAndSetsUpItsChannels) {
 // the event loop.
 TEST_F(GraphWindow, MaximisedChildFollowsTheMainWindowShrinkingAndGrowing) {
   putRegular(0, day0(), 200, 10, [](int i) { return static_cast<float>(i % 17); });
-  installGraphHooks();
+  installGraphServices();
   frmMain main;
   setGraphMdiArea(main.mdiArea());
   main.resize(900, 700);

@@ -11,7 +11,6 @@
 #include "app/link/transport/SerialPort.h"
 #include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/PortMenu.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"

@@ -24,7 +24,7 @@ void LoadCommandTest::SetUp() {
   QDir().mkpath(SettingsPath);
   main = std::make_unique<frmMain>();
   main->show();
-  installGraphHooks();
+  installGraphServices();
   setGraphMdiArea(main->mdiArea());
   installAskSerialWindow();
   resetLinkForTest();

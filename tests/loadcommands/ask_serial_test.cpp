@@ -15,13 +15,13 @@
 #include <QPushButton>
 #include <QRawFont>
 
-#include "app/link/MoxxRecords.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/secondfamily/SecondFamilyFiles.h"
-#include "app/secondfamily/SerialLists.h"
+#include "app/secondfamily/core/SecondFamilyFiles.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamily/core/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/shell/IniFile.h"
 #include "tests/loadcommands/LoadFixture.h"

@@ -14,12 +14,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "app/files/TableCommands.h"
 #include "app/files/frmTable.h"
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphWindowHost.h"
-#include "app/link/MoxxRecords.h"
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/transport/UsbTransport.h"
@@ -27,13 +27,16 @@
 #include "app/link/ui/LoadFromLogger.h"
 #include "app/link/ui/frmConnectVesk.h"
 #include "app/link/ui/frmLoadLogger.h"
-#include "app/secondfamily/SerialLists.h"
+#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamily/core/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FileService.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
 #include "tests/loadcommands/LoadFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Services.h"
 
 namespace {
 
@@ -58,6 +61,13 @@ std::vector<std::string> wirelessHeader(int count) {
   h[24] = "1";
   return h;
 }
+
+// The file module's part in a command: the open data tables follow the
+// channels.
+class TablesFollowChannels : public QuietFileService {
+ public:
+  void RedrawAllCHData() override { ::RedrawAllCHData(); }
+};
 
 class LoadFromLoggerTest : public LoadCommandTest {
  protected:
@@ -437,8 +447,9 @@ TEST_F(LoadFromLoggerTest, FailedDownloadOverAShownChannelTakesItOffTheGraphAndT
   ClassData* old = occupy(0);
   old->Title = QStringLiteral("Old");
   old->DataNum = 1;
-  const FileHooks savedFileHooks = mainHooks().files;
-  mainHooks().files.RedrawAllCHData = [] { RedrawAllCHData(); };
+  TablesFollowChannels tables;
+  std::optional<testsupport::ScopedService<FileService>> installed;
+  installed.emplace(installFileService, &tables);
   main->ShowGraphWindow(false);
   showTableForm(0);
   ASSERT_NE(graphWindow(), nullptr);
@@ -448,7 +459,7 @@ TEST_F(LoadFromLoggerTest, FailedDownloadOverAShownChannelTakesItOffTheGraphAndT
 
   // The stream stops short: the download fails and empties CH1.
   failedLoadOverCh1();
-  mainHooks().files = savedFileHooks;
+  installed.reset();
 
   EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("Failed to load data."));
   EXPECT_EQ(LoadFromLoggerResult, LoadResultNothing);

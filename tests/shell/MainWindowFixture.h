@@ -1,7 +1,8 @@
 #pragma once
 // A main window started the way the program starts it, with the process
-// list, the help viewer and the other subsystems' hooks replaced by
-// recorders, and every global the start-up touches put back afterwards.
+// list, the help viewer and the link and file services replaced by fakes
+// that record what they are asked, and every global the start-up touches put
+// back afterwards.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,11 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/MainHooks.h"
 #include "app/shell/RegistryValues.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/frmMain.h"
@@ -25,6 +24,37 @@
 #include "platform/ProcessList.h"
 #include "platform/Settings.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Services.h"
+
+// The link as the start-up and shut-down use it: each step goes into calls,
+// each port choice into chosenPorts; the USB library loads when usbLoads.
+class RecordingLink : public QuietLinkService {
+ public:
+  QStringList calls;
+  bool usbLoads = true;
+  QList<int16_t> chosenPorts;
+
+  void loadLinkWindow() override { calls << "loadLinkWindow"; }
+  void unloadLinkWindow() override { calls << "unloadLinkWindow"; }
+  bool openCommPort(int16_t port) override {
+    calls << QStringLiteral("openCommPort %1").arg(port);
+    return true;
+  }
+  void closeCommPort() override { calls << "closeCommPort"; }
+  bool startUsb() override {
+    calls << "startUsb";
+    return usbLoads;
+  }
+  void endUsb() override { calls << "endUsb"; }
+  void mnuCommSelect_Click(int16_t port) override { chosenPorts << port; }
+};
+
+// The file module as the start-up uses it: the files it is asked to open.
+class RecordingFiles : public QuietFileService {
+ public:
+  QStringList opened;
+  void OpenDropFile(const QString& name) override { opened << name; }
+};
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -32,41 +62,18 @@ class MainWindowTest : public ::testing::Test {
     savedCwd_ = QDir::currentPath();
     platform::setProcessLister([] { return std::vector<platform::ProcessEntry>{}; });
     platform::setHelpResponder([this](const platform::HelpRequest& r) { help.push_back(r); });
-    resetGlobals();
-    MainHooks& h = mainHooks();
-    h.link.loadLinkWindow = [this] { calls << "loadLinkWindow"; };
-    h.link.unloadLinkWindow = [this] { calls << "unloadLinkWindow"; };
-    h.link.openCommPort = [this](int16_t port) {
-      calls << QStringLiteral("openCommPort %1").arg(port);
-      return true;
-    };
-    h.link.closeCommPort = [this] { calls << "closeCommPort"; };
-    h.link.startUsb = [this] {
-      calls << "startUsb";
-      return usbLoads;
-    };
-    h.link.endUsb = [this] { calls << "endUsb"; };
-    h.files.OpenDropFile = [this](const QString& name) { opened << name; };
+    resetShellState();
+    installLinkService(&link);
+    installFileService(&files);
   }
 
   void TearDown() override {
+    testsupport::resetServices();
     window.reset();
-    resetGlobals();
-    mainHooks() = MainHooks{};
+    resetShellState();
     platform::setProcessLister({});
     platform::setHelpResponder({});
     QDir::setCurrent(savedCwd_);
-  }
-
-  static void resetGlobals() {
-    for (auto& slot : ChData) slot.reset();
-    CommPortNo = 0;
-    TableColorMode = 0;
-    GraphSettingsLoaded = 0;
-    PrinterSetting = 0;
-    AlwaysColorPrint = 0;
-    AlwaysMonochromePrint = 0;
-    ScaleDPCustom = 0;
   }
 
   // Makes the window and runs the start-up with these command-line words.
@@ -111,9 +118,11 @@ class MainWindowTest : public ::testing::Test {
 
   std::unique_ptr<frmMain> window;
   std::vector<platform::HelpRequest> help;
-  QStringList calls;
-  bool usbLoads = true;
-  QStringList opened;
+  RecordingLink link;
+  RecordingFiles files;
+  QStringList& calls = link.calls;
+  bool& usbLoads = link.usbLoads;
+  QStringList& opened = files.opened;
 
  private:
   QString savedCwd_;

@@ -11,15 +11,17 @@
 #include "app/shell/ChData.h"
 #include "app/shell/ClassData.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/GraphService.h"
 #include "app/shell/IniFile.h"
+#include "app/shell/JobProgressService.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
-#include "app/shell/ShellServices.h"
 
 namespace {
 
 // Records what the channel model asks of the graph window and the file-job
 // window.
-class FakeServices : public ShellServices {
+class FakeServices : public QuietGraphService, public QuietJobProgressService {
  public:
   bool graphLoaded = false;
   int loads = 0;
@@ -50,17 +52,14 @@ class ChannelData : public ::testing::Test {
  protected:
   void SetUp() override {
     services = FakeServices();
-    setShellServices(&services);
-    for (auto& slot : ChData) slot.reset();
-    for (auto& h : ChHeader) h = ChannelHeader{};
-    GraphStartDate = 0.0;
-    ScaleDPCustom = 0;
+    installGraphService(&services);
+    installJobProgressService(&services);
+    resetShellState();
   }
   void TearDown() override {
-    setShellServices(nullptr);
-    for (auto& slot : ChData) slot.reset();
-    GraphStartDate = 0.0;
-    ScaleDPCustom = 0;
+    installGraphService(nullptr);
+    installJobProgressService(nullptr);
+    resetShellState();
   }
 
   // A channel whose sample i has the value values[i], X = 10 * i seconds and

@@ -12,7 +12,7 @@
 #include "app/shell/ClassData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/MainGlobals.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "app/shell/ShellServices.h"
+#include <functional>
+
 #include "tests/shell/MainWindowFixture.h"
 
 namespace {
@@ -22,10 +23,13 @@ QStringList shownEntries(QMenu* menu) {
   return out;
 }
 
-class FakeGraph : public ShellServices {
+// The graph window's set-up steps go into calls, its showing and redrawing
+// into shown.
+class FakeGraph : public QuietGraphService {
  public:
   bool loaded = false;
   QStringList calls;
+  QStringList shown;
   bool isGraphLoaded() override { return loaded; }
   void loadGraph() override {
     loaded = true;
@@ -35,7 +39,86 @@ class FakeGraph : public ShellServices {
     if (ch == 0) calls << QStringLiteral("init mode %1").arg(mode);
   }
   void chSetJob(int16_t mode) override { calls << QStringLiteral("chSetJob %1").arg(mode); }
-  void setPBar(int16_t, int16_t) override {}
+  void showGraph() override { shown << "show"; }
+  void gamenRefreshJob() override { shown << "refresh"; }
+};
+
+// The Open command of the file module runs onOpen.
+class FakeOpen : public QuietFileService {
+ public:
+  std::function<void()> onOpen;
+  void mnuFileOpenSub() override { onOpen(); }
+};
+
+// The processing windows and their settings file write what they are asked
+// into log, with the main window's bracket depth.
+class FakeProcessing : public ProcessingService {
+ public:
+  frmMain* window = nullptr;
+  QStringList log;
+  void showProcessingWindow(ProcessingWindow w, QWidget* owner) override {
+    EXPECT_EQ(owner, window);
+    log << QStringLiteral("window %1 depth %2").arg(int(w)).arg(window->menuBracketDepth());
+  }
+  void LoadGraphIniFile() override { log << "load ini"; }
+  void SaveGraphIniFile() override { log << "save ini"; }
+};
+
+// Each command of the link, of the file module and of the condition window
+// goes into one log under a short name, with the main window's bracket depth.
+class CommandLog {
+ public:
+  explicit CommandLog(frmMain& window) : window_(window) {}
+  QStringList lines;
+  void add(const char* name) {
+    lines << QStringLiteral("%1 %2").arg(name).arg(window_.menuBracketDepth());
+  }
+  void add(const QString& line) { lines << line; }
+  frmMain& window() { return window_; }
+
+ private:
+  frmMain& window_;
+};
+
+class LoggedLink : public QuietLinkService {
+ public:
+  explicit LoggedLink(CommandLog& log) : log_(log) {}
+  void mnuLoadVeskSub() override { log_.add("vesk"); }
+  void mnuLoadLoggerSub() override { log_.add("logger"); }
+  void mnuCommSetTimeSub() override { log_.add("time"); }
+  void mnuCommClearSub() override { log_.add("clear"); }
+  void APSOn() override { log_.add("on"); }
+  void APSOff() override { log_.add("off"); }
+
+ private:
+  CommandLog& log_;
+};
+
+class LoggedFiles : public QuietFileService {
+ public:
+  explicit LoggedFiles(CommandLog& log) : log_(log) {}
+  void mnuFileSaveSub() override { log_.add("save"); }
+  void mnuFilePrintDataSub() override { log_.add("print"); }
+  void mnuProcessMoveSub() override { log_.add("move"); }
+  void mnuProcessDeleteSub() override { log_.add("delete"); }
+  void mnuDataAllLoadSub() override { log_.add("all"); }
+  void mnuDataAllUnloadSub() override { log_.add("none"); }
+  void mnuDataList_Click(int16_t ch) override { log_.add(QStringLiteral("table %1").arg(ch)); }
+
+ private:
+  CommandLog& log_;
+};
+
+class LoggedConditionWindow : public ConditionWindowService {
+ public:
+  explicit LoggedConditionWindow(CommandLog& log) : log_(log) {}
+  void showConditionWindow(QWidget* owner) override {
+    EXPECT_EQ(owner, &log_.window());
+    log_.add("conditions");
+  }
+
+ private:
+  CommandLog& log_;
 };
 
 }  // namespace
@@ -128,7 +211,9 @@ TEST_F(MainWindowTest, EntriesThatNeedDataAreEnabledOnlyWithData) {
 TEST_F(MainWindowTest, BracketNestsAndStopsShortcutsUntilTheOutermostEnds) {
   ASSERT_EQ(start(), StartUpResult::Show);
   int opens = 0;
-  mainHooks().files.mnuFileOpenSub = [&opens] { ++opens; };
+  FakeOpen files;
+  files.onOpen = [&opens] { ++opens; };
+  testsupport::ScopedService<FileService> installed(installFileService, &files);
   window->showAfterLoad();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -158,7 +243,7 @@ TEST_F(MainWindowTest, BracketNestsAndStopsShortcutsUntilTheOutermostEnds) {
   EXPECT_EQ(opens, 2);
 
   // The open command itself runs inside the bracket.
-  mainHooks().files.mnuFileOpenSub = [&] {
+  files.onOpen = [&] {
     ++opens;
     EXPECT_EQ(window->menuBracketDepth(), 1);
     EXPECT_EQ(menusEnabled(), 0);
@@ -171,10 +256,8 @@ TEST_F(MainWindowTest, BracketNestsAndStopsShortcutsUntilTheOutermostEnds) {
 TEST_F(MainWindowTest, GraphWindowOpenedInsideALongCommandLeavesTheMenusOff) {
   ASSERT_EQ(start(), StartUpResult::Show);
   FakeGraph graph;
-  setShellServices(&graph);
-  QStringList shown;
-  mainHooks().graph.showGraph = [&] { shown << "show"; };
-  mainHooks().graph.gamenRefreshJob = [&] { shown << "refresh"; };
+  testsupport::ScopedService<GraphService> installed(installGraphService, &graph);
+  QStringList& shown = graph.shown;
 
   window->SetAllMenuEnabled(false);
   GraphSettingsLoaded = -1;
@@ -198,18 +281,14 @@ TEST_F(MainWindowTest, GraphWindowOpenedInsideALongCommandLeavesTheMenusOff) {
   window->menus().mnuGraphDisp->trigger();
   EXPECT_EQ(graph.calls, QStringList({"load", "init mode 1", "init mode 1", "chSetJob 1"}));
   EXPECT_EQ(shown, QStringList({"show", "refresh"}));
-  setShellServices(nullptr);
 }
 
 TEST_F(MainWindowTest, ProcessingEntriesReadAndWriteRegisteredSettingsAroundTheirWindow) {
   ASSERT_EQ(start(), StartUpResult::Show);
-  QStringList log;
-  mainHooks().graph.LoadGraphIniFile = [&] { log << "load ini"; };
-  mainHooks().graph.SaveGraphIniFile = [&] { log << "save ini"; };
-  mainHooks().windows.showProcessingWindow = [&](ProcessingWindow w, QWidget* owner) {
-    EXPECT_EQ(owner, window.get());
-    log << QStringLiteral("window %1 depth %2").arg(int(w)).arg(window->menuBracketDepth());
-  };
+  FakeProcessing processing;
+  processing.window = window.get();
+  testsupport::ScopedService<ProcessingService> installed(installProcessingService, &processing);
+  QStringList& log = processing.log;
   MainMenus& m = window->menus();
   struct Case {
     QAction* entry;
@@ -240,7 +319,7 @@ TEST_F(MainWindowTest, ProcessingEntriesReadAndWriteRegisteredSettingsAroundThei
 }
 
 TEST_F(MainWindowTest, EntriesOfSubsystemsStillToComeDoNothing) {
-  mainHooks() = MainHooks{};
+  testsupport::resetServices();
   ASSERT_EQ(start(), StartUpResult::Show);
   window->showAfterLoad();
   MainMenus& m = window->menus();
@@ -265,8 +344,7 @@ TEST_F(MainWindowTest, PortEntryLeavesTheMarksToThePortCommand) {
   setRegistryValue("com", "1");
   ASSERT_EQ(start(), StartUpResult::Show);
   MainMenus& m = window->menus();
-  QList<int16_t> chosen;
-  mainHooks().link.mnuCommSelect_Click = [&](int16_t port) { chosen << port; };
+  const QList<int16_t>& chosen = link.chosenPorts;
   m.mnuCommSelectCom[3]->trigger();
   m.mnuCommSelectUSB->trigger();
   m.mnuCommSelectCom[1]->trigger();  // the port in force: not unticked
@@ -322,30 +400,15 @@ TEST_F(MainWindowTest, WindowEntriesArrangeTheChildWindows) {
 TEST_F(MainWindowTest, LongCommandsAndOpenAllCloseAllRunInsideTheBracketATableEntryDoesNot) {
   ASSERT_EQ(start(), StartUpResult::Show);
   MainMenus& m = window->menus();
-  QStringList log;
-  const auto record = [&](const char* name) {
-    return [&log, this, name] {
-      log << QStringLiteral("%1 %2").arg(name).arg(window->menuBracketDepth());
-    };
-  };
-  MainHooks& h = mainHooks();
-  h.link.mnuLoadVeskSub = record("vesk");
-  h.link.mnuLoadLoggerSub = record("logger");
-  h.link.mnuCommSetTimeSub = record("time");
-  h.link.mnuCommClearSub = record("clear");
-  h.link.APSOn = record("on");
-  h.link.APSOff = record("off");
-  h.files.mnuFileSaveSub = record("save");
-  h.files.mnuFilePrintDataSub = record("print");
-  h.files.mnuProcessMoveSub = record("move");
-  h.files.mnuProcessDeleteSub = record("delete");
-  h.files.mnuDataAllLoadSub = record("all");
-  h.files.mnuDataAllUnloadSub = record("none");
-  h.files.mnuDataList_Click = [&](int16_t ch) { log << QStringLiteral("table %1").arg(ch); };
-  h.windows.showConditionWindow = [&](QWidget* owner) {
-    EXPECT_EQ(owner, window.get());
-    log << QStringLiteral("conditions %1").arg(window->menuBracketDepth());
-  };
+  CommandLog commands(*window);
+  LoggedLink loggedLink(commands);
+  LoggedFiles loggedFiles(commands);
+  LoggedConditionWindow conditions(commands);
+  testsupport::ScopedService<LinkService> linkInstalled(installLinkService, &loggedLink);
+  testsupport::ScopedService<FileService> filesInstalled(installFileService, &loggedFiles);
+  testsupport::ScopedService<ConditionWindowService> conditionsInstalled(
+      installConditionWindowService, &conditions);
+  const QStringList& log = commands.lines;
   for (QAction* entry :
        {m.mnuLoadVesk, m.mnuLoadLogger, m.mnuCommSetTime, m.mnuCommClear, m.mnuCommAPSOn,
         m.mnuCommAPSOff, m.mnuFileSave, m.mnuFilePrintData, m.mnuProcessMove, m.mnuProcessDelete,

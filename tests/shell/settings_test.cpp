@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <array>
 
-#include "app/shell/AppTitle.h"
 #include "app/shell/IniFile.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/RegistryValues.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
@@ -44,10 +44,11 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 class IniFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    resetShellState();
     initSettingsPaths();
     ASSERT_TRUE(QDir().mkpath(SettingsPath));
   }
-  void TearDown() override { setFlags({0, 0, 0, 0}); }
+  void TearDown() override { resetShellState(); }
 };
 
 TEST_F(IniFileTest, PathsLieInTheSettingsFolderOfTheDataFolder) {

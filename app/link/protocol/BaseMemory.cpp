@@ -5,7 +5,7 @@
 #include "app/link/protocol/LinkGlobals.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/ReplyNumbers.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 void clearBaseMemoryTable() {

@@ -9,8 +9,8 @@
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/LoggerStop.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/InputHelpers.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {

@@ -4,8 +4,7 @@
 #include <exception>
 #include <span>
 
-#include "app/link/AdapterSupport.h"
-#include "app/link/MoxxRecords.h"
+#include "app/link/protocol/AdapterDownload.h"
 #include "app/link/protocol/DataStream.h"
 #include "app/link/protocol/DownloadDates.h"
 #include "app/link/protocol/DownloadSelection.h"
@@ -15,8 +14,11 @@
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/ReplyNumbers.h"
 #include "app/link/transport/LineTransport.h"
+#include "app/link/transport/SerialPort.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/shell/AppTitle.h"
+#include "app/secondfamily/core/AdapterSupport.h"
+#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"

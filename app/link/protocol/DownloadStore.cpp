@@ -8,9 +8,9 @@
 #include "app/link/protocol/Download.h"
 #include "app/link/protocol/DownloadDates.h"
 #include "app/link/protocol/DownloadSelection.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
 #include "platform/MessageBox.h"
 

@@ -5,8 +5,9 @@
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/transport/LineTransport.h"
-#include "app/shell/AppTitle.h"
+#include "app/link/transport/UsbTransport.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {

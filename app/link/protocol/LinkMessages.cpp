@@ -2,7 +2,7 @@
 
 #include "app/link/transport/LineTransport.h"
 #include "app/link/transport/SerialPort.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <exception>
 #include <span>
 
-#include "app/link/AlarmTexts.h"
 #include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/DownloadAlarmTexts.h"
 #include "app/link/protocol/DownloadDates.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/Identification.h"
@@ -13,6 +13,8 @@
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/ReplyNumbers.h"
 #include "app/link/transport/LineTransport.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/secondfamily/core/AlarmTexts.h"
 #include "app/shell/Tables.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 int16_t stopLoggerIfRunning() {

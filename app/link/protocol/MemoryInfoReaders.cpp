@@ -1,16 +1,20 @@
 // The readers of the memory entries of a communication base and of the adapter.
 #include <exception>
 
-#include "app/link/AdapterSupport.h"
-#include "app/link/AlarmTexts.h"
-#include "app/link/MoxxRecords.h"
+#include "app/link/protocol/AdapterDownload.h"
 #include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/DownloadAlarmTexts.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/InfoQueries.h"
 #include "app/link/protocol/InfoReaders.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/ReplyNumbers.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/secondfamily/core/AdapterSupport.h"
+#include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"
 
 namespace {

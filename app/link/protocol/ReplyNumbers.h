@@ -9,12 +9,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 
-class BadReply : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+#include "app/shell/BadReply.h"
 
 // The number a reply text holds, or nullopt.
 std::optional<double> replyNumber(const QString& text);

@@ -3,8 +3,8 @@
 #include "app/link/protocol/LinkGlobals.h"
 #include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/ChData.h"
-#include "app/shell/MainHooks.h"
-#include "app/shell/ShellServices.h"
+#include "app/shell/GraphService.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/frmMain.h"
 #include "platform/Modal.h"
 
@@ -25,7 +25,7 @@ void showLoadedChannels() {
   if (!main) return;
   main->RedrawAllCHData();
   main->ShowGraphWindow(false);
-  callHook(mainHooks().graph.autosetTYAxis);
+  graphService().autosetTYAxis();
 }
 
 void showLostChannels(const std::array<bool, 16>& heldBefore) {
@@ -35,9 +35,9 @@ void showLostChannels(const std::array<bool, 16>& heldBefore) {
   frmMain* main = frmMain::instance();
   if (!main) return;
   main->RedrawAllCHData();
-  if (!shellServices().isGraphLoaded()) return;
+  if (!graphService().isGraphLoaded()) return;
   main->ShowGraphWindow(false);
-  callHook(mainHooks().graph.autosetTYAxis);
+  graphService().autosetTYAxis();
 }
 
 void runDownloadInLinkWindow() {

@@ -13,38 +13,57 @@
 #include "app/link/ui/PortMenu.h"
 #include "app/link/ui/StopDate.h"
 #include "app/link/ui/frmConnectVesk.h"
-#include "app/shell/MainHooks.h"
+#include "app/shell/LinkService.h"
+#include "app/shell/StopDateWindowService.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
-void installLinkHooks() {
-  LinkHooks& link = mainHooks().link;
-  link.loadLinkWindow = [] { linkWindow(); };
-  link.unloadLinkWindow = [] { unloadLinkWindow(); };
-  link.openCommPort = [](int16_t port) { return openCommPort(port) == 1; };
-  link.closeCommPort = [] { closeCommPort(); };
-  link.startUsb = [] {
-    if (startUsb()) return true;
+namespace {
+
+class LinkCommands final : public LinkService {
+ public:
+  void loadLinkWindow() override { linkWindow(); }
+  void unloadLinkWindow() override { ::unloadLinkWindow(); }
+  bool openCommPort(int16_t port) override { return ::openCommPort(port) == 1; }
+  void closeCommPort() override { ::closeCommPort(); }
+  bool startUsb() override {
+    if (::startUsb()) return true;
     platform::messageBox(
         QStringLiteral("The USB library cannot be loaded.\r\n") + usbLibraryError(),
         platform::Buttons::Ok, platform::Icon::Critical);
     return false;
-  };
-  link.endUsb = [] { endUsb(); };
-  link.mnuCommSelect_Click = [](int16_t port) {
+  }
+  void endUsb() override { ::endUsb(); }
+  void mnuCommSelect_Click(int16_t port) override {
     selectCommPort(port);
     // Every window that carries the port items shows the choice.
     for (QWidget* window : QApplication::topLevelWidgets()) setCommPortChecks(window);
-  };
-  link.mnuLoadVeskSub = [] { mnuLoadVeskSub(); };
-  link.mnuLoadLoggerSub = [] { mnuLoadLoggerSub(); };
-  link.mnuCommSetTimeSub = [] { mnuCommSetTimeSub(); };
-  link.mnuCommClearSub = [] { mnuCommClearSub(); };
-  link.APSOn = [] { APSOn(); };
-  link.APSOff = [] { APSOff(); };
-  link.mnuTestDebugSet_Click = [] { mnuTestDebugSet_Click(); };
-  link.showStopDateWindow = [](QWidget* owner) {
+  }
+  void mnuLoadVeskSub() override { ::mnuLoadVeskSub(); }
+  void mnuLoadLoggerSub() override { ::mnuLoadLoggerSub(); }
+  void mnuCommSetTimeSub() override { ::mnuCommSetTimeSub(); }
+  void mnuCommClearSub() override { ::mnuCommClearSub(); }
+  void APSOn() override { ::APSOn(); }
+  void APSOff() override { ::APSOff(); }
+  void mnuTestDebugSet_Click() override { ::mnuTestDebugSet_Click(); }
+};
+
+class StopDateWindow final : public StopDateWindowService {
+ public:
+  void showStopDateWindow(QWidget* owner) override {
     frmStopDate dialog(owner);
     platform::execModal(dialog);
-  };
+  }
+};
+
+}  // namespace
+
+void installLinkServices() {
+  static LinkCommands link;
+  static StopDateWindow stopDateWindow;
+  installLinkService(&link);
+  installStopDateWindowService(&stopDateWindow);
+  // The link engine shows its progress and asks for stop dates in the link
+  // window.
+  installLinkWindow();
 }

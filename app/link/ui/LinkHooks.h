@@ -1,5 +1,6 @@
 #pragma once
-// Fills the main window's link entries (serial port, USB library, link
-// window, port choice, stop-date window, the Communications commands) with
-// this subsystem's procedures.
-void installLinkHooks();
+// Installs what the link provides to the other modules: the link service
+// (serial port, USB library, link window, port choice, the Communications
+// commands) and the stop-date window service; and makes the link window the
+// link engine's view. Run once at start-up.
+void installLinkServices();

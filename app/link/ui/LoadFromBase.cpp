@@ -14,7 +14,7 @@
 #include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/CommandWindows.h"
 #include "app/link/ui/frmLoadBase.h"
-#include "app/shell/AppTitle.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"

@@ -5,7 +5,6 @@
 
 #include <exception>
 
-#include "app/link/MoxxRecords.h"
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkEngine.h"
@@ -13,15 +12,18 @@
 #include "app/link/protocol/LoggerStop.h"
 #include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/CommandWindows.h"
+#include "app/link/ui/LoadFromBase.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/link/ui/frmLoadLogger.h"
-#include "app/shell/AppTitle.h"
+#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/shell/AskSerialWindowService.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 namespace {
-
-AskSerialWindow g_askSerial;
 
 void warn(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
@@ -39,7 +41,7 @@ bool loadFromLogger() {
   const bool adapter = BaseKind == BaseKindWexa;
   if (adapter) {
     MoxxCond.Serial = 0;
-    if (g_askSerial) g_askSerial(frmMain::instance());
+    askSerialWindowService().showAskSerialWindow(frmMain::instance());
     QCoreApplication::processEvents();
     if (MoxxCond.Serial == 0) return false;
   } else if (!prepareBaseLogger()) {
@@ -70,8 +72,6 @@ bool loadFromLogger() {
 }
 
 }  // namespace
-
-void setAskSerialWindow(AskSerialWindow window) { g_askSerial = std::move(window); }
 
 void mnuLoadLoggerSub() {
   CommandMenuBracket bracket;

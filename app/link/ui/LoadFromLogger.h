@@ -5,9 +5,6 @@
 // user chooses in the load-from-logger window, and hands what arrived to the
 // data tables and the graph window.
 #include <cstdint>
-#include <functional>
-
-class QWidget;
 
 // (What the load-from-logger window reports, LoadFromLoggerResult, is in
 // LinkGlobals.h.)
@@ -17,9 +14,3 @@ class QWidget;
 // itself too). The link time-out in force at its start is in force again at
 // its end.
 void mnuLoadLoggerSub();
-
-// The serial-number prompt of the second family, shown modally over owner;
-// it leaves MoxxCond.Serial non-zero only for a logger whose header it read.
-// Installed by the second family; without it the adapter path cancels.
-using AskSerialWindow = std::function<void(QWidget* owner)>;
-void setAskSerialWindow(AskSerialWindow window);

@@ -9,11 +9,10 @@
 
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkGlobals.h"
-#include "app/shell/AppTitle.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
-#include "app/shell/Language.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -52,17 +51,14 @@ frmStopDate::frmStopDate(QWidget* parent)
   // 1. Nothing accepted yet.
   DateAccepted = 0;
 
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  placeTwips(Label1, 120, 120, 4932, 372);
+  const QFont font = uiFont(9);
+  Label1 = addControl<QLabel>(this, QStringLiteral("Label1"), 120, 120, 4932, 372, font);
 
   auto makeList = [&](const char* name, int left, int top, int width) {
-    auto* list = new QComboBox(this);
-    list->setObjectName(QLatin1String(name));
+    auto* list = addControl<QComboBox>(this, QLatin1String(name), left, top, width, 276, font);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->lineEdit()->installEventFilter(this);
-    placeTwips(list, left, top, width, 276);
     return list;
   };
   cboYear = makeList("cboYear", 240, 600, 1092);
@@ -76,31 +72,23 @@ frmStopDate::frmStopDate(QWidget* parent)
   static const int kUnitPlace[6][2] = {{1320, 720},  {2400, 720},  {3600, 720},
                                        {2400, 1080}, {3600, 1080}, {4800, 1080}};
   for (int i = 0; i < 6; ++i) {
-    lblDateSeparate[i] = new QLabel(QString::fromUtf8(kUnits[i]), this);
-    lblDateSeparate[i]->setObjectName(QStringLiteral("lblDateSeparate_%1").arg(i));
+    lblDateSeparate[i] = addControl<QLabel>(this, QStringLiteral("lblDateSeparate_%1").arg(i),
+                                            QString::fromUtf8(kUnits[i]), kUnitPlace[i][0],
+                                            kUnitPlace[i][1], 372, 252, font);
     lblDateSeparate[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    placeTwips(lblDateSeparate[i], kUnitPlace[i][0], kUnitPlace[i][1], 372, 252);
   }
 
-  cmdOk = new QPushButton(this);
-  cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  placeTwips(cmdOk, 1800, 1560, 1692, 372);
+  cmdOk =
+      addControl<QPushButton>(this, QStringLiteral("cmdOk"), 1800, 1560, 1692, 372, kInheritedFont);
   connect(cmdOk, &QPushButton::clicked, this, &frmStopDate::cmdOk_Click);
 
-  // 2. The control font.
-  const QFont font(UiFontName, UiFontSize > 0 ? UiFontSize : 9);
-  Label1->setFont(font);
-  for (QComboBox* list : {cboYear, cboMonth, cboDay, cboHour, cboMinute, cboSecond})
-    list->setFont(font);
-  for (QLabel* label : lblDateSeparate) label->setFont(font);
-
-  // 3. Texts.
+  // 2. Texts.
   setWindowTitle(QStringLiteral("Setting stop time"));
   Label1->setText(QStringLiteral("Specify time measurement stopped."));
   cmdOk->setText(QStringLiteral("Exit Setting"));
   setFixedSize(twipsToPixelsX(5325), twipsToPixelsY(2115));
 
-  // 4. The lists.
+  // 3. The lists.
   fillStopDateCombos();
 }
 

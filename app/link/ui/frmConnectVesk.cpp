@@ -2,20 +2,19 @@
 // shows for the link.
 #include "app/link/ui/frmConnectVesk.h"
 
-#include <QFont>
 #include <QLabel>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/link/AdapterSupport.h"
 #include "app/link/protocol/Download.h"
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkGlobals.h"
+#include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/StopDate.h"
+#include "app/secondfamily/core/AdapterSupport.h"
 #include "app/shell/FormLayout.h"
-#include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/Clock.h"
 #include "platform/Modal.h"
@@ -30,16 +29,16 @@ frmConnectVesk::frmConnectVesk(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("frmConnectVesk"));
   setModal(true);
-  Label1 = plainLabel(this, QStringLiteral("Label1"));
+  const QFont font = uiFont(9);
+  Label1 = plainLabel(this, QStringLiteral("Label1"), font);
   for (int i = 0; i < 2; ++i) {
-    Label2[i] = plainLabel(this, QStringLiteral("Label2_%1").arg(i));
+    Label2[i] = plainLabel(this, QStringLiteral("Label2_%1").arg(i), font);
     QPalette red = Label2[i]->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label2[i]->setPalette(red);
   }
-  Label3 = plainLabel(this, QStringLiteral("Label3"));
-  cmd1 = new QPushButton(this);
-  cmd1->setObjectName(QStringLiteral("cmd1"));
+  Label3 = plainLabel(this, QStringLiteral("Label3"), font);
+  cmd1 = addControl<QPushButton>(this, QStringLiteral("cmd1"), font);
 
   tmrStart = new platform::ClockTimer(this);
   tmrStart->setObjectName(QStringLiteral("tmrStart"));
@@ -52,12 +51,6 @@ frmConnectVesk::frmConnectVesk(QWidget* parent)
 frmConnectVesk::~frmConnectVesk() { Form_Unload(); }
 
 void frmConnectVesk::Form_Load() {
-  const QFont font(UiFontName, UiFontSize > 0 ? UiFontSize : 9);
-  for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2[0]),
-                     static_cast<QWidget*>(Label2[1]), static_cast<QWidget*>(Label3),
-                     static_cast<QWidget*>(cmd1)})
-    w->setFont(font);
-
   setWindowTitle(QStringLiteral("Establish connection"));
   Label1->setText(QStringLiteral("Connecting!") + QStringLiteral("     -----"));
   Label2[0]->setText(QStringLiteral("Do not operate or, trigger other software."));

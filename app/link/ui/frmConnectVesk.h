@@ -77,5 +77,5 @@ bool isLinkWindowLoaded();
 // Unloads the link window (Form_Unload runs); nothing when it is not loaded.
 void unloadLinkWindow();
 // Makes the link window the link's view (loaded when the link shows
-// something); app/main.cpp and the tests install it.
+// something); installLinkServices and the tests install it.
 void installLinkWindow();

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,10 +21,9 @@
 #include "app/link/transport/SerialPort.h"
 #include "app/link/ui/CommandWindows.h"
 #include "app/link/ui/LoadFromBase.h"
-#include "app/shell/AppTitle.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
-#include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
@@ -50,16 +48,13 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
   setObjectName(QStringLiteral("frmLoadFromVesk"));
   setModal(true);
 
-  Label1 = plainLabel(this, QStringLiteral("Label1"));
-  placeTwips(Label1, 120, 10, 4932, 252);
-  Label2 = plainLabel(this, QStringLiteral("Label2"));
-  placeTwips(Label2, 120, 255, 4932, 252);
-  frmChInfo = new QGroupBox(this);
-  frmChInfo->setObjectName(QStringLiteral("frmChInfo"));
-  placeTwips(frmChInfo, 240, 505, 4812, 1092);
+  const QFont font = uiFont(9);
+  Label1 = plainLabel(this, QStringLiteral("Label1"), 120, 10, 4932, 252, font);
+  Label2 = plainLabel(this, QStringLiteral("Label2"), 120, 255, 4932, 252, font);
+  frmChInfo = addControl<QGroupBox>(this, QStringLiteral("frmChInfo"), 240, 505, 4812, 1092, font);
   for (int i = 0; i < 5; ++i) {
     lblChInfo[static_cast<size_t>(i)] =
-        plainLabel(frmChInfo, QStringLiteral("lblChInfo_%1").arg(i));
+        plainLabel(frmChInfo, QStringLiteral("lblChInfo_%1").arg(i), font);
     if (i >= 1 && i <= 3) placeTwips(lblChInfo[static_cast<size_t>(i)], 240, 240 * i, 3972, 252);
   }
   lblChInfo[0]->hide();
@@ -72,30 +67,26 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
   for (int r = 0; r < 32; ++r) {
     const int column = r / 8;
     const int y = 1800 + 360 * (r % 8);
-    auto* box = new QCheckBox(rowCaption(r), this);
-    box->setObjectName(QStringLiteral("chkInputCh_%1").arg(r));
-    placeTwips(box, boxX[column], y, 1032, 200);
+    auto* box = addControl<QCheckBox>(this, QStringLiteral("chkInputCh_%1").arg(r), rowCaption(r),
+                                      boxX[column], y, 1032, 200, kInheritedFont);
     box->installEventFilter(this);
     box->setMouseTracking(true);
     connect(box, &QCheckBox::toggled, this, [this, r] { chkInputCh_Click(r); });
     chkInputCh[static_cast<size_t>(r)] = box;
-    auto* list = new QComboBox(this);
-    list->setObjectName(QStringLiteral("cboOutputCh_%1").arg(r));
+    auto* list =
+        addControl<QComboBox>(this, QStringLiteral("cboOutputCh_%1").arg(r), kInheritedFont);
     list->addItems(channels);
     list->setGeometry(twipsToPixelsX(listX[column]), twipsToPixelsY(y), twipsToPixelsX(855),
                       list->sizeHint().height());
     cboOutputCh[static_cast<size_t>(r)] = list;
   }
 
-  cmdLoadStart = new QPushButton(this);
-  cmdLoadStart->setObjectName(QStringLiteral("cmdLoadStart"));
-  placeTwips(cmdLoadStart, 360, 4800, 1932, 372);
-  cmdLoadCancel = new QPushButton(this);
-  cmdLoadCancel->setObjectName(QStringLiteral("cmdLoadCancel"));
-  placeTwips(cmdLoadCancel, 2760, 4800, 2055, 372);
-  Command1 = new QPushButton(this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  placeTwips(Command1, 7920, 4800, 1932, 372);
+  cmdLoadStart =
+      addControl<QPushButton>(this, QStringLiteral("cmdLoadStart"), 360, 4800, 1932, 372, font);
+  cmdLoadCancel =
+      addControl<QPushButton>(this, QStringLiteral("cmdLoadCancel"), 2760, 4800, 2055, 372, font);
+  Command1 = addControl<QPushButton>(this, QStringLiteral("Command1"), 7920, 4800, 1932, 372,
+                                     kInheritedFont);
   for (QPushButton* b : {cmdLoadStart, cmdLoadCancel, Command1}) b->setAutoDefault(false);
   connect(cmdLoadStart, &QPushButton::clicked, this, &frmLoadFromVesk::cmdLoadStart_Click);
   connect(cmdLoadCancel, &QPushButton::clicked, this, &frmLoadFromVesk::cmdLoadCancel_Click);
@@ -106,13 +97,6 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
 }
 
 void frmLoadFromVesk::Form_Load() {
-  const QFont font(UiFontName, UiFontSize > 0 ? UiFontSize : 9);
-  for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                     static_cast<QWidget*>(frmChInfo), static_cast<QWidget*>(cmdLoadStart),
-                     static_cast<QWidget*>(cmdLoadCancel)})
-    w->setFont(font);
-  for (QLabel* l : lblChInfo) l->setFont(font);
-
   setWindowTitle(QStringLiteral("Load recording data (COMMUNICATION BASE)."));
   Label1->setText(QStringLiteral("Select channel to load from COMMUNICATION BASE"));
   Label2->setText(QStringLiteral("and specify destination channel to save data in."));

@@ -4,14 +4,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 
-#include "app/link/AdapterSupport.h"
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/Identification.h"
@@ -22,10 +20,10 @@
 #include "app/link/ui/CommandWindows.h"
 #include "app/link/ui/LoadFromBase.h"
 #include "app/link/ui/LoadFromLogger.h"
-#include "app/shell/AppTitle.h"
+#include "app/link/ui/frmConnectVesk.h"
+#include "app/secondfamily/core/AdapterSupport.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
-#include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -50,42 +48,34 @@ frmLoadFromLogger::frmLoadFromLogger(QWidget* owner)
   setObjectName(QStringLiteral("frmLoadFromLogger"));
   setModal(true);
 
-  Label1 = plainLabel(this, QStringLiteral("Label1"));
-  placeTwips(Label1, 240, 10, 4932, 252);
-  Label2 = plainLabel(this, QStringLiteral("Label2"));
-  placeTwips(Label2, 240, 255, 4932, 252);
-  frnChInfo = new QGroupBox(this);
-  frnChInfo->setObjectName(QStringLiteral("frnChInfo"));
-  placeTwips(frnChInfo, 120, 495, 4932, 852);
-  lblChInfo[1] = plainLabel(frnChInfo, QStringLiteral("lblChInfo_1"));
-  placeTwips(lblChInfo[1], 360, 240, 4452, 252);
-  lblChInfo[2] = plainLabel(frnChInfo, QStringLiteral("lblChInfo_2"));
-  placeTwips(lblChInfo[2], 360, 500, 4452, 252);
-  lblChInfo[5] = plainLabel(this, QStringLiteral("lblChInfo_5"));
-  placeTwips(lblChInfo[5], 360, 1455, 1932, 252);
-  lblChInfo[6] = plainLabel(this, QStringLiteral("lblChInfo_6"));
-  placeTwips(lblChInfo[6], 3000, 1455, 1932, 252);
+  const QFont font = uiFont(9);
+  Label1 = plainLabel(this, QStringLiteral("Label1"), 240, 10, 4932, 252, font);
+  Label2 = plainLabel(this, QStringLiteral("Label2"), 240, 255, 4932, 252, font);
+  frnChInfo = addControl<QGroupBox>(this, QStringLiteral("frnChInfo"), 120, 495, 4932, 852, font);
+  lblChInfo[1] = plainLabel(frnChInfo, QStringLiteral("lblChInfo_1"), 360, 240, 4452, 252, font);
+  lblChInfo[2] = plainLabel(frnChInfo, QStringLiteral("lblChInfo_2"), 360, 500, 4452, 252, font);
+  lblChInfo[5] = plainLabel(this, QStringLiteral("lblChInfo_5"), 360, 1455, 1932, 252, font);
+  lblChInfo[6] = plainLabel(this, QStringLiteral("lblChInfo_6"), 3000, 1455, 1932, 252, font);
 
   QStringList channels;
   for (int c = 1; c <= ChannelCount; ++c) channels << QStringLiteral("CH%1").arg(c);
   for (int k = 0; k < 2; ++k) {
-    auto* box = new QCheckBox(k == 0 ? QStringLiteral("CH1 -->") : QStringLiteral("CH2 -->"), this);
-    box->setObjectName(QStringLiteral("chkInputCh_%1").arg(k));
-    placeTwips(box, k == 0 ? 360 : 3000, 1695, 972, 200);
+    auto* box =
+        addControl<QCheckBox>(this, QStringLiteral("chkInputCh_%1").arg(k),
+                              k == 0 ? QStringLiteral("CH1 -->") : QStringLiteral("CH2 -->"),
+                              k == 0 ? 360 : 3000, 1695, 972, 200, kInheritedFont);
     chkInputCh[static_cast<size_t>(k)] = box;
-    auto* list = new QComboBox(this);
-    list->setObjectName(QStringLiteral("cboOutputCh_%1").arg(k));
+    auto* list =
+        addControl<QComboBox>(this, QStringLiteral("cboOutputCh_%1").arg(k), kInheritedFont);
     list->addItems(channels);
     list->setGeometry(twipsToPixelsX(k == 0 ? 1440 : 4080), twipsToPixelsY(1695),
                       twipsToPixelsX(855), list->sizeHint().height());
     cboOutputCh[static_cast<size_t>(k)] = list;
   }
-  cmdLoadStart = new QPushButton(this);
-  cmdLoadStart->setObjectName(QStringLiteral("cmdLoadStart"));
-  placeTwips(cmdLoadStart, 360, 2160, 1932, 372);
-  cmdLoadCancel = new QPushButton(this);
-  cmdLoadCancel->setObjectName(QStringLiteral("cmdLoadCancel"));
-  placeTwips(cmdLoadCancel, 3000, 2160, 1932, 372);
+  cmdLoadStart =
+      addControl<QPushButton>(this, QStringLiteral("cmdLoadStart"), 360, 2160, 1932, 372, font);
+  cmdLoadCancel =
+      addControl<QPushButton>(this, QStringLiteral("cmdLoadCancel"), 3000, 2160, 1932, 372, font);
   for (QPushButton* b : {cmdLoadStart, cmdLoadCancel}) b->setAutoDefault(false);
   connect(cmdLoadStart, &QPushButton::clicked, this, &frmLoadFromLogger::cmdLoadStart_Click);
   connect(cmdLoadCancel, &QPushButton::clicked, this, &frmLoadFromLogger::cmdLoadCancel_Click);
@@ -102,14 +92,6 @@ frmLoadFromLogger::frmLoadFromLogger(QWidget* owner)
 frmLoadFromLogger::~frmLoadFromLogger() { Timer1->stop(); }
 
 bool frmLoadFromLogger::Form_Load() {
-  const QFont font(UiFontName, UiFontSize > 0 ? UiFontSize : 9);
-  for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                     static_cast<QWidget*>(frnChInfo), static_cast<QWidget*>(lblChInfo[1]),
-                     static_cast<QWidget*>(lblChInfo[2]), static_cast<QWidget*>(lblChInfo[5]),
-                     static_cast<QWidget*>(lblChInfo[6]), static_cast<QWidget*>(cmdLoadStart),
-                     static_cast<QWidget*>(cmdLoadCancel)})
-    w->setFont(font);
-
   setWindowTitle(QStringLiteral("Load recording data (LOGGER)"));
   Label1->setText(QStringLiteral("Select channel to load from LOGGER"));
   Label2->setText(QStringLiteral("and specify destination channel to save data in."));

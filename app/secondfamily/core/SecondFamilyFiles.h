@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/secondfamily/SecondFamilyRecords.h"
+#include "app/secondfamily/core/SecondFamilyRecords.h"
 
 inline constexpr int MoxxCondFileSize = 207;
 inline constexpr int WexaRegFileSize = 136;

@@ -1,7 +1,4 @@
-#include "app/link/MoxxRecords.h"
-
-MoxxCondition MoxxCond;
-MoxxDownloadInfo MoxxDlInfo;
+#include "app/secondfamily/core/MoxxRecords.h"
 
 QString makeFixedText(const QString& text, int width) {
   QString field = text.left(width);

@@ -3,13 +3,13 @@
 // (MoxxCondition, shared with the downloads of the link), the adapter's
 // registration list, their defaults, the decimal tables of the family's
 // mantissa values and the equality tests behind the questions whether to
-// save changes.
+// save changes. The family's globals are in SecondFamilyGlobals.h.
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-#include "app/link/MoxxRecords.h"
+#include "app/secondfamily/core/MoxxRecords.h"
 
 inline constexpr int WexaLoggerSlots = 32;
 
@@ -20,17 +20,10 @@ struct WexaRegistry {
   int16_t Channel = 0;                                  // wireless channel 1..40
 };
 
-extern WexaRegistry WexaReg;
-// The adapter's firmware version as a number; 0 until a registration read it.
-extern int16_t WexaFirmVer;
-// Factors 1, 0.1, 0.01, 0.001 and display formats "0000", "000.0", "00.00",
-// "0.000" of the decimals codes 0..3; empty until initMoxxTables.
-extern std::array<float, 4> MoxxDecimalFactor;
-extern std::array<QString, 4> MoxxNumberFormat;
-
 // Every field of the defaults; Serial is left as it was.
 void defaultMoxxCondition(MoxxCondition& record);
 void defaultWexaRegistry(WexaRegistry& record);
+// Fills MoxxDecimalFactor and MoxxNumberFormat (SecondFamilyGlobals.h).
 void initMoxxTables();
 
 // True when the two records agree in every field the editor compares

@@ -1,9 +1,6 @@
-#include "app/secondfamily/SecondFamilyRecords.h"
+#include "app/secondfamily/core/SecondFamilyRecords.h"
 
-WexaRegistry WexaReg;
-int16_t WexaFirmVer = 0;
-std::array<float, 4> MoxxDecimalFactor{};
-std::array<QString, 4> MoxxNumberFormat;
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
 
 namespace {
 

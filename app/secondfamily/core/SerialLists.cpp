@@ -1,4 +1,4 @@
-#include "app/secondfamily/SerialLists.h"
+#include "app/secondfamily/core/SerialLists.h"
 
 #include <QByteArray>
 #include <QFile>

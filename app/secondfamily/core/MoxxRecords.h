@@ -2,8 +2,8 @@
 // The records of the second logger family that the downloads read and
 // write: one logger's measurement condition with its two channels, and what
 // a direct download learns from the logger's header reply. The family's own
-// windows, files and commands build on the same records; they sit here so
-// that the link, which the family uses, can reach them too.
+// windows, files and commands build on the same records; they sit in the
+// family's core, below the link, so that the link's downloads reach them too.
 //
 // Numbers are 16-bit signed unless a field says otherwise. A fixed text holds
 // the text, a carriage return and blanks up to its width; readers take the
@@ -65,10 +65,6 @@ struct MoxxDownloadInfo {
   int32_t DataCount = 0;                                    // samples per channel the logger holds
   std::array<int16_t, MoxxHeaderFieldCount> HeaderField{};  // header fields 1..8, kept
 };
-
-// The logger in work and the header of the current direct download.
-extern MoxxCondition MoxxCond;
-extern MoxxDownloadInfo MoxxDlInfo;
 
 // A fixed text of the given width: the text cut to the width, then a
 // carriage return and blanks up to the width (no room for the carriage

@@ -1,12 +1,10 @@
-#include "app/link/AdapterSupport.h"
+#include "app/secondfamily/core/AdapterSupport.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/link/AlarmTexts.h"
-#include "app/link/protocol/BaseMemory.h"
-#include "app/link/protocol/DownloadSelection.h"
-#include "app/link/protocol/ReplyNumbers.h"
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/shell/BadReply.h"
 #include "app/shell/ChData.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
@@ -49,13 +47,6 @@ int16_t convMoxxIntervalCode(int16_t index) {
   if (index == 0) return IntervalCodeOneSecond;
   if (index == 15) return IntervalCodeOneDay;
   return static_cast<int16_t>(index - 1);
-}
-
-void convBcdTime2Str(std::array<QString, 6>& texts) {
-  for (QString& text : texts) {
-    const int32_t b = replyCode(text, 0, 255);
-    text = QStringLiteral("%1").arg((b / 16) * 10 + b % 16, 2, 10, QLatin1Char('0'));
-  }
 }
 
 int16_t estimateLoadTime() {
@@ -104,8 +95,7 @@ float moxxValue(int16_t mantissa, int16_t decimals) {
   return static_cast<float>(mantissa) * DotTable[static_cast<size_t>(3 - decimals)].Step;
 }
 
-int16_t applyScalingAndAlarm(int16_t ch, int16_t source, int16_t count) {
-  const MoxxChannel& m = moxxChannel(source);
+int16_t scaleAndJudge(int16_t ch, const MoxxChannel& m, int16_t count) {
   if (m.ScaleOn != 1 && m.AlarmOn != 1) return 0;
   ClassData& data = channel(ch);
   float a = 0.0f;
@@ -134,9 +124,7 @@ int16_t applyScalingAndAlarm(int16_t ch, int16_t source, int16_t count) {
     }
   }
   if (m.AlarmOn != 1) return 0;
-  const int16_t judge = high && low ? 3 : high ? 1 : low ? 2 : 0;
-  LoggerChInfo[LoadSourceCh[0] != 0 ? 0 : 1].AlarmJudge = judge;
-  return judge;
+  return high && low ? 3 : high ? 1 : low ? 2 : 0;
 }
 
 void setMoxxScaling(int16_t ch, int16_t source) {
@@ -163,14 +151,4 @@ void setUnscaledMarks(int16_t ch) {
   data.ScaleEnable = 0;
   data.ScaleA = 0.0f;
   data.ScaleB = 0.0f;
-}
-
-void setEntryAlarmText(uint8_t entry, const MoxxCondition& condition) {
-  if (!isMemoryEntryNo(entry)) throw BadReply("memory entry out of range");
-  BaseMemoryEntry& e = BaseMemoryTable[entry];
-  const MoxxChannel& c = condition.Ch[0];
-  e.AlarmHiStr[0] = moxxAlarmText(c.AlarmHi, c.AlarmHiDec);
-  e.AlarmLoStr[0] = moxxAlarmText(c.AlarmLo, c.AlarmLoDec);
-  e.AlarmHiStr[1].clear();
-  e.AlarmLoStr[1].clear();
 }

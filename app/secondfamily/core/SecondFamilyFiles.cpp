@@ -1,4 +1,4 @@
-#include "app/secondfamily/SecondFamilyFiles.h"
+#include "app/secondfamily/core/SecondFamilyFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -6,71 +6,15 @@
 
 #include <optional>
 
-#include "app/secondfamily/SerialCheck.h"
+#include "app/secondfamily/core/SerialCheck.h"
 #include "app/shell/IniFile.h"
-#include "platform/CodePage.h"
+#include "app/shell/RecordCodec.h"
 
 namespace {
 
 constexpr int16_t FileVersion = 1;
 
-class Writer {
- public:
-  void i16(int16_t v) {
-    const auto u = static_cast<uint16_t>(v);
-    bytes_.append(static_cast<char>(u & 0xFF));
-    bytes_.append(static_cast<char>(u >> 8));
-  }
-  void i32(int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int s = 0; s < 32; s += 8) bytes_.append(static_cast<char>((u >> s) & 0xFF));
-  }
-  // A fixed text of width bytes in the code page: cut at the width without
-  // splitting a double-byte character, padded with blanks.
-  void text(const QString& value, int width) {
-    QByteArray out;
-    for (const QChar c : value) {
-      const QByteArray one = platform::charToCodePage(c);
-      if (out.size() + one.size() > width) break;
-      out += one;
-    }
-    out.append(width - out.size(), ' ');
-    bytes_ += out;
-  }
-  const QByteArray& bytes() const { return bytes_; }
-
- private:
-  QByteArray bytes_;
-};
-
-class Reader {
- public:
-  explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
-  int16_t i16() {
-    const auto lo = static_cast<uint8_t>(bytes_[pos_]);
-    const auto hi = static_cast<uint8_t>(bytes_[pos_ + 1]);
-    pos_ += 2;
-    return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-  }
-  int32_t i32() {
-    uint32_t u = 0;
-    for (int s = 0; s < 4; ++s)
-      u |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[pos_ + s])) << (8 * s);
-    pos_ += 4;
-    return static_cast<int32_t>(u);
-  }
-  QString text(int width) {
-    const QString t = platform::fromCodePage(bytes_.mid(pos_, width));
-    pos_ += width;
-    return t;
-  }
-
- private:
-  const QByteArray& bytes_;
-  qsizetype pos_ = 0;
-};
-
-void writeChannel(Writer& w, const MoxxChannel& c) {
+void writeChannel(RecordWriter& w, const MoxxChannel& c) {
   w.text(c.Comment, MoxxCommentWidth);
   for (int16_t v :
        {c.Unit, c.Decimals, c.Mode, c.ScaleOn, c.ScaleA, c.ScaleADec, c.ScaleB, c.ScaleBDec,
@@ -78,7 +22,7 @@ void writeChannel(Writer& w, const MoxxChannel& c) {
     w.i16(v);
 }
 
-void readChannel(Reader& r, MoxxChannel& c) {
+void readChannel(RecordReader& r, MoxxChannel& c) {
   c.Comment = r.text(MoxxCommentWidth);
   for (int16_t* v :
        {&c.Unit, &c.Decimals, &c.Mode, &c.ScaleOn, &c.ScaleA, &c.ScaleADec, &c.ScaleB, &c.ScaleBDec,
@@ -106,9 +50,10 @@ int readFile(const QString& path, QByteArray& bytes) {
 
 // The version at the start of a file, or nothing for a file too short to hold one.
 std::optional<int16_t> versionOf(const QByteArray& bytes) {
-  if (bytes.size() < 2) return std::nullopt;
-  Reader r(bytes);
-  return r.i16();
+  RecordReader r(bytes);
+  const int16_t version = r.i16();
+  if (r.failed()) return std::nullopt;
+  return version;
 }
 
 }  // namespace
@@ -122,7 +67,7 @@ QString wexaRegFilePath(int32_t serial) {
 }
 
 bool saveMoxxCondition(const MoxxCondition& record) {
-  Writer w;
+  RecordWriter w;
   w.i16(FileVersion);
   w.i32(record.Serial);
   for (int16_t v : {record.Model, record.Interval, record.RecMethod, record.StartMode,
@@ -134,7 +79,8 @@ bool saveMoxxCondition(const MoxxCondition& record) {
   writeChannel(w, record.Ch[0]);
   writeChannel(w, record.Ch[1]);
   static_assert(MoxxCondFileSize == 2 + 4 + 15 * 2 + MoxxDispCommentWidth + 2 * (50 + 14 * 2));
-  return writeFile(moxxCondFilePath(record.Serial), w.bytes());
+  Q_ASSERT(w.size() == MoxxCondFileSize);
+  return writeFile(moxxCondFilePath(record.Serial), w.data());
 }
 
 bool loadMoxxCondition(int32_t serial, MoxxCondition& record) {
@@ -147,8 +93,8 @@ bool loadMoxxCondition(int32_t serial, MoxxCondition& record) {
     return false;
   }
   if (bytes.size() < MoxxCondFileSize) return false;
-  Reader r(bytes);
-  r.i16();
+  RecordReader r(bytes);
+  r.skip(2);
   MoxxCondition read = record;
   read.Serial = r.i32();
   for (int16_t* v : {&read.Model, &read.Interval, &read.RecMethod, &read.StartMode,
@@ -159,18 +105,20 @@ bool loadMoxxCondition(int32_t serial, MoxxCondition& record) {
   read.DispComment = r.text(MoxxDispCommentWidth);
   readChannel(r, read.Ch[0]);
   readChannel(r, read.Ch[1]);
+  if (r.failed()) return false;
   record = read;
   return true;
 }
 
 bool saveWexaRegistry(const WexaRegistry& record) {
-  Writer w;
+  RecordWriter w;
   w.i16(FileVersion);
   w.i32(record.Serial);
   for (int32_t s : record.LoggerSerial) w.i32(s);
   w.i16(record.Channel);
   static_assert(WexaRegFileSize == 2 + 4 + WexaLoggerSlots * 4 + 2);
-  return writeFile(wexaRegFilePath(record.Serial), w.bytes());
+  Q_ASSERT(w.size() == WexaRegFileSize);
+  return writeFile(wexaRegFilePath(record.Serial), w.data());
 }
 
 bool loadWexaRegistry(int32_t serial, WexaRegistry& record) {
@@ -183,12 +131,13 @@ bool loadWexaRegistry(int32_t serial, WexaRegistry& record) {
     return false;
   }
   if (bytes.size() < WexaRegFileSize) return false;
-  Reader r(bytes);
-  r.i16();
+  RecordReader r(bytes);
+  r.skip(2);
   WexaRegistry read;
   read.Serial = r.i32();
   for (int32_t& s : read.LoggerSerial) s = r.i32();
   read.Channel = r.i16();
+  if (r.failed()) return false;
   record = read;
   return true;
 }

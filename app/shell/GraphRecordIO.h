@@ -1,8 +1,8 @@
 #pragma once
 // Packed file forms of the graph view record (260 bytes) and of one channel's
 // graph settings (8 bytes): little-endian, no padding, written and read field
-// by field. Also the default trace colours and the conversion of the record's
-// colour (RGB long, red in the low byte) to and from Qt's colour value.
+// by field with the shell's record codec. Also the default trace colours and the conversion of the
+// record's colour (RGB long, red in the low byte) to and from Qt's colour value.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QRgb>

@@ -1,0 +1,17 @@
+#include "app/secondfamily/core/SecondFamilyGlobals.h"
+
+MoxxCondition MoxxCond;
+MoxxDownloadInfo MoxxDlInfo;
+WexaRegistry WexaReg;
+int16_t WexaFirmVer = 0;
+std::array<float, 4> MoxxDecimalFactor{};
+std::array<QString, 4> MoxxNumberFormat;
+
+void resetSecondFamilyState() {
+  MoxxCond = MoxxCondition{};
+  MoxxDlInfo = MoxxDownloadInfo{};
+  WexaReg = WexaRegistry{};
+  WexaFirmVer = 0;
+  MoxxDecimalFactor = {};
+  MoxxNumberFormat = {};
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The second family's shared state: the records that its windows, its
+// commands and the link's downloads hand to each other. Everything else of
+// the family stays local to the routine or window that uses it.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamily/core/SecondFamilyRecords.h"
+
+// The logger in work and the header of the current direct download.
+extern MoxxCondition MoxxCond;
+extern MoxxDownloadInfo MoxxDlInfo;
+// The adapter in work.
+extern WexaRegistry WexaReg;
+// The adapter's firmware version as a number; 0 until a registration read it.
+extern int16_t WexaFirmVer;
+// Factors 1, 0.1, 0.01, 0.001 and display formats "0000", "000.0", "00.00",
+// "0.000" of the decimals codes 0..3; empty until initMoxxTables.
+extern std::array<float, 4> MoxxDecimalFactor;
+extern std::array<QString, 4> MoxxNumberFormat;
+
+// Every global above back to its value at program start.
+void resetSecondFamilyState();

@@ -1,3 +1,0 @@
-#include "app/shell/AppTitle.h"
-
-QString AppTitle = QStringLiteral("Telvyra");

@@ -1,6 +1,0 @@
-#include "app/shell/MainHooks.h"
-
-MainHooks& mainHooks() {
-  static MainHooks hooks;
-  return hooks;
-}

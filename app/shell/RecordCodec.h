@@ -1,0 +1,103 @@
+#pragma once
+// Fixed-layout records as files hold them: fields one after the other with no
+// padding, numbers little-endian whatever the host, text fields of a fixed
+// number of bytes in the code page (platform/CodePage.h). The measurement
+// file, the graph view record and the second family's record files are read
+// and written with these two classes.
+//
+// RecordReader reads from bytes it does not own (the caller keeps them alive).
+// Every read checks the bytes that remain before it takes any: a read that
+// needs more than remain (or a negative count) takes nothing, returns zero, an
+// empty array or an empty text, and sets failed(). The flag is sticky: once
+// set, every later read fails the same way and the position stays where the
+// first failure left it, so a caller reads a whole record and checks failed()
+// once.
+//
+// RecordWriter appends the same fields to a byte array that it owns.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <utility>
+
+class RecordReader {
+ public:
+  explicit RecordReader(QByteArrayView bytes) : bytes_(bytes) {}
+
+  uint8_t u8();
+  int16_t i16();
+  uint16_t u16();
+  int32_t i32();
+  uint32_t u32();
+  float f32();
+  double f64();
+  // values.size() float32 values one after the other; on failure the values
+  // are left as they were.
+  void f32Block(std::span<float> values);
+
+  // A field of `width` bytes as stored.
+  QByteArray bytes(qsizetype width);
+  // A field of `width` bytes decoded from the code page as a whole, its
+  // carriage return and blanks included.
+  QString text(qsizetype width);
+  // Passes over `count` bytes.
+  void skip(qsizetype count);
+
+  bool failed() const { return failed_; }
+  qsizetype pos() const { return pos_; }
+  qsizetype remaining() const { return bytes_.size() - pos_; }
+
+ private:
+  // The next n bytes, the position moved past them; nullptr, with the
+  // failed flag set, when they are not there.
+  const char* take(qsizetype n);
+  template <class T>
+  T get();
+
+  QByteArrayView bytes_;
+  qsizetype pos_ = 0;
+  bool failed_ = false;
+};
+
+class RecordWriter {
+ public:
+  RecordWriter() = default;
+  // Goes on appending to bytes that are already there.
+  explicit RecordWriter(QByteArray start) : bytes_(std::move(start)) {}
+
+  void u8(uint8_t v);
+  void i16(int16_t v);
+  void u16(uint16_t v);
+  void i32(int32_t v);
+  void u32(uint32_t v);
+  void f32(float v);
+  void f64(double v);
+  void f32Block(std::span<const float> values);
+
+  // A field of `width` bytes from stored bytes: cut to the width, or filled
+  // with blanks up to it.
+  void bytes(QByteArrayView stored, qsizetype width);
+  // A text field of `width` bytes: the text's characters in the code page,
+  // as many whole characters as fit (a double-byte character is never
+  // split), then blanks up to the width.
+  void text(const QString& text, qsizetype width);
+  // A text field of `width` bytes that closes its text with a carriage
+  // return: the text in the code page cut at a character border to width - 1
+  // bytes, the carriage return, then blanks up to the width. Every such field
+  // holds its carriage return, so its text reads back.
+  void crText(const QString& text, qsizetype width);
+  // `count` zero bytes.
+  void zeros(qsizetype count);
+
+  qsizetype size() const { return bytes_.size(); }
+  const QByteArray& data() const { return bytes_; }
+  QByteArray take() { return std::move(bytes_); }
+
+ private:
+  template <class T>
+  void put(T v);
+
+  QByteArray bytes_;
+};

@@ -1,0 +1,132 @@
+// The window kit: a control made in one call with its parent, object name,
+// twips geometry and font; the program's control fonts before and after
+// start-up has chosen them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include "app/shell/FormLayout.h"
+#include "app/shell/Language.h"
+
+namespace {
+
+class FormKit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TwipsPerPixelX = 15;
+    TwipsPerPixelY = 15;
+    UiFontName = QStringLiteral("MS Sans Serif");
+    UiFontSize = 8;
+    FixedFontName = QStringLiteral("Courier New");
+    // A window font unlike the control font, so that an inherited font shows.
+    window.setFont(QFont(QStringLiteral("Serif"), 11));
+  }
+  void TearDown() override {
+    TwipsPerPixelX = saved_.x;
+    TwipsPerPixelY = saved_.y;
+    UiFontName = saved_.name;
+    UiFontSize = saved_.size;
+    FixedFontName = saved_.fixed;
+  }
+
+  QWidget window;
+
+ private:
+  struct Saved {
+    int16_t x, y;
+    QString name;
+    int16_t size;
+    QString fixed;
+  } saved_{TwipsPerPixelX, TwipsPerPixelY, UiFontName, UiFontSize, FixedFontName};
+};
+
+TEST_F(FormKit, ControlHasItsParentNameTextTwipsGeometryAndTheControlFont) {
+  struct Case {
+    int16_t twipsPerPixelX, twipsPerPixelY;
+    int left, top, width, height;
+    QRect pixels;
+  };
+  const Case cases[] = {
+      // Separate units per axis; a part pixel is dropped, not rounded.
+      {15, 12, 120, 600, 1832, 371, QRect(8, 50, 122, 30)},
+      // A unit that is not positive counts as 15.
+      {0, -3, 150, 300, 450, 600, QRect(10, 20, 30, 40)},
+  };
+  for (const Case& c : cases) {
+    TwipsPerPixelX = c.twipsPerPixelX;
+    TwipsPerPixelY = c.twipsPerPixelY;
+    auto* box =
+        addControl<QCheckBox>(&window, QStringLiteral("chkTime"), QStringLiteral("Start time"),
+                              c.left, c.top, c.width, c.height);
+    EXPECT_EQ(box->parentWidget(), &window);
+    EXPECT_EQ(window.findChild<QCheckBox*>(QStringLiteral("chkTime")), box);
+    EXPECT_EQ(box->text(), QStringLiteral("Start time"));
+    EXPECT_EQ(box->geometry(), c.pixels);
+    EXPECT_EQ(box->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(box->font().pointSize(), 8);
+    delete box;
+  }
+}
+
+TEST_F(FormKit, AWindowPassesItsOwnFontOrNone) {
+  auto* own = addControl<QPushButton>(&window, QStringLiteral("cmdOk"), 600, 1440, 1215, 495,
+                                      QFont(QStringLiteral("Arial"), 12));
+  EXPECT_EQ(own->geometry(), QRect(40, 96, 81, 33));
+  EXPECT_EQ(own->font().family(), QStringLiteral("Arial"));
+  EXPECT_EQ(own->font().pointSize(), 12);
+
+  auto* inherited = addControl<QPushButton>(&window, QStringLiteral("cmdCancel"), kInheritedFont);
+  EXPECT_EQ(inherited->objectName(), QStringLiteral("cmdCancel"));
+  EXPECT_FALSE(inherited->testAttribute(Qt::WA_SetFont));
+  EXPECT_EQ(inherited->font().family(), QStringLiteral("Serif"));
+  EXPECT_EQ(inherited->font().pointSize(), 11);
+}
+
+TEST_F(FormKit, ControlFontsBeforeAndAfterStartUpChoosesThem) {
+  EXPECT_EQ(uiFont().family(), QStringLiteral("MS Sans Serif"));
+  EXPECT_EQ(uiFont().pointSize(), 8);
+  EXPECT_EQ(uiFont(9).pointSize(), 8);  // a size is chosen: it wins
+  EXPECT_EQ(uiFixedFont().family(), QStringLiteral("Courier New"));
+  EXPECT_EQ(uiFixedFont().pointSize(), 8);
+
+  // Nothing chosen yet: face and size are inherited, unless a window names a size.
+  UiFontName.clear();
+  UiFontSize = 0;
+  FixedFontName.clear();
+  QLabel* plain = addControl<QLabel>(&window, QStringLiteral("Label1"));
+  EXPECT_EQ(plain->font().family(), QStringLiteral("Serif"));
+  EXPECT_EQ(plain->font().pointSize(), 11);
+  QLabel* fixed = addControl<QLabel>(&window, QStringLiteral("Label2"), uiFixedFont());
+  EXPECT_EQ(fixed->font().family(), QStringLiteral("Serif"));
+  EXPECT_EQ(fixed->font().pointSize(), 11);
+  QLabel* sized = addControl<QLabel>(&window, QStringLiteral("Label3"), uiFont(9));
+  EXPECT_EQ(sized->font().pointSize(), 9);
+}
+
+TEST_F(FormKit, PlainLabelsShowTheirTextAsPlainText) {
+  QLabel* placed = plainLabel(&window, QStringLiteral("lblChInfo1"), 120, 240, 4572, 255);
+  EXPECT_EQ(placed->textFormat(), Qt::PlainText);
+  EXPECT_EQ(placed->geometry(), QRect(8, 16, 304, 17));
+  EXPECT_EQ(placed->font().family(), QStringLiteral("MS Sans Serif"));
+  QLabel* titled = plainLabel(&window, QStringLiteral("LabelScrollA"), QStringLiteral("<b>A</b>"));
+  EXPECT_EQ(titled->textFormat(), Qt::PlainText);
+  EXPECT_EQ(titled->text(), QStringLiteral("<b>A</b>"));
+  // A label made as any control shows rich text where its text has some.
+  EXPECT_EQ(addControl<QLabel>(&window, QStringLiteral("Label1"))->textFormat(), Qt::AutoText);
+}
+
+TEST_F(FormKit, FormFontKeepsWhatAControlSetBeyondFaceAndSize) {
+  QLabel* title = plainLabel(&window, QStringLiteral("lblAppName"), kInheritedFont);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  setFormFont(&window);
+  EXPECT_EQ(title->font().family(), QStringLiteral("MS Sans Serif"));
+  EXPECT_EQ(title->font().pointSize(), 8);
+  EXPECT_TRUE(title->font().bold());
+}
+
+}  // namespace
