@@ -12,8 +12,6 @@
 #include "app/link/protocol/LoggerStop.h"
 #include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/CommandWindows.h"
-#include "app/link/ui/LoadFromBase.h"
-#include "app/link/ui/frmConnectVesk.h"
 #include "app/link/ui/frmLoadLogger.h"
 #include "app/secondfamily/core/MoxxRecords.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"

@@ -11,7 +11,6 @@
 #include "app/link/protocol/Download.h"
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkGlobals.h"
-#include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/StopDate.h"
 #include "app/secondfamily/core/AdapterSupport.h"
 #include "app/shell/FormLayout.h"
