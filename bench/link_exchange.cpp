@@ -8,9 +8,9 @@
 #include <ctime>
 #include <memory>
 
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/sim/SimInstrument.h"
 #include "tests/sim/SimPty.h"

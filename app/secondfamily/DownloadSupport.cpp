@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "app/link/DownloadSelection.h"
-#include "app/link/Identification.h"
-#include "app/link/InfoReaders.h"
-#include "app/link/ReplyNumbers.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/InfoReaders.h"
+#include "app/link/protocol/ReplyNumbers.h"
 #include "app/secondfamily/core/AlarmTexts.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"

@@ -3,8 +3,8 @@
 // logger's header reply into the condition record, and the two download
 // headers filled from the record. The helpers the link's downloads call
 // themselves (codes, time estimate, scaling, alarm texts of memory entries)
-// are in app/secondfamily/core/AdapterSupport.h and app/link/AdapterDownload.h.
-#include "app/link/SerialPort.h"
+// are in app/secondfamily/core/AdapterSupport.h and app/link/protocol/AdapterDownload.h.
+#include "app/link/transport/ReplyFields.h"
 #include "app/secondfamily/core/AdapterSupport.h"
 #include "app/secondfamily/core/MoxxRecords.h"
 

@@ -13,11 +13,11 @@
 #include <array>
 #include <exception>
 
-#include "app/link/DownloadSelection.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/ReplyNumbers.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/protocol/ReplyNumbers.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/secondfamily/DownloadSupport.h"
 #include "app/secondfamily/core/SecondFamilyFiles.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"

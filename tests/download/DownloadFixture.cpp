@@ -1,11 +1,12 @@
 #include "tests/download/DownloadFixture.h"
 
-#include "app/link/BaseMemory.h"
-#include "app/link/Download.h"
-#include "app/link/DownloadDates.h"
-#include "app/link/DownloadSelection.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/Download.h"
+#include "app/link/protocol/DownloadDates.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/frmConnectVesk.h"
+#include "app/secondfamily/core/MoxxRecords.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/ChData.h"
 #include "app/shell/Language.h"
@@ -22,28 +23,17 @@ void resetDownloadState() {
   initAlarmJudgeTable();
   for (auto& slot : ChData) slot.reset();
   for (ChannelHeader& h : ChHeader) h = ChannelHeader{};
-  for (ChannelHeader& h : LoggerChInfo) h = ChannelHeader{};
-  LoadFromMemory = 0;
-  MemoryEntryNo = 0;
-  LoadSensorKind = 0;
-  LoadChCount = 1;
-  LoadRingMode = 0;
+  resetLinkForTest();
+  // The tests' download: source CH1 into CH1 (CH2 into CH2).
   LoadSourceCh = {-1, 0};
   LoadDestCh = {1, 2};
-  ClampChannel = 1;
-  HeaderDateValid = {-1, -1};
-  DataSumInfo = {};
-  FirstPassSum = {};
   resetSecondFamilyState();
-  clearBaseMemoryTable();
   AutoStartLoad = 0;
-  AutoStartFromBase = false;
-  LoadSucceeded = false;
 }
 
 void InstrumentTest::start(sim::DeviceKind kind, Transport transport) {
   transport_ = transport;
-  resetLinkState();
+  installLinkWindow();
   resetDownloadState();
   device = std::make_unique<sim::Instrument>(kind);
   memory = std::make_unique<sim::Memory>(*device);
@@ -59,7 +49,6 @@ void InstrumentTest::start(sim::DeviceKind kind, Transport transport) {
 
 void InstrumentTest::TearDown() {
   if (transport_ == Transport::Usb && device) usbWorld().device->setResponder({});
-  resetLinkState();
   resetDownloadState();
   pty.reset();
   memory.reset();

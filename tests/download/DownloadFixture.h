@@ -22,8 +22,9 @@ inline std::ostream& operator<<(std::ostream& os, Transport t) {
   return os << (t == Transport::Serial ? "Serial" : "Usb");
 }
 
-// Tables filled, channel slots, headers, the download selection, the memory
-// table and the second family's records emptied.
+// Tables filled, channel slots and headers emptied, the link reset
+// (resetLinkForTest) with the download of source CH1 into CH1 selected, and
+// the second family's records emptied.
 void resetDownloadState();
 
 class InstrumentTest : public ::testing::Test {
@@ -32,6 +33,7 @@ class InstrumentTest : public ::testing::Test {
   // The instrument of the kind, with its recordings, on the transport.
   void start(sim::DeviceKind kind, Transport transport = Transport::Serial);
 
+  FakeLinkClock time;
   std::unique_ptr<sim::Instrument> device;
   std::unique_ptr<sim::Memory> memory;
   std::unique_ptr<sim::PtyLink> pty;

@@ -4,10 +4,10 @@
 // records.
 #include <gtest/gtest.h>
 
-#include "app/link/AdapterDownload.h"
-#include "app/link/BaseMemory.h"
-#include "app/link/DownloadSelection.h"
-#include "app/link/ReplyNumbers.h"
+#include "app/link/protocol/AdapterDownload.h"
+#include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/ReplyNumbers.h"
 #include "app/secondfamily/DownloadSupport.h"
 #include "app/secondfamily/core/AlarmTexts.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"

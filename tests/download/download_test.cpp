@@ -6,23 +6,23 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 
-#include "app/link/BaseMemory.h"
-#include "app/link/Download.h"
-#include "app/link/DownloadSelection.h"
-#include "app/link/Identification.h"
-#include "app/link/InfoReaders.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/StopDate.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/Download.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/InfoReaders.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/StopDate.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/secondfamily/DownloadSupport.h"
+#include "app/secondfamily/core/MoxxRecords.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SecondFamilyRecords.h"
 #include "app/shell/ChData.h"
@@ -522,14 +522,13 @@ TEST_P(Downloads, ClosingTheLinkWindowCancelsTheDownload) {
   occupy(0);
   setLinkTimeout(60);
   bool shownAfterClose = false;
-  QTimer::singleShot(500, [&shownAfterClose] {
+  platform::ClockTimer::singleShot(500, nullptr, [&shownAfterClose] {
     linkWindow().close();
     shownAfterClose = linkWindow().isVisible();
   });
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   EXPECT_FALSE(LoadDataFromVesk());
-  EXPECT_LT(t.elapsed(), 30000);
+  EXPECT_LT(msSince(start), 30000);
   // The window stayed until the download had ended, then went.
   EXPECT_TRUE(shownAfterClose);
   EXPECT_FALSE(linkWindow().isVisible());
@@ -561,9 +560,7 @@ TEST_F(AutomaticDownload, TheLinkWindowRunsTheDownloadItWasLoadedForAndUnloads) 
   AutoStartLoad = -1;
   LoadSucceeded = false;
   linkWindow();
-  QElapsedTimer timer;
-  timer.start();
-  while (isLinkWindowLoaded() && timer.elapsed() < 5000) QApplication::processEvents();
+  waitRealUntil([] { return !isLinkWindowLoaded(); });
   EXPECT_FALSE(isLinkWindowLoaded());
   EXPECT_TRUE(LoadSucceeded);
   EXPECT_EQ(channelValues(0), (std::vector<float>{0.5f, 0.6f, 0.7f}));
@@ -581,9 +578,7 @@ TEST_F(AutomaticDownload, ClosingTheWindowBeforeTheStartCancelsTheDownload) {
   linkWindow().show();
   linkWindow().close();
   EXPECT_TRUE(linkWindow().isVisible());
-  QElapsedTimer timer;
-  timer.start();
-  while (isLinkWindowLoaded() && timer.elapsed() < 5000) QApplication::processEvents();
+  waitRealUntil([] { return !isLinkWindowLoaded(); });
   EXPECT_FALSE(isLinkWindowLoaded());
   EXPECT_FALSE(LoadSucceeded);
   EXPECT_EQ(memory->dataRequests(), 0);

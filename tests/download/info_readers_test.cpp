@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "app/link/BaseMemory.h"
-#include "app/link/DownloadDates.h"
-#include "app/link/DownloadSelection.h"
-#include "app/link/Identification.h"
-#include "app/link/InfoReaders.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/DownloadDates.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/InfoReaders.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/DateTime.h"
 #include "tests/download/DownloadFixture.h"

@@ -5,9 +5,9 @@
 
 #include <span>
 
-#include "app/link/DownloadDates.h"
-#include "app/link/DownloadSelection.h"
-#include "app/link/DownloadStore.h"
+#include "app/link/protocol/DownloadDates.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/DownloadStore.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/link/DataStream.h"
+#include "app/link/protocol/DataStream.h"
 #include "tests/sim/SimMemory.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/link/UsbTransport.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/sim/SimUsb.h"
@@ -57,7 +58,8 @@ UsbWorld& usbWorld() {
 }
 
 void UsbLinkTest::SetUp() {
-  resetLinkState();
+  installLinkWindow();
+  resetLinkForTest();
   UsbWorld& world = usbWorld();
   sim::attachInstrument(*world.device, device);
   CommPortNo = CommPortUsb;
@@ -65,5 +67,5 @@ void UsbLinkTest::SetUp() {
 
 void UsbLinkTest::TearDown() {
   usbWorld().device->setResponder({});
-  resetLinkState();
+  resetLinkForTest();
 }

@@ -2,11 +2,13 @@
 // The program's USB transport against the simulated USB device: one
 // simulator and one started library per test program (the library is
 // started once per process, as in the program), and per test a fresh
-// simulated instrument as the device's responder, with USB selected.
+// simulated instrument as the device's responder, with USB selected, on a
+// fake clock.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "tests/link/LinkFixture.h"
 #include "tests/sim/SimInstrument.h"
 #include "tests/sim/UsbSimServer.h"
 
@@ -24,5 +26,6 @@ class UsbLinkTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  FakeLinkClock time;
   sim::Instrument device;
 };

@@ -2,9 +2,9 @@
 // end to end over the serial port against the simulated devices.
 #include <gtest/gtest.h>
 
-#include "app/link/Identification.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/DateTime.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/ScriptedDialogs.h"

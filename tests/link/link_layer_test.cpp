@@ -2,7 +2,6 @@
 // framing, time-outs and the keep-alive, against the simulated base.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,10 +12,11 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/link/LinkMessages.h"
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/LinkEngine.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -49,17 +49,16 @@ TEST_F(LinkLayerTest, WakeUpHandshake) {
   };
   for (const WakeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    resetLinkState();
+    resetLinkForTest();
     device.clearFaults();
     device.clearTranscript();
     device.setAsleep(c.asleep);
     for (const Fault& f : c.faults) device.addFault(f);
     testsupport::dialogs().clear();
 
-    QElapsedTimer t;
-    t.start();
+    const int64_t start = platform::monotonicMs();
     EXPECT_EQ(linkWindow().OpenCommAndWakeUpVesk(), c.result);
-    const qint64 ms = t.elapsed();
+    const int64_t ms = msSince(start);
     EXPECT_GE(ms, c.minMs);
     EXPECT_LE(ms, c.maxMs);
     EXPECT_EQ(device.lines(), std::vector<std::string>(c.wakeLines, "*WAKEUP"));
@@ -69,7 +68,7 @@ TEST_F(LinkLayerTest, WakeUpHandshake) {
       EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
     }
     // Whatever the outcome, no countdown is left to abort the next read.
-    EXPECT_FALSE(linkWindow().Timer1->isActive());
+    EXPECT_FALSE(linkEngine().Timer1->isActive());
     EXPECT_TRUE(isCommPortOpen());
   }
 }
@@ -171,15 +170,14 @@ TEST_F(LinkLayerTest, ReplyFaultsEndTheReadWithFalseAndTheLinkRecovers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     device.addFault(c.fault);
-    QElapsedTimer t;
-    t.start();
+    const int64_t start = platform::monotonicMs();
     const bool ok = c.fields ? link.PrintAndLineInputVesk(QStringLiteral("*IDN?"))
                              : link.PrintAndInputVesk(QStringLiteral("*IDN?"));
     EXPECT_FALSE(ok);
-    EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_GE(msSince(start), 900);
+    EXPECT_LT(msSince(start), 2500);
     // The time-out is disarmed, unchanged, and the input was purged.
-    EXPECT_FALSE(link.tmrTimeOut->isActive());
+    EXPECT_FALSE(linkEngine().tmrTimeOut->isActive());
     EXPECT_EQ(getLinkTimeoutMs(), timeoutBefore);
     EXPECT_EQ(getCommInQueue(), 0);
     // The next command works and is not aborted by anything left over.
@@ -205,12 +203,11 @@ TEST_F(LinkLayerTest, StrayLfEndsTheLineWithWhatCameSoFar) {
 
 TEST_F(LinkLayerTest, CloseAfterACommandKeepsThePortOpen) {
   ASSERT_TRUE(linkWindow().OpenCommAndWakeUpVesk());
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   linkWindow().RS_CommCloseVesk();
-  EXPECT_LT(t.elapsed(), 1300);
+  EXPECT_LT(msSince(start), 1300);
   EXPECT_TRUE(isCommPortOpen());
-  EXPECT_FALSE(linkWindow().Timer1->isActive());
+  EXPECT_FALSE(linkEngine().Timer1->isActive());
 }
 
 TEST_F(LinkLayerTest, KeepAliveWakesTheLoggerAndFreesTheLink) {
@@ -239,11 +236,10 @@ TEST_F(LinkLayerTest, CommandWaitsForARunningKeepAlive) {
   ASSERT_EQ(openCommPort(0), 1);
   // A keep-alive fires while the command waits for the port.
   LoggerBusy = true;
-  QTimer::singleShot(200, [] { LoggerBusy = false; });
-  QElapsedTimer t;
-  t.start();
+  platform::ClockTimer::singleShot(200, nullptr, [] { LoggerBusy = false; });
+  const int64_t start = platform::monotonicMs();
   ASSERT_TRUE(linkWindow().OpenCommAndWakeUpVesk());
-  EXPECT_GE(t.elapsed(), 150);
+  EXPECT_GE(msSince(start), 150);
 }
 
 TEST(LinkTimeout, SecondsAreClampedAndTheScopeRestoresOnEveryPath) {

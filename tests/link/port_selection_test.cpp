@@ -7,9 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/link/PortSelection.h"
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
+#include "app/link/transport/PortSelection.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/PortMenu.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/Settings.h"
 #include "tests/link/LinkFixture.h"
@@ -20,14 +21,14 @@ namespace {
 class PortSelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetLinkState();
+    resetLinkForTest();
     for (int i = 0; i < 3; ++i) {
       links[i] = std::make_unique<sim::PtyLink>(devices[i]);
       links[i]->becomeCom(i + 1);
     }
   }
   void TearDown() override {
-    resetLinkState();
+    resetLinkForTest();
     for (auto& l : links) l.reset();
   }
 
@@ -46,6 +47,7 @@ class PortSelectionTest : public ::testing::Test {
     return -1;
   }
 
+  FakeLinkClock time;
   sim::Instrument devices[3] = {sim::Instrument(sim::DeviceKind::Vesk),
                                 sim::Instrument(sim::DeviceKind::Vosa),
                                 sim::Instrument(sim::DeviceKind::Wexa)};

@@ -6,9 +6,10 @@
 
 #include <chrono>
 
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/LinkEngine.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/link/LinkFixture.h"
 
@@ -18,7 +19,12 @@ using SerialPortTest = SerialLinkTest;
 
 // Aborts the running read after a while, as the link's timers do.
 void abortAfter(int ms) {
-  QTimer::singleShot(ms, [] { abortCommRead(); });
+  platform::ClockTimer::singleShot(ms, nullptr, [] { abortCommRead(); });
+}
+
+// Sends bytes to the program after a while on the clock.
+void sendAfter(int ms, sim::PtyLink& pty, std::string bytes) {
+  platform::ClockTimer::singleShot(ms, nullptr, [&pty, bytes] { pty.sendRaw(bytes); });
 }
 
 TEST_F(SerialPortTest, OpensOnlyPortsOneToSixAndKeepsAnOpenPort) {
@@ -114,14 +120,13 @@ TEST_F(SerialPortTest, ReadersTakeLinesFieldsBytesAndTextLines) {
 
 TEST_F(SerialPortTest, PartialInputWaitsUntilTheLineEnds) {
   ASSERT_EQ(openCommPort(0), 1);
-  QTimer::singleShot(50, [this] { pty->sendRaw("12"); });
-  QTimer::singleShot(150, [this] { pty->sendRaw("34\r"); });
-  QTimer::singleShot(250, [this] { pty->sendRaw("\n"); });
+  sendAfter(50, *pty, "12");
+  sendAfter(150, *pty, "34\r");
+  sendAfter(250, *pty, "\n");
   QString text;
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   ASSERT_TRUE(readCommLine(text));
-  EXPECT_GE(t.elapsed(), 200);
+  EXPECT_GE(msSince(start), 200);
   EXPECT_EQ(text, "1234");
 
   // A cut reply never ends: the abort ends the read and empties the queue.
@@ -158,14 +163,13 @@ TEST_F(SerialPortTest, SilentTextLineReadEndsAtTheLineTimeOut) {
   ASSERT_EQ(openCommPort(0), 1);
   setLinkTimeout(1);
   QString text;
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   EXPECT_FALSE(readCommTextLine(text));
-  EXPECT_GE(t.elapsed(), 900);
-  EXPECT_LT(t.elapsed(), 3000);
+  EXPECT_GE(msSince(start), 900);
+  EXPECT_LT(msSince(start), 3000);
   // The time-out is disarmed afterwards: a later read is not cut short.
-  EXPECT_FALSE(linkWindow().tmrTimeOut->isActive());
-  QTimer::singleShot(1300, [this] { pty->sendRaw("late\r\n"); });
+  EXPECT_FALSE(linkEngine().tmrTimeOut->isActive());
+  sendAfter(1300, *pty, "late\r\n");
   ASSERT_TRUE(readCommLine(text));
   EXPECT_EQ(text, "late");
 }
@@ -174,9 +178,12 @@ TEST_F(SerialPortTest, FloodOfCarriageReturnsCannotHoldTheTextLineReadPastItsTim
   ASSERT_EQ(openCommPort(0), 1);
   setLinkTimeout(1);
   // CRs arrive faster than the read takes them; the line never ends. The
-  // flood stops by itself after 60 s, so that a read that ignores its
+  // program is never idle, so the time is moved by hand while the read runs.
+  // The flood stops by itself after 60 s, so that a read that ignores its
   // time-out shows as a late failure instead of a hang.
+  time.clock().setAdvance(platform::FakeClock::Advance::ByHand);
   pty->startFlood('\r', std::chrono::seconds(60));
+  QTimer::singleShot(50, [this] { time.clock().advance(1000); });
   QString text;
   QElapsedTimer t;
   t.start();
@@ -185,7 +192,7 @@ TEST_F(SerialPortTest, FloodOfCarriageReturnsCannotHoldTheTextLineReadPastItsTim
   pty->stopFlood();
   EXPECT_FALSE(read);
   EXPECT_LT(elapsed, 30000);
-  EXPECT_FALSE(linkWindow().tmrTimeOut->isActive());
+  EXPECT_FALSE(linkEngine().tmrTimeOut->isActive());
 }
 
 TEST_F(SerialPortTest, ReadsOnAClosedPortFailAtOnce) {
@@ -196,6 +203,18 @@ TEST_F(SerialPortTest, ReadsOnAClosedPortFailAtOnce) {
   EXPECT_FALSE(readCommByte(byte));
   EXPECT_FALSE(readCommFields(fields));
   EXPECT_FALSE(writeCommLine(QStringLiteral("*IDN?")));
+}
+
+TEST_F(SerialPortTest, ReadOnAHungUpLineFailsWithoutWaitingForItsTimeOut) {
+  ASSERT_EQ(openCommPort(0), 1);
+  // The other side goes away: the line reports a hang-up and never a byte.
+  pty.reset();
+  setLinkTimeout(1);
+  QString text;
+  const int64_t start = platform::monotonicMs();
+  EXPECT_FALSE(readCommTextLine(text));
+  EXPECT_FALSE(readCommLine(text));
+  EXPECT_LT(msSince(start), 1000);
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/link/Identification.h"
-#include "app/link/StopDate.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkGlobals.h"
+#include "app/link/ui/StopDate.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/DateTime.h"
 #include "tests/link/LinkFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -23,7 +24,7 @@ class StopDateTest : public ::testing::Test {
   void SetUp() override {
     setLinkClock([] { return makeDateTime({2021, 7, 8, 9, 10, 11}); });
   }
-  void TearDown() override { resetLinkState(); }
+  void TearDown() override { resetLinkForTest(); }
 };
 
 QStringList items(const QComboBox* list) {

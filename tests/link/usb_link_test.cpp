@@ -7,12 +7,13 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "app/link/Identification.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/SerialPort.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/UsbWatchdog.h"
-#include "app/link/frmConnectVesk.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkEngine.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/SerialPort.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/transport/UsbWatchdog.h"
+#include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/link/LinkFixture.h"
@@ -134,10 +135,9 @@ TEST_F(UsbAdapterTest, ClockLinesOfTheAdapter) {
 TEST_F(UsbLinkTest, WatchdogAbortsASilentTransaction) {
   setLinkTimeout(1);
   device.addFault({Fault::Kind::Silent, "*IDN?"});
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   EXPECT_FALSE(usbTransact(QStringLiteral("*IDN?")));
-  const qint64 ms = t.elapsed();
+  const int64_t ms = msSince(start);
   EXPECT_EQ(UsbStatus, UsbStateAborted);
   EXPECT_GE(ms, 1050);
   EXPECT_LT(ms, 4000);
@@ -171,10 +171,11 @@ TEST_F(UsbLinkTest, ErrorRepliesEndTheTransactionFalse) {
 TEST_F(UsbLinkTest, MissingDeviceShowsTheUsbMessage) {
   UsbWorld& world = usbWorld();
   world.server->unplug(world.path);
-  // The library notices at its next rescan.
+  // The library notices at its next rescan (a real-time guard against a
+  // hang, not a time the library is allowed).
   QElapsedTimer t;
   t.start();
-  while (usbTransact(QStringLiteral("*IDN?")) && t.elapsed() < 3000) {
+  while (usbTransact(QStringLiteral("*IDN?")) && t.elapsed() < 60000) {
   }
   testsupport::dialogs().clear();
   EXPECT_FALSE(identifyBase());
@@ -183,7 +184,7 @@ TEST_F(UsbLinkTest, MissingDeviceShowsTheUsbMessage) {
 
   world.server->plug(world.path);
   t.restart();
-  while (!usbTransact(QStringLiteral("*IDN?")) && t.elapsed() < 5000) {
+  while (!usbTransact(QStringLiteral("*IDN?")) && t.elapsed() < 60000) {
   }
   EXPECT_EQ(UsbStatus, UsbStateComplete);
 }
@@ -244,22 +245,21 @@ TEST(UsbWatchdogTimer, AbortsOnTheTickAfterTheLimit) {
     setLinkTimeout(c.seconds);
     EXPECT_EQ(timeOutTickLimit(), c.limit);
   }
+  FakeLinkClock time;
   setLinkTimeout(1);
   UsbStatus = UsbStatePending;
-  QElapsedTimer t;
-  t.start();
+  const int64_t start = platform::monotonicMs();
   StartTimeOutTimer();
-  while (UsbStatus == UsbStatePending && t.elapsed() < 3000) QCoreApplication::processEvents();
+  platform::waitUntil([] { return UsbStatus != UsbStatePending; }, 3000);
   EXPECT_EQ(UsbStatus, UsbStateAborted);
   EXPECT_EQ(TimeOutTicks, 11);
-  EXPECT_GE(t.elapsed(), 1050);
+  EXPECT_GE(msSince(start), 1050);
   EXPECT_FALSE(timeOutTimer()->isActive());
   // Stopped in time, it leaves the transaction alone.
   UsbStatus = UsbStatePending;
   StartTimeOutTimer();
-  QTimer::singleShot(300, [] { StopTimeOutTimer(); });
-  t.restart();
-  while (t.elapsed() < 1500) QCoreApplication::processEvents();
+  platform::ClockTimer::singleShot(300, nullptr, [] { StopTimeOutTimer(); });
+  platform::waitUntil([] { return false; }, 1500);
   EXPECT_EQ(UsbStatus, UsbStatePending);
   setLinkTimeout(5);
 }

@@ -1,17 +1,16 @@
 #include "tests/loadcommands/LoadFixture.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include "app/graph/GraphWindowHost.h"
-#include "app/link/CommandSteps.h"
-#include "app/link/EventPump.h"
-#include "app/link/LoadFromBase.h"
-#include "app/link/LoadFromLogger.h"
-#include "app/link/frmConnectVesk.h"
-#include "app/link/frmLoadBase.h"
-#include "app/link/frmLoadLogger.h"
+#include "app/link/protocol/CommandSteps.h"
+#include "app/link/protocol/LinkGlobals.h"
+#include "app/link/ui/LoadFromBase.h"
+#include "app/link/ui/LoadFromLogger.h"
+#include "app/link/ui/frmConnectVesk.h"
+#include "app/link/ui/frmLoadBase.h"
+#include "app/link/ui/frmLoadLogger.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/MainGlobals.h"
@@ -28,9 +27,7 @@ void LoadCommandTest::SetUp() {
   installGraphServices();
   setGraphMdiArea(main->mdiArea());
   installAskSerialWindow();
-  LoadedCh.fill(0);
-  LoadFromVeskResult = LoadResultNothing;
-  LoadFromLoggerResult = LoadResultNothing;
+  resetLinkForTest();
 }
 
 void LoadCommandTest::TearDown() {
@@ -39,7 +36,6 @@ void LoadCommandTest::TearDown() {
   commands.reset();
   InstrumentTest::TearDown();
   main.reset();
-  LoadedCh.fill(0);
 }
 
 void LoadCommandTest::startUnit(sim::DeviceKind kind, Transport transport) {
@@ -69,9 +65,7 @@ void runLinkWindows(int n) {
     testsupport::dialogs().onModal([](QDialog& dialog) {
       // The window starts its download by itself, then hides and unloads.
       QPointer<QDialog> window(&dialog);
-      QElapsedTimer timer;
-      timer.start();
-      while (window && timer.elapsed() < 10000) pumpEventsAndSleep();
+      waitRealUntil([&window] { return window.isNull(); });
       return static_cast<int>(QDialog::Accepted);
     });
   }

@@ -15,10 +15,10 @@
 #include <QPushButton>
 #include <QRawFont>
 
-#include "app/link/DownloadSelection.h"
-#include "app/link/Identification.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/UsbTransport.h"
+#include "app/link/protocol/DownloadSelection.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/UsbTransport.h"
 #include "app/secondfamily/core/SecondFamilyFiles.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SerialLists.h"

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "app/link/CommCommands.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/UsbTransport.h"
+#include "app/link/protocol/CommCommands.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/UsbTransport.h"
 #include "tests/loadcommands/LoadFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -21,14 +20,14 @@
 #include "app/files/frmTable.h"
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphWindowHost.h"
-#include "app/link/CommandSteps.h"
-#include "app/link/EventPump.h"
-#include "app/link/LinkMessages.h"
-#include "app/link/LoadFromBase.h"
-#include "app/link/LoadFromLogger.h"
-#include "app/link/UsbTransport.h"
-#include "app/link/frmConnectVesk.h"
-#include "app/link/frmLoadLogger.h"
+#include "app/link/protocol/CommandSteps.h"
+#include "app/link/protocol/LinkMessages.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/LoadFromBase.h"
+#include "app/link/ui/LoadFromLogger.h"
+#include "app/link/ui/frmConnectVesk.h"
+#include "app/link/ui/frmLoadLogger.h"
+#include "app/secondfamily/core/MoxxRecords.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
@@ -301,14 +300,12 @@ TEST_F(LoadFromLoggerTest, KeepAliveNeverInterleavesWithACommand) {
     // A keep-alive whose logger answers late is running when start is
     // clicked: the click is ignored.
     device->addFault({Fault::Kind::Late, ":sensor?", 1, "", 400});
-    QTimer::singleShot(150, &d, [&] {
+    platform::ClockTimer::singleShot(150, &d, [&] {
       busyAtClick = LoggerBusy;
       d.cmdLoadStart->click();
       requestsAfterBusyClick = memory->dataRequests();
     });
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 700) pumpEventsAndSleep();
+    platform::waitUntil([] { return false; }, 700);
     d.cmdLoadStart->click();
   });
   runLinkWindows(1);
@@ -482,7 +479,7 @@ TEST_F(LoadFromLoggerTest, FailedDownloadOverAChannelOpensNoGraphWindow) {
 }
 
 TEST_F(LoadFromLoggerTest, WindowThatCannotOpenThePortSaysWhichDeviceAndWhy) {
-  resetLinkState();
+  resetLinkForTest();
   CommPortNo = 1;
   qputenv("TELVYRA_COM2", "/nonexistent/tty");
   bool opened = true;

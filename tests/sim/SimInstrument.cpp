@@ -1,5 +1,7 @@
 #include "tests/sim/SimInstrument.h"
 
+#include "tests/sim/SimTime.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -167,7 +169,7 @@ ClockSetting Instrument::loggerClock() const {
 
 Reply Instrument::receive(const std::string& line) {
   std::lock_guard lock(mutex_);
-  transcript_.push_back({line, std::chrono::steady_clock::now()});
+  transcript_.push_back({line, sim::now()});
 
   // Framing: printable text, then CR LF and nothing else.
   std::optional<std::string> text;

@@ -64,8 +64,8 @@ struct Reply {
 };
 
 struct TranscriptEntry {
-  std::string line;  // the bytes received, line end included
-  std::chrono::steady_clock::time_point at;
+  std::string line;                          // the bytes received, line end included
+  std::chrono::steady_clock::time_point at;  // on the simulator's time (SimTime.h)
 };
 
 // One parsed command line.

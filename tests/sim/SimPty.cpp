@@ -85,16 +85,28 @@ std::string PtyLink::pendingBytes() const {
   return partial_;
 }
 
+bool PtyLink::quiet() const {
+  pollfd p{master_, POLLIN, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) return false;
+  // A write reaches the other side of the terminal a moment later.
+  if (realMs() - lastSentMs_ < 3) return false;
+  if (!busy_) return true;
+  const int64_t until = waitingUntil_;
+  return until >= 0 && nowMs() < until;
+}
+
 void PtyLink::writeAll(const std::string& bytes) {
+  lastSentMs_ = realMs();
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-      return;
+      break;
     }
   }
+  lastSentMs_ = realMs();
 }
 
 void PtyLink::run() {
@@ -104,8 +116,12 @@ void PtyLink::run() {
     if (::poll(p, 2, 200) <= 0) continue;
     if (stop_) break;
     if ((p[0].revents & POLLIN) == 0) continue;
+    busy_ = true;
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) continue;
+    if (n <= 0) {
+      busy_ = false;
+      continue;
+    }
     {
       std::lock_guard lock(mutex_);
       partial_.append(buffer, static_cast<size_t>(n));
@@ -122,12 +138,15 @@ void PtyLink::run() {
       const Reply reply = instrument_.receive(line);
       if (reply.delayMs > 0) {
         // A late answer; the link may be shut down meanwhile.
-        pollfd w{wake_[0], POLLIN, 0};
-        ::poll(&w, 1, reply.delayMs);
-        if (stop_) return;
+        const int64_t at = nowMs() + reply.delayMs;
+        waitingUntil_ = at;
+        const bool due = sleepUntil(at, wake_[0], stop_);
+        waitingUntil_ = -1;
+        if (stop_ || !due) return;
       }
       if (!reply.bytes.empty()) writeAll(reply.bytes);
     }
+    busy_ = false;
   }
 }
 

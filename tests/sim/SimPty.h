@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/sim/SimInstrument.h"
+#include "tests/sim/SimTime.h"
 
 namespace sim {
 
@@ -42,6 +43,10 @@ class PtyLink {
  private:
   void run();
   void writeAll(const std::string& bytes);
+  // Nothing of this line is on its way to the program: no line of the
+  // program waits to be read, no reply is being made or sent, and what was
+  // sent a moment ago has had time to reach the program's side.
+  bool quiet() const;
 
   Instrument& instrument_;
   int master_ = -1;
@@ -54,6 +59,10 @@ class PtyLink {
   std::thread thread_;
   std::atomic<bool> floodStop_{false};
   std::vector<std::thread> flooders_;
+  std::atomic<bool> busy_{false};
+  std::atomic<int64_t> waitingUntil_{-1};  // a late reply waits until then
+  std::atomic<int64_t> lastSentMs_{0};     // real time of the last write
+  QuietCheck quietCheck_{[this] { return quiet(); }};
 };
 
 }  // namespace sim

@@ -1,8 +1,10 @@
 #include "tests/sim/UsbSimServer.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -166,6 +168,27 @@ void UsbSimServer::deliverDuePackets(Clock::time_point now) {
   }
 }
 
+bool UsbSimServer::quiet() const {
+  std::lock_guard lock(mutex_);
+  if (responding_ || realMs() - lastSentMs_ < 3) return false;
+  const Clock::time_point now = sim::now();
+  for (const Entry& entry : devices_) {
+    if (!entry.outgoing.empty() && entry.outgoing.front().due <= now) return false;
+  }
+  for (const Conn& conn : conns_) {
+    if (conn.fd < 0) continue;
+    if (!conn.out.empty()) return false;
+    if (conn.kind == ConnKind::InPipe) {
+      int unread = 0;
+      if (ioctl(conn.fd, SIOCOUTQ, &unread) == 0 && unread > 0) return false;
+    } else if (conn.kind == ConnKind::OutPipe || conn.kind == ConnKind::Request) {
+      pollfd p{conn.fd, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) return false;
+    }
+  }
+  return true;
+}
+
 int UsbSimServer::pollTimeoutUs(Clock::time_point now) const {
   // Returned in microseconds for ppoll; -1 waits for the sockets alone.
   int64_t best = -1;
@@ -181,6 +204,8 @@ int UsbSimServer::pollTimeoutUs(Clock::time_point now) const {
     const int64_t us = std::max<int64_t>(0, left.count());
     if (best < 0 || us < best) best = us;
   }
+  // On a fake clock the time moves in jumps: look at it every millisecond.
+  if (best > 1000 && !onRealTime()) best = 1000;
   return static_cast<int>(std::min<int64_t>(best, 1000000));
 }
 
@@ -271,16 +296,22 @@ void UsbSimServer::handleWrites(Conn& conn, std::unique_lock<std::mutex>& lock) 
     const std::shared_ptr<UsbSimDevice> device = entry->device;
     // The responder is the test's code: run it without the simulator's lock.
     // Only this thread changes the connections, so `conn` stays valid.
+    responding_ = true;
     lock.unlock();
     const std::vector<std::string> packets = device->receive(command);
     const auto interval = device->packetInterval();
     lock.lock();
+    responding_ = false;
     entry = find(conn.devicePath);
     if (entry == nullptr || !entry->present) continue;
-    Clock::time_point due = entry->outgoing.empty() ? Clock::now() : entry->outgoing.back().due;
+    Clock::time_point due = entry->outgoing.empty() ? sim::now() : entry->outgoing.back().due;
     for (const std::string& packet : packets) {
       due += interval;
       entry->outgoing.push_back(Packet{due, packet});
+      // A fake clock stops when the packet is due, on its way past.
+      if (interval.count() > 0)
+        waitingFor(
+            std::chrono::duration_cast<std::chrono::milliseconds>(due.time_since_epoch()).count());
     }
   }
 }
@@ -291,7 +322,7 @@ void UsbSimServer::loop() {
     const uint64_t round = requestedRound_;
     for (const std::string& path : toClose_) closeDeviceConns(path);
     toClose_.clear();
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = sim::now();
     deliverDuePackets(now);
     std::erase_if(conns_, [](const Conn& conn) { return conn.fd < 0; });
     finishedRound_ = round;
@@ -335,6 +366,7 @@ void UsbSimServer::loop() {
       while (conn.fd >= 0 && !conn.out.empty()) {
         const ssize_t n = send(conn.fd, conn.out.data(), conn.out.size(), MSG_NOSIGNAL);
         if (n > 0) {
+          lastSentMs_ = realMs();
           conn.out.erase(0, static_cast<size_t>(n));
         } else if (n < 0 && errno == EINTR) {
           continue;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sim/SimTime.h"
 #include "tests/sim/UsbSimDevice.h"
 
 namespace sim {
@@ -77,6 +78,10 @@ class UsbSimServer {
   void waitForLoop(std::unique_lock<std::mutex>& lock);
   Entry* find(const std::string& path);
   const Entry* find(const std::string& path) const;
+  // Nothing of the simulator is on its way to the library: no command waits
+  // to be read or answered, no packet is due and unsent, and what was sent
+  // has been read.
+  bool quiet() const;
 
   const std::string socketPath_;
   int listenFd_ = -1;
@@ -93,6 +98,9 @@ class UsbSimServer {
   std::vector<Conn> conns_;
   uint64_t nextOrder_ = 0;
   int listCount_ = 0;
+  bool responding_ = false;
+  int64_t lastSentMs_ = 0;  // real time of the last send
+  QuietCheck quietCheck_{[this] { return quiet(); }};
 };
 
 }  // namespace sim

@@ -1,0 +1,412 @@
+#include "app/link/transport/SerialPort.h"
+
+#include <QByteArray>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+
+#include "app/link/transport/ReplyFields.h"
+#include "app/shell/MainGlobals.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+// The user's line of the last failed open.
+QString g_openFailure;
+
+speed_t speedOf(int32_t baud) {
+  switch (baud) {
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return B19200;
+  }
+}
+
+// Applies CommSettings to an open descriptor.
+bool applySettings(int fd) {
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) return false;
+  cfmakeraw(&tio);
+  tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL);
+  tio.c_cflag |= CommSettings.ByteSize == 7 ? CS7 : CS8;
+  if (CommSettings.Parity != 0) tio.c_cflag |= PARENB;
+  if (CommSettings.StopBits != 0) tio.c_cflag |= CSTOPB;
+  if (CommSettings.OutX) tio.c_iflag |= IXON;
+  if (CommSettings.InX) tio.c_iflag |= IXOFF;
+  tio.c_cc[VSTART] = static_cast<cc_t>(CommSettings.XonChar);
+  tio.c_cc[VSTOP] = static_cast<cc_t>(CommSettings.XoffChar);
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  const speed_t speed = speedOf(CommSettings.BaudRate);
+  if (cfsetispeed(&tio, speed) != 0 || cfsetospeed(&tio, speed) != 0) return false;
+  if (tcsetattr(fd, TCSANOW, &tio) != 0) return false;
+  // Modem lines: RTS held on, DTR off. A pseudo-terminal has no modem lines;
+  // it refuses these requests, which is no failure of the port.
+  int rts = TIOCM_RTS;
+  int dtr = TIOCM_DTR;
+  ioctl(fd, CommSettings.RtsEnabled ? TIOCMBIS : TIOCMBIC, &rts);
+  ioctl(fd, CommSettings.DtrEnabled ? TIOCMBIS : TIOCMBIC, &dtr);
+  return true;
+}
+
+// Writes all bytes within the write time-out: 2 ms per byte plus 2000 ms.
+// The wait for room in the output queue blocks in poll, not in the event
+// loop, so it is timed on the system's clock.
+bool writeAll(const QByteArray& bytes) {
+  if (!CommPortOpen || CommHandle < 0) return false;
+  platform::noteClockActivity();
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(2000 + 2 * static_cast<int64_t>(bytes.size()));
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        ::write(CommHandle, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n > 0) {
+      done += n;
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{CommHandle, POLLOUT, 0};
+    ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 100)));
+  }
+  return true;
+}
+
+void purgeOutput() {
+  if (CommHandle >= 0) tcflush(CommHandle, TCOFLUSH);
+}
+
+// Reads one waiting byte; false when the read fails. A program that reads
+// is not idle, which a fake clock of the tests wants to know.
+bool readOneByte(uint8_t& byte) {
+  for (;;) {
+    const ssize_t n = ::read(CommHandle, &byte, 1);
+    if (n == 1) {
+      platform::noteClockActivity();
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+// A hung-up line reports itself readable for ever without holding a byte.
+bool lineHungUp() {
+  pollfd p{CommHandle, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// The time-out a read sets itself: when it passes, the read is aborted as
+// the link's line time-out aborts it.
+class ReadTimeout {
+ public:
+  explicit ReadTimeout(int32_t milliseconds) {
+    if (milliseconds < 0) return;
+    timer_.emplace();
+    timer_->setSingleShot(true);
+    QObject::connect(&*timer_, &platform::ClockTimer::timeout, [] {
+      if (!CommAbort) abortCommRead();
+    });
+    timer_->start(milliseconds);
+  }
+
+ private:
+  std::optional<platform::ClockTimer> timer_;
+};
+
+// Waits in the event loop until input waits on the port, the read is
+// aborted, or the port cannot be asked any more; other events run meanwhile.
+// The port's descriptor wakes the wait when input comes.
+void waitForInput() {
+  QSocketNotifier input(static_cast<qintptr>(CommHandle), QSocketNotifier::Read);
+  // A hung-up line would wake the wait at once for ever: it is looked at
+  // again now and then instead.
+  QTimer retry;
+  retry.setInterval(10);
+  QObject::connect(&input, &QSocketNotifier::activated, [&] {
+    if (getCommInQueue() == 0 && lineHungUp()) {
+      input.setEnabled(false);
+      retry.start();
+    }
+  });
+  platform::waitUntil([] { return CommAbort || getCommInQueue() != 0; });
+  platform::noteClockActivity();
+}
+
+// The read loop shared by the readers: hands every byte to `take` until it
+// reports the end of the line. Events run after every byte, so that a
+// time-out fires even while bytes keep coming faster than they are read.
+template <typename Take>
+bool pollBytes(Take take) {
+  for (;;) {
+    const int32_t waiting = getCommInQueue();
+    if (waiting < 0) return false;
+    if (waiting > 0) {
+      uint8_t byte = 0;
+      if (!readOneByte(byte)) return false;
+      if (take(byte)) return true;
+      platform::letEventsRun();
+    }
+    if (CommAbort) {
+      purgeComm();
+      return false;
+    }
+    if (waiting == 0) waitForInput();
+  }
+}
+
+bool serialReadLine(QString& text, int32_t timeoutMs) {
+  CommAbort = false;
+  const ReadTimeout timeout(timeoutMs);
+  text.clear();
+  return pollBytes([&text](uint8_t byte) {
+    if (byte == 10) return true;
+    if (byte > 31) text.append(platform::codePageByteChar(byte));
+    return false;
+  });
+}
+
+bool serialReadFields(ReplyFieldArray& fields, int32_t timeoutMs) {
+  CommAbort = false;
+  const ReadTimeout timeout(timeoutMs);
+  ReplyFieldSplitter splitter(fields);
+  return pollBytes([&splitter](uint8_t byte) { return splitter.feed(byte); });
+}
+
+bool serialReadByte(uint8_t& byte, int32_t timeoutMs) {
+  CommAbort = false;
+  const ReadTimeout timeout(timeoutMs);
+  for (;;) {
+    const int32_t waiting = getCommInQueue();
+    if (waiting < 0) return false;
+    if (waiting > 0) return readOneByte(byte);
+    if (CommAbort) {
+      purgeComm();
+      return false;
+    }
+    waitForInput();
+  }
+}
+
+bool serialReadTextLine(QString& text, int32_t timeoutMs) {
+  CommAbort = false;
+  const ReadTimeout timeout(timeoutMs);
+  QByteArray stored;
+  stored.reserve(TextLineMaxBytes);
+  bool sawCr = false;
+  bool complete = false;
+  const bool ended = pollBytes([&](uint8_t byte) {
+    if (byte == 13) {
+      sawCr = true;
+      return false;
+    }
+    if (byte == 10 && sawCr) {
+      complete = true;
+      return true;
+    }
+    if (stored.size() >= TextLineMaxBytes) return true;
+    stored.append(static_cast<char>(byte));
+    return false;
+  });
+  if (!ended || !complete) return false;
+  text = stored.isEmpty() ? QString() : platform::fromCodePage(stored);
+  return true;
+}
+
+bool serialWriteLineByChar(const QString& text) {
+  for (const QChar c : platform::withoutControlChars(text)) {
+    if (!writeAll(platform::charToCodePage(c))) purgeOutput();
+  }
+  if (writeAll(QByteArrayLiteral("\r\n"))) return true;
+  purgeOutput();
+  return false;
+}
+
+class SerialLine final : public LineTransport {
+ public:
+  bool open() override { return openCommPort(CommPortNo) == 1; }
+  bool isOpen() const override { return isCommPortOpen(); }
+  void close() override { closeCommPort(); }
+  void waitFree(const std::function<bool()>& busy) override {
+    platform::waitUntil([&busy] { return !busy(); });
+  }
+  bool needsWakeUp() const override { return true; }
+  bool wholeReplies() const override { return false; }
+  bool deviceMissing() const override { return false; }
+  QString noResponseText() const override {
+    return QStringLiteral(
+        " No response from Vesk or Vosa or Wexa.  Check the following.\r\n\r\n"
+        "Is the cable properly connected?\r\n"
+        "Are you using the Cross Cable (reverse cable)?");
+  }
+
+  bool writeLine(const QString& text) override {
+    purgeComm();
+    return writeCommLine(text);
+  }
+  bool writeLineByChar(const QString& text) override { return serialWriteLineByChar(text); }
+  bool requestData(const QString& command, const DataRequest&) override {
+    return writeLine(command);
+  }
+
+  bool readLine(QString& text, int32_t timeoutMs) override {
+    return serialReadLine(text, timeoutMs);
+  }
+  bool readFields(ReplyFieldArray& fields, int32_t timeoutMs) override {
+    return serialReadFields(fields, timeoutMs);
+  }
+  bool readByte(uint8_t& byte, int32_t timeoutMs) override {
+    return serialReadByte(byte, timeoutMs);
+  }
+  bool readTextLine(QString& text, int32_t timeoutMs) override {
+    return serialReadTextLine(text, timeoutMs);
+  }
+
+  int32_t bytesWaitingIn() const override { return getCommInQueue(); }
+  int32_t bytesWaitingOut() const override { return getCommOutQueue(); }
+  void purge() override { purgeComm(); }
+};
+
+}  // namespace
+
+LineTransport& serialTransport() {
+  static SerialLine line;
+  return line;
+}
+
+QString commDeviceName(int16_t port) {
+  if (port < 0 || port > 5) return QString();
+  const QByteArray variable = "TELVYRA_COM" + QByteArray::number(port + 1);
+  const QString named = qEnvironmentVariable(variable.constData());
+  if (!named.isEmpty()) return named;
+  return QStringLiteral("/dev/ttyS%1").arg(port);
+}
+
+void initCommState() {
+  CommSettings = CommSettingsRecord{};
+  CommSettings.RecordLength = 28;
+  CommSettings.BaudRate = 19200;
+  CommSettings.Binary = true;
+  CommSettings.RtsEnabled = true;
+  CommSettings.XonLim = 200;
+  CommSettings.XoffLim = 400;
+  CommSettings.ByteSize = 8;
+  CommSettings.Parity = 0;
+  CommSettings.StopBits = 0;
+  CommSettings.XonChar = 17;
+  CommSettings.XoffChar = 19;
+  CommSettings.ErrorCharValue = 0;
+  CommSettings.EofChar = 26;
+  CommSettings.EvtChar = 0;
+}
+
+int16_t openCommPort(int16_t port) {
+  if (CommPortOpen) {
+    CommOpenedPortNo = port;
+    return 1;
+  }
+  g_openFailure.clear();
+  const QString device = commDeviceName(port);
+  if (device.isEmpty()) {
+    g_openFailure = QStringLiteral("COM%1 is no serial port.").arg(port + 1);
+    return -1;
+  }
+  if (CommSettings.BaudRate == 0) initCommState();
+  const int fd =
+      ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    g_openFailure = commOpenFailureText(device, errno);
+    return -1;
+  }
+  // Not shared: no other process may open the line while we hold it.
+  if (ioctl(fd, TIOCEXCL) != 0 || !applySettings(fd)) {
+    g_openFailure = commOpenFailureText(device, errno);
+    ioctl(fd, TIOCNXCL);
+    ::close(fd);
+    return -1;
+  }
+  tcflush(fd, TCIOFLUSH);
+  CommHandle = fd;
+  CommPortOpen = true;
+  CommOpenedPortNo = port;
+  return 1;
+}
+
+QString commOpenFailure() { return g_openFailure; }
+
+QString commOpenFailureText(const QString& device, int error) {
+  QString text = device + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+  if (error == EACCES || error == EPERM)
+    text += QStringLiteral(" (the user must be in the dialout group to use serial ports)");
+  return text;
+}
+
+void closeCommPort() {
+  if (ForceCommClose == 0) return;
+  if (CommHandle >= 0) {
+    ioctl(CommHandle, TIOCNXCL);
+    ::close(CommHandle);
+  }
+  CommHandle = -1;
+  CommPortOpen = false;
+}
+
+bool isCommPortOpen() { return CommPortOpen; }
+
+int16_t getCommPortNo() { return CommOpenedPortNo; }
+
+bool writeCommLine(const QString& text) {
+  const QByteArray bytes = platform::toCodePage(platform::withoutControlChars(text)) + "\r\n";
+  if (writeAll(bytes)) return true;
+  purgeOutput();
+  return false;
+}
+
+void purgeComm() {
+  if (CommHandle < 0) return;
+  tcflush(CommHandle, TCOFLUSH);
+  tcflush(CommHandle, TCIFLUSH);
+}
+
+int32_t getCommInQueue() {
+  if (!CommPortOpen || CommHandle < 0) return -1;
+  int n = 0;
+  if (ioctl(CommHandle, FIONREAD, &n) != 0) return -1;
+  return n;
+}
+
+int32_t getCommOutQueue() {
+  if (!CommPortOpen || CommHandle < 0) return -1;
+  int n = 0;
+  if (ioctl(CommHandle, TIOCOUTQ, &n) != 0) return -1;
+  return n;
+}

@@ -1,0 +1,173 @@
+#include "app/link/ui/StopDate.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/LinkGlobals.h"
+#include "app/shell/DateTime.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/InputHelpers.h"
+#include "app/shell/MainGlobals.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+void warn(const QString& text) {
+  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
+}
+
+// A list text read as a whole number: digits only, at most 9 of them.
+bool wholeNumber(const QString& text, int& value) {
+  if (text.isEmpty() || text.size() > 9) return false;
+  for (const QChar c : text)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  value = text.toInt();
+  return true;
+}
+
+// The leading digits of a text as a number (0 when it starts with none); a
+// year in range therefore has four digits.
+int leadingDigits(const QString& text) {
+  int value = 0;
+  for (const QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+    value = value * 10 + (c.unicode() - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+frmStopDate::frmStopDate(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("frmStopDate"));
+  setModal(true);
+
+  // 1. Nothing accepted yet.
+  DateAccepted = 0;
+
+  const QFont font = uiFont(9);
+  Label1 = addControl<QLabel>(this, QStringLiteral("Label1"), 120, 120, 4932, 372, font);
+
+  auto makeList = [&](const char* name, int left, int top, int width) {
+    auto* list = addControl<QComboBox>(this, QLatin1String(name), left, top, width, 276, font);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->lineEdit()->installEventFilter(this);
+    return list;
+  };
+  cboYear = makeList("cboYear", 240, 600, 1092);
+  cboMonth = makeList("cboMonth", 1680, 600, 732);
+  cboDay = makeList("cboDay", 2880, 600, 732);
+  cboHour = makeList("cboHour", 1680, 960, 732);
+  cboMinute = makeList("cboMinute", 2880, 960, 732);
+  cboSecond = makeList("cboSecond", 4080, 960, 732);
+
+  static const char* const kUnits[6] = {"年", "月", "日", "時", "分", "秒"};
+  static const int kUnitPlace[6][2] = {{1320, 720},  {2400, 720},  {3600, 720},
+                                       {2400, 1080}, {3600, 1080}, {4800, 1080}};
+  for (int i = 0; i < 6; ++i) {
+    lblDateSeparate[i] = addControl<QLabel>(this, QStringLiteral("lblDateSeparate_%1").arg(i),
+                                            QString::fromUtf8(kUnits[i]), kUnitPlace[i][0],
+                                            kUnitPlace[i][1], 372, 252, font);
+    lblDateSeparate[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  }
+
+  cmdOk =
+      addControl<QPushButton>(this, QStringLiteral("cmdOk"), 1800, 1560, 1692, 372, kInheritedFont);
+  connect(cmdOk, &QPushButton::clicked, this, &frmStopDate::cmdOk_Click);
+
+  // 2. Texts.
+  setWindowTitle(QStringLiteral("Setting stop time"));
+  Label1->setText(QStringLiteral("Specify time measurement stopped."));
+  cmdOk->setText(QStringLiteral("Exit Setting"));
+  setFixedSize(twipsToPixelsX(5325), twipsToPixelsY(2115));
+
+  // 3. The lists.
+  fillStopDateCombos();
+}
+
+void frmStopDate::fillStopDateCombos() {
+  const DateParts now = splitDate(linkNow());
+  auto fill = [](QComboBox* list, int from, int to, int selected) {
+    list->clear();
+    for (int v = from; v <= to; ++v) list->addItem(QString::number(v));
+    list->setCurrentIndex(selected - from);
+  };
+  fill(cboYear, now.year - 5, now.year, now.year);
+  fill(cboDay, 1, 31, now.day);
+  fill(cboMonth, 1, 12, now.month);
+  fill(cboMinute, 0, 59, now.minute);
+  fill(cboSecond, 0, 59, now.second);
+  fill(cboHour, 0, 23, now.hour);
+}
+
+bool frmStopDate::filterDateKey(QComboBox* list, int16_t key) const {
+  const QLineEdit* edit = list->lineEdit();
+  const int16_t maxLen = list == cboYear ? 4 : 2;
+  const auto textLen = static_cast<int16_t>(std::min<qsizetype>(edit->text().size(), 32767));
+  const auto selLength =
+      static_cast<int16_t>(std::min<qsizetype>(edit->selectedText().size(), 32767));
+  return checkDigitKey(key, textLen, maxLen, selLength);
+}
+
+bool frmStopDate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const QString typed = keyEvent->text();
+    if (!typed.isEmpty()) {
+      for (QComboBox* list : {cboYear, cboMonth, cboDay, cboHour, cboMinute, cboSecond}) {
+        if (list->lineEdit() != watched) continue;
+        const int16_t key = static_cast<int16_t>(typed.at(0).unicode());
+        if (!filterDateKey(list, key)) return true;  // the key is swallowed
+        break;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmStopDate::cmdOk_Click() {
+  const QString yearText = cboYear->currentText();
+  if (yearText.size() != 4) {
+    warn(QStringLiteral("Specify 'Year' using four digit number."));
+    return;
+  }
+  const int year = leadingDigits(yearText);
+  if (year < 1999 || year > 2098) {
+    warn(QStringLiteral("Set 'Year' between 1999  - 2098."));
+    return;
+  }
+  DateParts parts;
+  parts.year = year;
+  if (wholeNumber(cboMonth->currentText(), parts.month) &&
+      wholeNumber(cboDay->currentText(), parts.day) &&
+      wholeNumber(cboHour->currentText(), parts.hour) &&
+      wholeNumber(cboMinute->currentText(), parts.minute) &&
+      wholeNumber(cboSecond->currentText(), parts.second) && isValidDateParts(parts)) {
+    StopDateInput = makeDateTime(parts);
+    DateAccepted = -1;
+    accept();
+    return;
+  }
+  warn(QStringLiteral("Error found in stop time setting.  Set proper stop time."));
+}
+
+void frmStopDate::closeEvent(QCloseEvent* event) {
+  if (DateAccepted == 0) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void frmStopDate::reject() {
+  // Esc and every other way out but the button: refused until a date is accepted.
+  if (DateAccepted == 0) return;
+  QDialog::reject();
+}
