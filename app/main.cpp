@@ -5,7 +5,7 @@
 
 #include "app/files/FileCommands.h"
 #include "app/graph/GraphWindowHost.h"
-#include "app/link/ui/LinkHooks.h"
+#include "app/link/ui/LinkServices.h"
 #include "app/processing/ProcessingWindows.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/setup/frmStart.h"

@@ -1,4 +1,4 @@
-#include "app/link/ui/LinkHooks.h"
+#include "app/link/ui/LinkServices.h"
 
 #include <QApplication>
 #include <QWidget>
