@@ -17,9 +17,9 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/shell/GraphRecordIO.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/MainGlobals.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "app/files/TableCommands.h"
 #include "app/files/frmFileAccess.h"
 #include "app/files/frmSelectSaveCh.h"
-#include "app/shell/MainGlobals.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DroppedFile.h"
 #include "app/shell/FileService.h"

@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
+#include "app/shell/GraphRecordIO.h"
 
 using graphmath::toInteger;
 using graphmath::toLong;

@@ -21,10 +21,10 @@
 #include "app/graph/GamenWidget.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/GraphRecords.h"
 #include "app/shell/Language.h"
 

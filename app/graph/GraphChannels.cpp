@@ -4,11 +4,11 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/GraphRecords.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"

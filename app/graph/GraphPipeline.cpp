@@ -5,10 +5,10 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/shell/GraphRecordIO.h"
 #include "app/graph/GridDrawing.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPen>
 
-#include "app/shell/GraphRecordIO.h"
 #include "app/graph/PixelMath.h"
+#include "app/shell/GraphRecordIO.h"
 
 int32_t GraphPrintLayout::plotOriginX() const {
   return graphmath::toLong(45.0 * PrintPxPerPt + PrintLeft);

@@ -10,9 +10,9 @@
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
-#include "app/shell/GraphRecordIO.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/GraphRecords.h"
 #include "app/shell/MainGlobals.h"
 
