@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/transport/SerialPort.h"
@@ -193,6 +194,81 @@ TEST_F(SerialPortTest, FloodOfCarriageReturnsCannotHoldTheTextLineReadPastItsTim
   EXPECT_FALSE(read);
   EXPECT_LT(elapsed, 30000);
   EXPECT_FALSE(linkEngine().tmrTimeOut->isActive());
+}
+
+// Sends bytes and waits until all of them wait on the program's side, so
+// that the next read takes them in one block.
+void sendWhole(sim::PtyLink& pty, const std::string& bytes) {
+  pty.sendRaw(bytes);
+  // The terminal hands the bytes over a moment later and wakes no one: the
+  // queue is looked at again on a short tick.
+  QTimer tick;
+  tick.start(5);
+  ASSERT_TRUE(waitRealUntil([&] { return getCommInQueue() >= static_cast<int32_t>(bytes.size()); }));
+}
+
+// A read that a hang ends by a time-out instead of holding the test.
+bool readLineOrTimeOut(QString& text) { return serialTransport().readLine(text, 5000); }
+
+TEST_F(SerialPortTest, ReadInputLeftOverCountsAsWaitingUntilAPurgeDropsIt) {
+  ASSERT_EQ(openCommPort(0), 1);
+  const std::function<void()> purges[] = {[] { purgeComm(); }, [] { serialTransport().purge(); }};
+  for (const auto& purge : purges) {
+    sendWhole(*pty, "AB\r\nCD\r\nEF\r\n");
+    QString text;
+    ASSERT_TRUE(readLineOrTimeOut(text));
+    EXPECT_EQ(text, "AB");
+    // What came with the first line is ready at once, without a wait.
+    EXPECT_EQ(getCommInQueue(), 8);
+    EXPECT_EQ(serialTransport().bytesWaitingIn(), 8);
+    ASSERT_TRUE(readLineOrTimeOut(text));
+    EXPECT_EQ(text, "CD");
+    purge();
+    EXPECT_EQ(getCommInQueue(), 0);
+    // The dropped line never comes back: the next read takes new input.
+    pty->sendRaw("GH\r\n");
+    ASSERT_TRUE(readLineOrTimeOut(text));
+    EXPECT_EQ(text, "GH");
+  }
+}
+
+TEST_F(SerialPortTest, ALineSplitAcrossTwoReadsIsJoined) {
+  ASSERT_EQ(openCommPort(0), 1);
+  // The first read takes a whole reply and the start of the next; the rest
+  // of that one comes later.
+  sendWhole(*pty, "AB\r\n1,2");
+  QString text;
+  ASSERT_TRUE(readLineOrTimeOut(text));
+  EXPECT_EQ(text, "AB");
+  sendAfter(50, *pty, "3,4\r\n\x88");
+  ReplyFieldArray fields;
+  ASSERT_TRUE(readCommFields(fields));
+  EXPECT_EQ(fields[0], "1");
+  EXPECT_EQ(fields[1], "23");
+  EXPECT_EQ(fields[2], "4");
+  uint8_t byte = 0;
+  ASSERT_TRUE(serialTransport().readByte(byte, 5000));
+  EXPECT_EQ(byte, 0x88);
+  EXPECT_EQ(getCommInQueue(), 0);
+}
+
+TEST_F(SerialPortTest, ReadInputLeftOverIsReadAfterAHangUpAndThenReadsFailAtOnce) {
+  ASSERT_EQ(openCommPort(0), 1);
+  sendWhole(*pty, "A\r\nB\r\n");
+  QString text;
+  ASSERT_TRUE(readLineOrTimeOut(text));
+  EXPECT_EQ(text, "A");
+  pty.reset();
+  setLinkTimeout(1);
+  const int64_t start = platform::monotonicMs();
+  ASSERT_TRUE(readLineOrTimeOut(text));
+  EXPECT_EQ(text, "B");
+  uint8_t byte = 0;
+  ReplyFieldArray fields;
+  EXPECT_FALSE(readCommTextLine(text));
+  EXPECT_FALSE(serialTransport().readByte(byte, 5000));
+  EXPECT_FALSE(serialTransport().readFields(fields, 5000));
+  EXPECT_LT(msSince(start), 1000);
 }
 
 TEST_F(SerialPortTest, ReadsOnAClosedPortFailAtOnce) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -105,19 +106,56 @@ void purgeOutput() {
   if (CommHandle >= 0) tcflush(CommHandle, TCOFLUSH);
 }
 
-// Reads one waiting byte; false when the read fails. A program that reads
-// is not idle, which a fake clock of the tests wants to know.
-bool readOneByte(uint8_t& byte) {
-  for (;;) {
-    const ssize_t n = ::read(CommHandle, &byte, 1);
-    if (n == 1) {
-      platform::noteClockActivity();
-      return true;
+// Input is read in blocks of what waits into this buffer, and the readers
+// take their bytes from it: one system call for many bytes instead of one
+// per byte. It is filled only when empty, so it never holds more than one
+// block; a purge, an open and a close empty it with the kernel's queue.
+class InputBuffer {
+ public:
+  static constexpr int32_t Capacity = 4096;
+
+  int32_t size() const { return end_ - begin_; }
+  bool empty() const { return begin_ == end_; }
+  uint8_t take() { return bytes_[static_cast<size_t>(begin_++)]; }
+  void clear() { begin_ = end_ = 0; }
+
+  // Reads what waits on the port, the buffer being empty: 1 when bytes came,
+  // 0 when none waits, -1 when the port fails (it cannot be asked, or a read
+  // fails although bytes wait). A program that reads is not idle, which a
+  // fake clock of the tests wants to know.
+  int fill() {
+    clear();
+    for (int attempt = 0; attempt < 2;) {
+      const ssize_t n = ::read(CommHandle, bytes_.data(), bytes_.size());
+      if (n > 0) {
+        end_ = static_cast<int32_t>(n);
+        platform::noteClockActivity();
+        return 1;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+      const int32_t waiting = kernelInQueue();
+      if (waiting <= 0) return waiting;
+      ++attempt;  // bytes came after the read looked: once more
     }
-    if (n < 0 && errno == EINTR) continue;
-    return false;
+    return -1;
   }
-}
+
+  // Bytes in the kernel's input queue, -1 when the port cannot be asked.
+  static int32_t kernelInQueue() {
+    if (!CommPortOpen || CommHandle < 0) return -1;
+    int n = 0;
+    if (ioctl(CommHandle, FIONREAD, &n) != 0) return -1;
+    return n;
+  }
+
+ private:
+  std::array<uint8_t, Capacity> bytes_{};
+  int32_t begin_ = 0;
+  int32_t end_ = 0;
+};
+
+InputBuffer g_input;
 
 // A hung-up line reports itself readable for ever without holding a byte.
 bool lineHungUp() {
@@ -153,34 +191,61 @@ void waitForInput() {
   QTimer retry;
   retry.setInterval(10);
   QObject::connect(&input, &QSocketNotifier::activated, [&] {
-    if (getCommInQueue() == 0 && lineHungUp()) {
+    if (InputBuffer::kernelInQueue() == 0 && lineHungUp()) {
       input.setEnabled(false);
       retry.start();
     }
   });
-  platform::waitUntil([] { return CommAbort || getCommInQueue() != 0; });
+  platform::waitUntil([] { return CommAbort || InputBuffer::kernelInQueue() != 0; });
   platform::noteClockActivity();
 }
 
-// The read loop shared by the readers: hands every byte to `take` until it
-// reports the end of the line. Events run after every byte, so that a
-// time-out fires even while bytes keep coming faster than they are read.
-template <typename Take>
-bool pollBytes(Take take) {
+// The next byte for a reader: from the buffer, else from a block read of
+// what waits, else after a wait in the event loop. False when the port
+// fails or the read is aborted (which empties the input). Bytes in the
+// buffer are handed out without a wait. `blockRead` runs after a block was
+// read, before its bytes are handed out.
+template <typename BlockRead>
+bool nextByte(uint8_t& byte, BlockRead blockRead) {
   for (;;) {
-    const int32_t waiting = getCommInQueue();
-    if (waiting < 0) return false;
-    if (waiting > 0) {
-      uint8_t byte = 0;
-      if (!readOneByte(byte)) return false;
-      if (take(byte)) return true;
-      platform::letEventsRun();
+    if (!g_input.empty()) {
+      byte = g_input.take();
+      return true;
+    }
+    if (!CommPortOpen || CommHandle < 0) return false;
+    const int filled = g_input.fill();
+    if (filled < 0) return false;
+    if (filled > 0) {
+      blockRead();
+      continue;
     }
     if (CommAbort) {
       purgeComm();
       return false;
     }
-    if (waiting == 0) waitForInput();
+    waitForInput();
+  }
+}
+
+// The read loop shared by the line readers: hands every byte to `take`
+// until it reports the end of the line. Events run after every block read,
+// so that a time-out fires even while bytes keep coming faster than they
+// are read; an abort is seen before the next byte is taken.
+template <typename Take>
+bool pollBytes(Take take) {
+  bool afterBlock = false;
+  for (;;) {
+    uint8_t byte = 0;
+    if (!nextByte(byte, [&afterBlock] { afterBlock = true; })) return false;
+    if (afterBlock) {
+      afterBlock = false;
+      platform::letEventsRun();
+      if (CommAbort) {
+        purgeComm();
+        return false;
+      }
+    }
+    if (take(byte)) return true;
   }
 }
 
@@ -205,16 +270,7 @@ bool serialReadFields(ReplyFieldArray& fields, int32_t timeoutMs) {
 bool serialReadByte(uint8_t& byte, int32_t timeoutMs) {
   CommAbort = false;
   const ReadTimeout timeout(timeoutMs);
-  for (;;) {
-    const int32_t waiting = getCommInQueue();
-    if (waiting < 0) return false;
-    if (waiting > 0) return readOneByte(byte);
-    if (CommAbort) {
-      purgeComm();
-      return false;
-    }
-    waitForInput();
-  }
+  return nextByte(byte, [] {});
 }
 
 bool serialReadTextLine(QString& text, int32_t timeoutMs) {
@@ -355,6 +411,7 @@ int16_t openCommPort(int16_t port) {
     return -1;
   }
   tcflush(fd, TCIOFLUSH);
+  g_input.clear();
   CommHandle = fd;
   CommPortOpen = true;
   CommOpenedPortNo = port;
@@ -378,6 +435,7 @@ void closeCommPort() {
   }
   CommHandle = -1;
   CommPortOpen = false;
+  g_input.clear();
 }
 
 bool isCommPortOpen() { return CommPortOpen; }
@@ -392,16 +450,15 @@ bool writeCommLine(const QString& text) {
 }
 
 void purgeComm() {
+  g_input.clear();
   if (CommHandle < 0) return;
   tcflush(CommHandle, TCOFLUSH);
   tcflush(CommHandle, TCIFLUSH);
 }
 
 int32_t getCommInQueue() {
-  if (!CommPortOpen || CommHandle < 0) return -1;
-  int n = 0;
-  if (ioctl(CommHandle, FIONREAD, &n) != 0) return -1;
-  return n;
+  const int32_t queued = InputBuffer::kernelInQueue();
+  return queued < 0 ? -1 : queued + g_input.size();
 }
 
 int32_t getCommOutQueue() {
