@@ -176,6 +176,9 @@ void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   float prevY = 0.0f;
   float y1 = 0.0f;
   const float zeroY = shF + YPosition * YScale - 1.0f;
+  // The previous sample's place, so every sample is mapped once.
+  float prevX = xOf(i0);
+  float prevSampleY = yOf(i0);
   for (int i = bar ? i0 : i0 + 1; i <= iEnd; ++i) {
     if (bar) {
       x0 = x1 = xOf(i) + static_cast<float>(BouNo) * static_cast<float>(w);
@@ -183,10 +186,12 @@ void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
       y1 = yOf(i);
       if (y1 == y0) y1 = y0 - 1.0f;
     } else {
-      x0 = xOf(i - 1);
-      y0 = yOf(i - 1);
+      x0 = prevX;
+      y0 = prevSampleY;
       x1 = xOf(i);
       y1 = yOf(i);
+      prevX = x1;
+      prevSampleY = y1;
     }
     x0 = clampCoord(x0);
     x1 = clampCoord(x1);
