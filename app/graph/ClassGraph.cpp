@@ -68,16 +68,38 @@ struct ScreenSink {
   void linePx(int32_t x, int32_t y) {
     const int32_t cx = dc.currentX();
     const int32_t cy = dc.currentY();
-    if (x != cx) {
+    const int64_t dx = static_cast<int64_t>(x) - cx;
+    const int64_t dy = static_cast<int64_t>(y) - cy;
+    if (dx != 0 && !((dx == 1 || dx == -1) && (dy >= 2 || dy <= -2))) {
       flush();
       dc.lineTo(x, y);
       return;
     }
     if (!pending) {
       pending = true;
-      column = x;
+      column = cx;
       lo = hi = cy;
       endLeftOut = true;  // nothing set yet
+    }
+    if (dx != 0) {
+      // A steep step to the next column: its first (|dy| + 1) / 2 rows stay
+      // in this column, the others lie in the next one up to, not including,
+      // the end point.
+      const int32_t sy = dy < 0 ? -1 : 1;
+      const int32_t split = static_cast<int32_t>(((dy < 0 ? -dy : dy) + 1) / 2);
+      const int32_t lastHere = cy + sy * (split - 1);
+      lo = std::min(lo, lastHere);
+      hi = std::max(hi, lastHere);
+      endLeftOut = false;
+      flush();
+      pending = true;
+      column = x;
+      const int32_t firstThere = cy + sy * split;
+      lo = std::min(firstThere, y);
+      hi = std::max(firstThere, y);
+      endLeftOut = true;
+      dc.moveTo(x, y);
+      return;
     }
     if (y == cy) return;
     // The segment sets its start; its end is set already when it lies
