@@ -48,8 +48,7 @@ void fillChannels(bool noisy) {
     auto data = std::make_unique<ClassData>();
     for (int i = 0; i < kSamples; ++i) {
       noise = noise * 1103515245u + 12345u;
-      const float wobble =
-          noiseSpan * (static_cast<float>((noise >> 16) % 1000) / 1000.0f - 0.5f);
+      const float wobble = noiseSpan * (static_cast<float>((noise >> 16) % 1000) / 1000.0f - 0.5f);
       const float v = 20.0f + 3.0f * static_cast<float>(ch) +
                       8.0f * std::sin(static_cast<float>(i) / (300.0f + 40.0f * ch)) + wobble;
       data->setDataX(i, i * kInterval);

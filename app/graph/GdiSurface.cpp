@@ -140,8 +140,8 @@ void Dc::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   int64_t kHi = major - 1;
   // A line with both ends on the picture stays on it; any other is cut to the
   // pixels that fall on it.
-  const bool inside = x0 >= 0 && x0 < W && x1 >= 0 && x1 < W && y0 >= 0 && y0 < H && y1 >= 0 &&
-                      y1 < H;
+  const bool inside =
+      x0 >= 0 && x0 < W && x1 >= 0 && x1 < W && y0 >= 0 && y0 < H && y1 >= 0 && y1 < H;
   if (!inside) {
     // The major coordinate within 0..aLimit-1.
     if (sa > 0) {
@@ -201,8 +201,7 @@ uchar* Dc::writableBits() {
   // The pixels are taken once per context; again only when the picture was
   // replaced or shared meanwhile, so a copy taken between two lines keeps
   // what it saw.
-  if (!bits_ || surface_->constBits() != bits_ || !surface_->isDetached())
-    bits_ = surface_->bits();
+  if (!bits_ || surface_->constBits() != bits_ || !surface_->isDetached()) bits_ = surface_->bits();
   return bits_;
 }
 

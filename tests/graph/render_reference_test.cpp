@@ -203,9 +203,8 @@ void referenceTrace(QImage& img, ClassGraph& g, const GraphView& view, int16_t b
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
       if ((a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu))
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << "): " << std::hex << a.pixel(x, y) << " vs "
-               << b.pixel(x, y);
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): " << std::hex
+                                             << a.pixel(x, y) << " vs " << b.pixel(x, y);
   return ::testing::AssertionSuccess();
 }
 
@@ -258,13 +257,13 @@ TEST(GraphLines, PictureSharedDuringDrawingIsNotWrittenThrough) {
 
 struct Scene {
   const char* name;
-  int kind;           // 0 smooth, 1 noisy, 2 sparse, 3 with a gap, 4 starts later, 5 tall
-  int16_t mode;       // GraphModeLine or GraphModeBar
-  float timeScale;    // pixels per second
-  float yScale;       // pixels per unit
-  float yPosition;    // value at the bottom edge
-  int32_t index;      // seconds at the left edge
-  int32_t t0, t1;     // the stripe; t1 < t0 means the whole plot
+  int kind;         // 0 smooth, 1 noisy, 2 sparse, 3 with a gap, 4 starts later, 5 tall
+  int16_t mode;     // GraphModeLine or GraphModeBar
+  float timeScale;  // pixels per second
+  float yScale;     // pixels per unit
+  float yPosition;  // value at the bottom edge
+  int32_t index;    // seconds at the left edge
+  int32_t t0, t1;   // the stripe; t1 < t0 means the whole plot
 };
 
 void putScene(int kind) {
@@ -300,9 +299,8 @@ void putScene(int kind) {
       break;
     default:
       // Values far above and below the plot: clamping and saturation.
-      putRegular(0, start, 600, 5, [](int i) {
-        return i % 3 == 0 ? 1.0e6f : (i % 3 == 1 ? -3.0e5f + i : 50.0f);
-      });
+      putRegular(0, start, 600, 5,
+                 [](int i) { return i % 3 == 0 ? 1.0e6f : (i % 3 == 1 ? -3.0e5f + i : 50.0f); });
       break;
   }
   // A second bar channel beside the first.
@@ -323,8 +321,7 @@ class GraphRender : public GraphFixture {
     v.IndexTime = s.index;
     v.setGamenSize();
     const int32_t t0 = s.t1 < s.t0 ? s.index : s.t0;
-    const int32_t t1 =
-        s.t1 < s.t0 ? toLong(std::floor(239.0 / s.timeScale) + s.index + 1.0) : s.t1;
+    const int32_t t1 = s.t1 < s.t0 ? toLong(std::floor(239.0 / s.timeScale) + s.index + 1.0) : s.t1;
     QImage fast = gdi::makeSurface(240, 120);
     QImage ref = fast.copy();
     for (int ch = 0; ch < 2; ++ch) {
