@@ -1,7 +1,11 @@
 // Redrawing the graph: a full drawing of 16 channels of 32,000 samples into a
-// 1200 x 700 plot, beside the same samples drawn as one QPainter::drawPolyline
-// per channel, and a scroll by one step. The Ratio benchmarks time both sides
-// in the same loop and report redraw / polyline and scroll / redraw.
+// 1200 x 700 plot, beside two references drawn with QPainter into the same
+// kind of picture: every sample joined by one drawPolyline per channel, and
+// the min/max envelope (one vertical line per pixel column and channel),
+// which is what any decimating renderer has to draw at least. Then a scroll
+// by one step and a resize of the plot with noisy data. The Ratio benchmarks
+// time both sides in the same loop and report redraw / envelope and
+// scroll / redraw.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -10,9 +14,12 @@
 #include <QPen>
 #include <QPoint>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/graph/GraphCore.h"
@@ -30,14 +37,18 @@ constexpr int kInterval = 10;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 700;
 
-void fillChannels() {
+// Smooth data: slow waves with a little noise. Noisy data: the noise spans
+// the whole range, so nearly every sample is a column's new minimum or
+// maximum.
+void fillChannels(bool noisy) {
   const double start = makeDate(2024, 5, 6) + makeTime(9, 30, 0);
+  const float noiseSpan = noisy ? 30.0f : 1.0f;
   uint32_t noise = 12345;
   for (int ch = 0; ch < kChannels; ++ch) {
     auto data = std::make_unique<ClassData>();
     for (int i = 0; i < kSamples; ++i) {
       noise = noise * 1103515245u + 12345u;
-      const float wobble = static_cast<float>((noise >> 16) % 1000) / 1000.0f - 0.5f;
+      const float wobble = noiseSpan * (static_cast<float>((noise >> 16) % 1000) / 1000.0f - 0.5f);
       const float v = 20.0f + 3.0f * static_cast<float>(ch) +
                       8.0f * std::sin(static_cast<float>(i) / (300.0f + 40.0f * ch)) + wobble;
       data->setDataX(i, i * kInterval);
@@ -55,9 +66,11 @@ void fillChannels() {
 struct Scene {
   GraphCore core;
   std::vector<std::vector<QPoint>> polylines;
+  // Per channel: the lowest and highest y of the samples in each pixel column.
+  std::vector<std::vector<std::pair<int, int>>> envelopes;
 
-  Scene() {
-    fillChannels();
+  explicit Scene(bool noisy = false) {
+    fillChannels(noisy);
     GraphDrawEnabled = -1;
     core.setPlotSize(kWidth, kHeight);
     for (int ch = 0; ch < kChannels; ++ch) core.initGraphCh(static_cast<int16_t>(ch), 0);
@@ -74,7 +87,15 @@ struct Scene {
         const double y = v.ScaleHeight - (d.getDataY(i) - v.YPosition) * v.YScale - 1.0;
         points.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
       }
+      std::vector<std::pair<int, int>> columns(kWidth, {INT_MAX, INT_MIN});
+      for (const QPoint& p : points) {
+        if (p.x() < 0 || p.x() >= kWidth) continue;
+        auto& c = columns[static_cast<size_t>(p.x())];
+        c.first = std::min(c.first, p.y());
+        c.second = std::max(c.second, p.y());
+      }
       polylines.push_back(std::move(points));
+      envelopes.push_back(std::move(columns));
     }
   }
   ~Scene() {
@@ -91,6 +112,20 @@ struct Scene {
       painter.setPen(QPen(QColor(rgbFromLong(getDefaultColor(ch))), 0));
       const auto& pts = polylines[static_cast<size_t>(ch)];
       painter.drawPolyline(pts.data(), static_cast<int>(pts.size()));
+    }
+  }
+
+  void envelopeReference(QImage& target) {
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int ch = 0; ch < kChannels; ++ch) {
+      painter.setPen(QPen(QColor(rgbFromLong(getDefaultColor(ch))), 0));
+      const auto& columns = envelopes[static_cast<size_t>(ch)];
+      for (int x = 0; x < kWidth; ++x) {
+        const auto& c = columns[static_cast<size_t>(x)];
+        if (c.first <= c.second) painter.drawLine(x, c.first, x, c.second);
+      }
     }
   }
 
@@ -129,6 +164,16 @@ void BM_PolylineReference(benchmark::State& state) {
 }
 BENCHMARK(BM_PolylineReference)->Unit(benchmark::kMillisecond);
 
+void BM_EnvelopeReference(benchmark::State& state) {
+  Scene& s = scene();
+  QImage target(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    s.envelopeReference(target);
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_EnvelopeReference)->Unit(benchmark::kMillisecond);
+
 void BM_ScrollOneStep(benchmark::State& state) {
   Scene& s = scene();
   s.fullRedraw();
@@ -148,26 +193,26 @@ BENCHMARK(BM_ScrollOneStep)->Unit(benchmark::kMicrosecond);
 using Clock = std::chrono::steady_clock;
 double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void BM_RatioRedrawToPolyline(benchmark::State& state) {
+void BM_RatioRedrawToEnvelope(benchmark::State& state) {
   Scene& s = scene();
   QImage target(kWidth, kHeight, QImage::Format_RGB32);
   double redraw = 0.0;
-  double polyline = 0.0;
+  double envelope = 0.0;
   for (auto _ : state) {
     const auto a = Clock::now();
     s.fullRedraw();
     const auto b = Clock::now();
-    s.polylineReference(target);
+    s.envelopeReference(target);
     const auto c = Clock::now();
     redraw += secondsOf(b - a);
-    polyline += secondsOf(c - b);
+    envelope += secondsOf(c - b);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["redraw_ms"] = 1000.0 * redraw / n;
-  state.counters["polyline_ms"] = 1000.0 * polyline / n;
-  state.counters["ratio"] = polyline > 0.0 ? redraw / polyline : 0.0;
+  state.counters["envelope_ms"] = 1000.0 * envelope / n;
+  state.counters["ratio"] = envelope > 0.0 ? redraw / envelope : 0.0;
 }
-BENCHMARK(BM_RatioRedrawToPolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioRedrawToEnvelope)->Unit(benchmark::kMillisecond);
 
 void BM_RatioScrollToRedraw(benchmark::State& state) {
   Scene& s = scene();
@@ -189,6 +234,31 @@ void BM_RatioScrollToRedraw(benchmark::State& state) {
   state.counters["ratio"] = redraw > 0.0 ? scroll / redraw : 0.0;
 }
 BENCHMARK(BM_RatioScrollToRedraw)->Unit(benchmark::kMillisecond);
+
+// The graph window resized by a few pixels back and forth with noisy data:
+// new surfaces, new scroll ranges and a full repaint of the plot. Runs last,
+// because it replaces the smooth scene with a noisy one.
+void BM_ResizeNoisy(benchmark::State& state) {
+  g_scene.reset();
+  g_scene = std::make_unique<Scene>(true);
+  Scene& s = *g_scene;
+  bool smaller = true;
+  double total = 0.0;
+  for (auto _ : state) {
+    const int w = smaller ? kWidth - 8 : kWidth;
+    const int h = smaller ? kHeight - 6 : kHeight;
+    smaller = !smaller;
+    const auto a = Clock::now();
+    s.core.setPlotSize(w, h);
+    s.core.setHScrollRange();
+    s.core.setVScrollRange();
+    s.core.gamenRefreshJob();
+    total += secondsOf(Clock::now() - a);
+    benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
+  }
+  state.counters["ms"] = 1000.0 * total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ResizeNoisy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,23 +21,108 @@ float clampCoord(float v) {
   return v;  // NaN stays and rounds to 0
 }
 
-// The plot picture as the trace draws on it.
+// The plot picture as the trace draws on it. A trace is drawn in one colour,
+// so the order of its pixels does not matter, only their set. A chain of
+// segments that stay in one pixel column (the common case when many samples
+// share a column) sets every row between the lowest and the highest point it
+// visits except its last point when no earlier segment reached it; the chain
+// is kept as that span and written once, when the trace leaves the column.
 struct ScreenSink {
   gdi::Dc& dc;
   QRgb color;
-  void moveTo(float x, float y) { dc.moveTo(toLong(x), toLong(y)); }
-  void lineTo(float x, float y) { dc.lineTo(toLong(x), toLong(y)); }
+  bool pending = false;
+  int32_t column = 0;
+  int32_t lo = 0;
+  int32_t hi = 0;
+  bool endLeftOut = false;  // the chain's last point is not set
+
+  ScreenSink(gdi::Dc& d, QRgb c) : dc(d), color(c) {}
+  ScreenSink(const ScreenSink&) = delete;
+  ScreenSink& operator=(const ScreenSink&) = delete;
+  ~ScreenSink() { flush(); }
+
+  void flush() {
+    if (!pending) return;
+    pending = false;
+    const int32_t endY = dc.currentY();
+    int32_t from = lo;
+    int32_t to = hi;
+    if (endLeftOut) {
+      // The left-out point is the one that widened the span last: an end.
+      if (endY == lo)
+        ++from;
+      else
+        --to;
+    }
+    if (from <= to) {
+      dc.moveTo(column, from);
+      dc.lineTo(column, to + 1);
+    }
+    dc.moveTo(column, endY);
+  }
+  void movePx(int32_t x, int32_t y) {
+    if (pending && x == dc.currentX() && y == dc.currentY()) return;
+    flush();
+    dc.moveTo(x, y);
+  }
+  void linePx(int32_t x, int32_t y) {
+    const int32_t cx = dc.currentX();
+    const int32_t cy = dc.currentY();
+    const int64_t dx = static_cast<int64_t>(x) - cx;
+    const int64_t dy = static_cast<int64_t>(y) - cy;
+    if (dx != 0 && !((dx == 1 || dx == -1) && (dy >= 2 || dy <= -2))) {
+      flush();
+      dc.lineTo(x, y);
+      return;
+    }
+    if (!pending) {
+      pending = true;
+      column = cx;
+      lo = hi = cy;
+      endLeftOut = true;  // nothing set yet
+    }
+    if (dx != 0) {
+      // A steep step to the next column: its first (|dy| + 1) / 2 rows stay
+      // in this column, the others lie in the next one up to, not including,
+      // the end point.
+      const int32_t sy = dy < 0 ? -1 : 1;
+      const int32_t split = static_cast<int32_t>(((dy < 0 ? -dy : dy) + 1) / 2);
+      const int32_t lastHere = cy + sy * (split - 1);
+      lo = std::min(lo, lastHere);
+      hi = std::max(hi, lastHere);
+      endLeftOut = false;
+      flush();
+      pending = true;
+      column = x;
+      const int32_t firstThere = cy + sy * split;
+      lo = std::min(firstThere, y);
+      hi = std::max(firstThere, y);
+      endLeftOut = true;
+      dc.moveTo(x, y);
+      return;
+    }
+    if (y == cy) return;
+    // The segment sets its start; its end is set already when it lies
+    // inside the span.
+    endLeftOut = y < lo || y > hi;
+    lo = std::min(lo, y);
+    hi = std::max(hi, y);
+    dc.moveTo(x, y);
+  }
+
+  void moveTo(float x, float y) { movePx(toLong(x), toLong(y)); }
+  void lineTo(float x, float y) { linePx(toLong(x), toLong(y)); }
   // The merged run of one column, both ends included.
   void vertical(float x, int32_t minY, int32_t maxY) {
-    dc.moveTo(toLong(x), minY);
-    dc.lineTo(toLong(x), maxY + 1);
+    movePx(toLong(x), minY);
+    linePx(toLong(x), maxY + 1);
   }
   // A 5-pixel dot one pixel above the sample.
   void dotAt(float x, float y, bool) { dc.dot(toLong(x), toLong(y - 1.0f), 5, color); }
   void bar(float x0, float y0, float x1, float y1, int32_t w) {
     for (int32_t k = 0; k < w; ++k) {
-      dc.moveTo(toLong(x0 + static_cast<float>(k)), toLong(y0));
-      dc.lineTo(toLong(x1 + static_cast<float>(k)), toLong(y1));
+      movePx(toLong(x0 + static_cast<float>(k)), toLong(y0));
+      linePx(toLong(x1 + static_cast<float>(k)), toLong(y1));
     }
   }
 };
@@ -176,6 +261,9 @@ void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   float prevY = 0.0f;
   float y1 = 0.0f;
   const float zeroY = shF + YPosition * YScale - 1.0f;
+  // The previous sample's place, so every sample is mapped once.
+  float prevX = xOf(i0);
+  float prevSampleY = yOf(i0);
   for (int i = bar ? i0 : i0 + 1; i <= iEnd; ++i) {
     if (bar) {
       x0 = x1 = xOf(i) + static_cast<float>(BouNo) * static_cast<float>(w);
@@ -183,10 +271,12 @@ void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
       y1 = yOf(i);
       if (y1 == y0) y1 = y0 - 1.0f;
     } else {
-      x0 = xOf(i - 1);
-      y0 = yOf(i - 1);
+      x0 = prevX;
+      y0 = prevSampleY;
       x1 = xOf(i);
       y1 = yOf(i);
+      prevX = x1;
+      prevSampleY = y1;
     }
     x0 = clampCoord(x0);
     x1 = clampCoord(x1);

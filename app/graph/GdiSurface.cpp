@@ -138,38 +138,71 @@ void Dc::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
 
   int64_t kLo = 0;
   int64_t kHi = major - 1;
-  // The major coordinate within 0..aLimit-1.
-  if (sa > 0) {
-    kLo = std::max(kLo, -a0);
-    kHi = std::min(kHi, aLimit - 1 - a0);
-  } else {
-    kLo = std::max(kLo, a0 - (aLimit - 1));
-    kHi = std::min(kHi, a0);
-  }
-  // The minor offset m within mLo..mHi.
-  const int64_t mLo = sb > 0 ? -b0 : b0 - (bLimit - 1);
-  const int64_t mHi = sb > 0 ? bLimit - 1 - b0 : b0;
-  if (minor == 0) {
-    if (0 < mLo || 0 > mHi) return;
-  } else {
-    kLo = std::max(kLo, ceilDiv(2 * major * mLo - major, 2 * minor));
-    kHi = std::min(kHi, ceilDiv(2 * major * (mHi + 1) - major, 2 * minor) - 1);
+  // A line with both ends on the picture stays on it; any other is cut to the
+  // pixels that fall on it.
+  const bool inside =
+      x0 >= 0 && x0 < W && x1 >= 0 && x1 < W && y0 >= 0 && y0 < H && y1 >= 0 && y1 < H;
+  if (!inside) {
+    // The major coordinate within 0..aLimit-1.
+    if (sa > 0) {
+      kLo = std::max(kLo, -a0);
+      kHi = std::min(kHi, aLimit - 1 - a0);
+    } else {
+      kLo = std::max(kLo, a0 - (aLimit - 1));
+      kHi = std::min(kHi, a0);
+    }
+    // The minor offset m within mLo..mHi.
+    const int64_t mLo = sb > 0 ? -b0 : b0 - (bLimit - 1);
+    const int64_t mHi = sb > 0 ? bLimit - 1 - b0 : b0;
+    if (minor == 0) {
+      if (0 < mLo || 0 > mHi) return;
+    } else {
+      kLo = std::max(kLo, ceilDiv(2 * major * mLo - major, 2 * minor));
+      kHi = std::min(kHi, ceilDiv(2 * major * (mHi + 1) - major, 2 * minor) - 1);
+    }
   }
   if (kLo > kHi) return;
 
-  uchar* bits = surface_->bits();
+  uchar* bits = writableBits();
   const qsizetype bpl = surface_->bytesPerLine();
   const QRgb color = color_;
   const bool dotted = style_ == PenStyle::Dot;
+  // m(k) is kept as a whole part and a remainder of the division by
+  // 2 major, so each step adds instead of dividing; the pixel's address moves
+  // with it.
+  const int64_t den = 2 * major;
+  const int64_t num0 = 2 * kLo * minor + major;
+  int64_t m = minor == 0 || kLo == 0 ? 0 : floorDiv(num0, den);
+  int64_t rem = minor == 0 ? 0 : num0 - m * den;
+  const int64_t step2 = 2 * minor;
+  const int64_t a = a0 + sa * kLo;
+  const int64_t b = b0 + sb * m;
+  const int64_t px = xMajor ? a : b;
+  const int64_t py = xMajor ? b : a;
+  auto* pixels = reinterpret_cast<QRgb*>(bits);
+  const qsizetype row = bpl / 4;
+  qsizetype at = static_cast<qsizetype>(py * row + px);
+  const qsizetype majorStep = xMajor ? sa : sa * row;
+  const qsizetype minorStep = xMajor ? sb * row : sb;
+  int phase = static_cast<int>(kLo % 6);
   for (int64_t k = kLo; k <= kHi; ++k) {
-    if (dotted && (k % 6) >= 3) continue;
-    const int64_t m = minor == 0 ? 0 : floorDiv(2 * k * minor + major, 2 * major);
-    const int64_t a = a0 + sa * k;
-    const int64_t b = b0 + sb * m;
-    const int64_t px = xMajor ? a : b;
-    const int64_t py = xMajor ? b : a;
-    reinterpret_cast<QRgb*>(bits + py * bpl)[px] = color;
+    if (!dotted || phase < 3) pixels[at] = color;
+    if (++phase == 6) phase = 0;
+    at += majorStep;
+    rem += step2;
+    if (rem >= den) {
+      rem -= den;
+      at += minorStep;
+    }
   }
+}
+
+uchar* Dc::writableBits() {
+  // The pixels are taken once per context; again only when the picture was
+  // replaced or shared meanwhile, so a copy taken between two lines keeps
+  // what it saw.
+  if (!bits_ || surface_->constBits() != bits_ || !surface_->isDetached()) bits_ = surface_->bits();
+  return bits_;
 }
 
 }  // namespace gdi

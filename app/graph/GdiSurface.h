@@ -69,7 +69,9 @@ class Dc {
 
  private:
   void line(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+  uchar* writableBits();
   QImage* surface_;
+  uchar* bits_ = nullptr;
   QRgb color_ = Black;
   PenStyle style_ = PenStyle::Solid;
   int32_t x_ = 0;
