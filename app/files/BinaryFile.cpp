@@ -59,7 +59,7 @@ void loadDirection(int16_t record, int16_t slot) {
   if (static_cast<int>(MeasSamples.size()) < r.DataNum) throw ChannelDataError(ErrSubscriptRange);
 
   // The slot's old channel goes as the new one comes. The values, time
-  // stamps and statistics are made in one pass over the samples.
+  // stamps and statistics are made in one call, each array written once.
   ChData[static_cast<size_t>(slot)].reset();
   const int16_t n = r.DataNum;
   std::unique_ptr<ClassData> data =

@@ -73,7 +73,7 @@ void makeTimeData(ClassData& data);
 void makeTimeData(int ch);
 // A new channel of count samples with the given values, Interval interval and
 // MeasureStartDate start, whose time stamps and statistics are those of
-// makeTimeData and setTimeData, made in one pass over the samples. The
+// makeTimeData and setTimeData, made in one call (ClassData::makeRegular). The
 // progress bar is not stepped. The errors of makeTimeData, and a count below 1
 // or an interval below 0 (ChannelDataError), are raised before anything is
 // made.

@@ -165,8 +165,8 @@ class ClassData {
   // step * i * unitSeconds whole seconds, as makeTimeData writes them. DataNum
   // is count, MeasureStartDate start, and setTimeData's members are derived;
   // every other member and every sample from count on is as ClassData()
-  // leaves it. Values, time stamps and statistics are made in one pass, each
-  // array written once, with results equal to ClassData(), setDataYBlock,
+  // leaves it. Values, time stamps and statistics are made in one call, each
+  // array written once (no zeroing first), with results equal to ClassData(), setDataYBlock,
   // makeTimeData and setTimeData to the last bit. A count outside 1 to
   // 32,000, a negative step, a unit below 1 or a last sample whose seconds do
   // not fit a Long raises ChannelDataError.
