@@ -1,7 +1,10 @@
 // Statistics over a full channel beside a plain min/max/sum loop over the
-// same values, and a full channel copy.
+// same values, and a full channel copy. For information the statistics are
+// also set beside a plain loop with four accumulators, which sums in another
+// order; the program keeps its order, so its results do not change.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -58,6 +61,35 @@ void plainLoop(const std::vector<float>& v) {
   benchmark::DoNotOptimize(sum);
 }
 
+// Min, max and sum with four independent accumulators each.
+void plainLoopFour(const std::vector<float>& v) {
+  float mn[4] = {v[0], v[0], v[0], v[0]};
+  float mx[4] = {v[0], v[0], v[0], v[0]};
+  double sum[4] = {0.0, 0.0, 0.0, 0.0};
+  const size_t n = v.size();
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    for (size_t k = 0; k < 4; ++k) {
+      const float x = v[i + k];
+      mn[k] = x < mn[k] ? x : mn[k];
+      mx[k] = x > mx[k] ? x : mx[k];
+      sum[k] += x;
+    }
+  }
+  for (; i < n; ++i) {
+    const float x = v[i];
+    mn[0] = x < mn[0] ? x : mn[0];
+    mx[0] = x > mx[0] ? x : mx[0];
+    sum[0] += x;
+  }
+  float lo = std::min(std::min(mn[0], mn[1]), std::min(mn[2], mn[3]));
+  float hi = std::max(std::max(mx[0], mx[1]), std::max(mx[2], mx[3]));
+  double total = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+  benchmark::DoNotOptimize(lo);
+  benchmark::DoNotOptimize(hi);
+  benchmark::DoNotOptimize(total);
+}
+
 void statistics(const ClassData& d) {
   int16_t minNo = 0, maxNo = 0;
   float mn = 0, mx = 0, ptop = 0, ave = 0;
@@ -76,21 +108,28 @@ void BM_StatisticsVsPlainLoop(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Clock::duration statsTime{};
   Clock::duration plainTime{};
+  Clock::duration fourTime{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
     statistics(*d);
     const auto t1 = Clock::now();
     plainLoop(values);
     const auto t2 = Clock::now();
+    plainLoopFour(values);
+    const auto t3 = Clock::now();
     statsTime += t1 - t0;
     plainTime += t2 - t1;
+    fourTime += t3 - t2;
   }
   const double iterations = static_cast<double>(state.iterations());
   const double statsUs = std::chrono::duration<double, std::micro>(statsTime).count() / iterations;
   const double plainUs = std::chrono::duration<double, std::micro>(plainTime).count() / iterations;
   state.counters["stats_us"] = statsUs;
   state.counters["plain_us"] = plainUs;
+  const double fourUs = std::chrono::duration<double, std::micro>(fourTime).count() / iterations;
   state.counters["ratio"] = plainUs > 0 ? statsUs / plainUs : 0.0;
+  state.counters["plain4_us"] = fourUs;
+  state.counters["ratio_plain4"] = fourUs > 0 ? statsUs / fourUs : 0.0;
 }
 BENCHMARK(BM_StatisticsVsPlainLoop)->Unit(benchmark::kMicrosecond);
 

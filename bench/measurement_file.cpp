@@ -1,6 +1,8 @@
 // Saving and loading 16 full channels (32,000 samples each) through the
 // binary measurement file, beside writing and reading the same number of
-// bytes with plain fwrite / fread in the same run; both ratios are reported.
+// bytes with plain fwrite / fread in the same run; the ratios are reported.
+// The save flushes to disk and renames the finished file over the target, so
+// it is also measured beside fwrite + fdatasync + rename of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -98,6 +103,19 @@ void plainWrite(const std::string& path, const std::vector<char>& bytes) {
   std::fclose(f);
 }
 
+// The same bytes as a careful writer puts them in place: a temporary file
+// in the target's folder, written, flushed to disk, then renamed over the target.
+void durableWrite(const std::string& tempPath, const std::string& path,
+                  const std::vector<char>& bytes) {
+  std::FILE* f = std::fopen(tempPath.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
+  ::fdatasync(::fileno(f));
+  std::fclose(f);
+  std::rename(tempPath.c_str(), path.c_str());
+}
+
 void plainRead(const std::string& path, std::vector<char>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return;
@@ -141,6 +159,39 @@ void BM_SaveVsFwrite(benchmark::State& state) {
   for (auto& slot : ChData) slot.reset();
 }
 BENCHMARK(BM_SaveVsFwrite)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveVsDurableWrite(benchmark::State& state) {
+  ensureApplication();
+  fillSixteenFullChannels();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bench.rqb");
+  const std::string plainPath = dir.filePath("plain.bin").toStdString();
+  const std::string plainTemp = dir.filePath("plain.bin.tmp").toStdString();
+  if (!saveFile(path)) {
+    state.SkipWithError("the save failed");
+    return;
+  }
+  std::vector<char> bytes(static_cast<size_t>(QFileInfo(path).size()), 'x');
+  Clock::duration saveTime{};
+  Clock::duration plainTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    saveFile(path);
+    const auto t1 = Clock::now();
+    durableWrite(plainTemp, plainPath, bytes);
+    const auto t2 = Clock::now();
+    saveTime += t1 - t0;
+    plainTime += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["save_us"] = microseconds(saveTime) / n;
+  state.counters["durable_us"] = microseconds(plainTime) / n;
+  state.counters["ratio"] =
+      microseconds(plainTime) > 0 ? microseconds(saveTime) / microseconds(plainTime) : 0.0;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  for (auto& slot : ChData) slot.reset();
+}
+BENCHMARK(BM_SaveVsDurableWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadVsFread(benchmark::State& state) {
   ensureApplication();

@@ -58,21 +58,19 @@ void loadDirection(int16_t record, int16_t slot) {
   checkStoredValues(r, full != nullptr, full ? full->AlarmJudge : 0);
   if (static_cast<int>(MeasSamples.size()) < r.DataNum) throw ChannelDataError(ErrSubscriptRange);
 
-  // The slot's old channel goes as the new one comes.
+  // The slot's old channel goes as the new one comes. The values, time
+  // stamps and statistics are made in one call, each array written once.
   ChData[static_cast<size_t>(slot)].reset();
-  auto data = std::make_unique<ClassData>();
+  const int16_t n = r.DataNum;
+  std::unique_ptr<ClassData> data =
+      makeRegularChannel(MeasSamples.data(), n, r.MeasureStartDate, r.Interval);
   ClassData& d = *data;
   d.ch = static_cast<int16_t>(r.ch + 1);
-  d.DataNum = r.DataNum;
-  d.LastDataNo = r.LastDataNo;
-  d.LastDataNo2 = r.LastDataNo2;
+  // LastDataNo, LastDataNo2, start and stop are derived from the samples.
   d.LastTime = r.LastTime;
   d.MeasureUnit = r.MeasureUnit;
   d.MeasureDot = r.MeasureDot;
-  d.Interval = r.Interval;
   d.IntervalNo = r.IntervalNo;
-  d.MeasureStartDate = r.MeasureStartDate;
-  d.MeasureStopDate = r.MeasureStopDate;
   d.ScaleEnable = r.ScaleEnable;
   d.ScaleA = r.ScaleA;
   d.ScaleB = r.ScaleB;
@@ -86,14 +84,13 @@ void loadDirection(int16_t record, int16_t slot) {
     d.AlarmLoStr = fieldText(full->AlarmLoStr);
   }
 
-  const int16_t n = d.DataNum;
-  d.setDataYBlock(MeasSamples.data(), n);
-  // The progress of the samples: only the samples that move the bar.
+  // The progress of the samples: only the samples that move the bar, once for
+  // reading them and once for their time stamps.
   JobProgressService& progress = jobProgressService();
   const int step = pbarInterval(n);
-  for (int i = 0; i < n; i += step) progress.setPBar(static_cast<int16_t>(i), n);
-  makeTimeData(d);
-  d.setTimeData();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < n; i += step) progress.setPBar(static_cast<int16_t>(i), n);
+  }
 
   if (full) {
     d.AlarmDp = full->AlarmDp;

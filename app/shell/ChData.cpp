@@ -37,17 +37,18 @@ TimeBase timeBaseOf(int16_t interval) {
 }
 
 // Raises the error makeTimeData would meet part-way, before it changes anything.
-void checkTimeBase(const ClassData& data) {
-  if (data.DataNum > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
-  if (data.DataNum < 1) return;
-  const TimeBase base = timeBaseOf(data.Interval);
-  const int64_t lastSeconds =
-      static_cast<int64_t>(base.step) * (data.DataNum - 1) * base.unitSeconds;
+void checkTimeBase(int16_t dataNum, int16_t interval) {
+  if (dataNum > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  if (dataNum < 1) return;
+  const TimeBase base = timeBaseOf(interval);
+  const int64_t lastSeconds = static_cast<int64_t>(base.step) * (dataNum - 1) * base.unitSeconds;
   if (lastSeconds > std::numeric_limits<int32_t>::max() ||
       lastSeconds < std::numeric_limits<int32_t>::min()) {
     throw ChannelDataError(ErrOverflow);
   }
 }
+
+void checkTimeBase(const ClassData& data) { checkTimeBase(data.DataNum, data.Interval); }
 
 }  // namespace
 
@@ -77,6 +78,15 @@ void makeTimeData(ClassData& data) {
     data.DataX[static_cast<size_t>(i)] = seconds;
     progress.setPBar(static_cast<int16_t>(i), n);
   }
+}
+
+std::unique_ptr<ClassData> makeRegularChannel(const float* values, int16_t count, double start,
+                                              int16_t interval) {
+  checkTimeBase(count, interval);
+  const TimeBase base = timeBaseOf(interval);
+  auto data = ClassData::makeRegular(values, count, start, base.step, base.unitSeconds);
+  data->Interval = interval;
+  return data;
 }
 
 void makeTimeData(int ch) {
@@ -138,7 +148,7 @@ void copyChData(const ClassData& source, ClassData& destination, int ch) {
     d.AveOn = source.AveOn;
     d.SensorKind = source.SensorKind;
     if (source.DataNum > 0) {
-      std::copy_n(source.DataY.begin(), source.DataNum, d.DataY.begin());
+      std::copy_n(source.DataY.get(), source.DataNum, d.DataY.get());
     }
   }
 

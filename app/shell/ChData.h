@@ -71,6 +71,14 @@ void headerToChData(int ch);
 void makeTimeData(ClassData& data);
 // The same for the channel in slot ch; an empty slot raises ChannelDataError.
 void makeTimeData(int ch);
+// A new channel of count samples with the given values, Interval interval and
+// MeasureStartDate start, whose time stamps and statistics are those of
+// makeTimeData and setTimeData, made in one call (ClassData::makeRegular). The
+// progress bar is not stepped. The errors of makeTimeData, and a count below 1
+// or an interval below 0 (ChannelDataError), are raised before anything is
+// made.
+std::unique_ptr<ClassData> makeRegularChannel(const float* values, int16_t count, double start,
+                                              int16_t interval);
 
 // Makes every open data-table window (a widget named "frmTable") re-read its
 // channel through its dispMeasData operation.

@@ -109,8 +109,8 @@ struct StatisAccumulator {
 // sample whose seconds lie beyond cb. Samples before the first candidate are
 // neither candidates nor normal, so they add nothing.
 template <bool OverCounts, bool Until>
-void accumulate(const int32_t* x, const float* y, int from, int last, int32_t cb,
-                StatisAccumulator<OverCounts>& acc) {
+void accumulateInto(const int32_t* x, const float* y, int from, int last, int32_t cb,
+                    StatisAccumulator<OverCounts>& acc) {
   int j = from;
   for (; j <= last; ++j) {
     if (Until && x[j] > cb) return;
@@ -125,14 +125,51 @@ void accumulate(const int32_t* x, const float* y, int from, int last, int32_t cb
   }
 }
 
+// The accumulator works on a local copy, which the compiler keeps in
+// registers (through the reference every sum went to memory and back).
+template <bool OverCounts, bool Until>
+void accumulate(const int32_t* x, const float* y, int from, int last, int32_t cb,
+                StatisAccumulator<OverCounts>& acc) {
+  StatisAccumulator<OverCounts> local = acc;
+  accumulateInto<OverCounts, Until>(x, y, from, last, cb, local);
+  acc = local;
+}
+
+// The results of a window fed into acc; minNo and maxNo stay as passed when
+// there is no candidate.
+template <bool OverCounts>
+void finishStatis(const StatisAccumulator<OverCounts>& acc, int16_t& minNo, float& min,
+                  int16_t& maxNo, float& max, double& sum, float& ptop, float& ave) {
+  sum = acc.total;
+  if (acc.found) {
+    minNo = static_cast<int16_t>(acc.lowestNo);
+    maxNo = static_cast<int16_t>(acc.highestNo);
+    min = acc.lowest;
+    max = acc.highest;
+    const float span = acc.highest - acc.lowest;
+    ptop = (span > 9999.0f || span < -9999.0f) ? NoValue : span;
+  } else {
+    min = NoValue;
+    max = NoValue;
+    ptop = NoValue;
+  }
+  ave = acc.n != 0 ? static_cast<float>(acc.total / acc.n) : OverValue;
+}
+
 }  // namespace
 
-ClassData::ClassData()
+ClassData::ClassData(Unfilled)
     : FileName(makeUntitledName()),
       NoFileNameFlg(-1),
-      DataDate(MaxDataCount, 0.0),
-      DataX(MaxDataCount, 0),
-      DataY(MaxDataCount, 0.0f) {}
+      DataDate(std::make_unique_for_overwrite<double[]>(MaxDataCount)),
+      DataX(std::make_unique_for_overwrite<int32_t[]>(MaxDataCount)),
+      DataY(std::make_unique_for_overwrite<float[]>(MaxDataCount)) {}
+
+ClassData::ClassData() : ClassData(Unfilled{}) {
+  std::fill_n(DataDate.get(), MaxDataCount, 0.0);
+  std::fill_n(DataX.get(), MaxDataCount, 0);
+  std::fill_n(DataY.get(), MaxDataCount, 0.0f);
+}
 
 void ClassData::checkIndex(int i) {
   if (i < 0 || i >= MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
@@ -178,12 +215,12 @@ void ClassData::setDataY(int i, float Y) {
 
 void ClassData::setDataYBlock(const float* values, int count) {
   if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
-  std::copy_n(values, count, DataY.begin());
+  std::copy_n(values, count, DataY.get());
 }
 
 void ClassData::getDataYBlock(float* values, int count) const {
   if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
-  std::copy_n(DataY.begin(), count, values);
+  std::copy_n(DataY.get(), count, values);
 }
 
 void ClassData::setDataDate(int i, double datedata) {
@@ -244,8 +281,8 @@ void ClassData::calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, i
     throw ChannelDataError(ErrSubscriptRange);
   }
   const int last2 = LastDataNo2;
-  const int32_t* x = DataX.data();
-  const float* y = DataY.data();
+  const int32_t* x = DataX.get();
+  const float* y = DataY.get();
   StatisAccumulator<OverCounts> acc;
 
   // Window start b: the first sample at or after ca; a sample beyond cb met
@@ -274,20 +311,64 @@ void ClassData::calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, i
     accumulate<OverCounts, false>(x, y, lo, hi, cb, acc);
   }
 
-  sum = acc.total;
-  if (acc.found) {
-    minNo = static_cast<int16_t>(acc.lowestNo);
-    maxNo = static_cast<int16_t>(acc.highestNo);
-    min = acc.lowest;
-    max = acc.highest;
-    const float span = acc.highest - acc.lowest;
-    ptop = (span > 9999.0f || span < -9999.0f) ? NoValue : span;
+  finishStatis(acc, minNo, min, maxNo, max, sum, ptop, ave);
+}
+
+std::unique_ptr<ClassData> ClassData::makeRegular(const float* values, int count, double start,
+                                                  int32_t step, int32_t unitSeconds) {
+  if (count < 1 || count > MaxDataCount || step < 0 || unitSeconds < 1)
+    throw ChannelDataError(ErrSubscriptRange);
+  // Every sample's seconds fit a Long when the last one's do.
+  if (static_cast<int64_t>(step) * (count - 1) * unitSeconds > std::numeric_limits<int32_t>::max())
+    throw ChannelDataError(ErrOverflow);
+  std::unique_ptr<ClassData> data(new ClassData(Unfilled{}));
+  ClassData& d = *data;
+  const auto n = static_cast<size_t>(count);
+  std::fill(d.DataDate.get() + n, d.DataDate.get() + MaxDataCount, 0.0);
+  std::fill(d.DataX.get() + n, d.DataX.get() + MaxDataCount, 0);
+  std::fill(d.DataY.get() + n, d.DataY.get() + MaxDataCount, 0.0f);
+  d.DataNum = static_cast<int16_t>(count);
+  d.MeasureStartDate = start;
+
+  double* date = d.DataDate.get();
+  int32_t* x = d.DataX.get();
+  float* y = d.DataY.get();
+  // Time stamps: a start at or after the epoch stays there, so each stamp is
+  // the plain addition of addSeconds, in a loop without a branch per sample.
+  if (start >= 0.0) {
+    for (int i = 0; i < count; ++i) {
+      const int32_t seconds = step * i * unitSeconds;
+      date[i] = start + static_cast<double>(seconds) / SecondsPerDayD;
+      x[i] = seconds;
+    }
   } else {
-    min = NoValue;
-    max = NoValue;
-    ptop = NoValue;
+    for (int i = 0; i < count; ++i) {
+      const int32_t seconds = step * i * unitSeconds;
+      date[i] = addSeconds(start, seconds);
+      x[i] = seconds;
+    }
   }
-  ave = acc.n != 0 ? static_cast<float>(acc.total / acc.n) : OverValue;
+  std::copy_n(values, count, y);
+  // With a step of at least 0 the seconds never fall, so the statistics of
+  // setTimeData (the window from 0 to the last sample's seconds) take every
+  // sample in order: the same sums in the same order as calcStatis.
+  StatisAccumulator<true> acc;
+  accumulate<true, false>(x, y, 0, count - 1, 0, acc);
+
+  d.LastDataNo = static_cast<int16_t>(count - 1);
+  d.LastDataNo2 = d.LastDataNo;
+  d.MeasureStartDate = date[0];
+  d.MeasureStopDate = date[count - 1];
+  Statis s;
+  finishStatis(acc, s.MinNo, s.Min, s.MaxNo, s.Max, s.Sum, s.Ptop, s.Ave);
+  d.MeasureMin = s.Min;
+  d.MeasureMax = s.Max;
+  d.MeasureAve = s.Ave;
+  d.MeasureMinX = s.MinNo;
+  d.MeasureMaxX = s.MaxNo;
+  d.MeasureMinDate = date[static_cast<size_t>(d.MeasureMinX)];
+  d.MeasureMaxDate = date[static_cast<size_t>(d.MeasureMaxX)];
+  return data;
 }
 
 void ClassData::calcStatisSub(int16_t, int32_t ca, int32_t cb, int16_t& minNo, float& min,
@@ -323,8 +404,8 @@ void ClassData::calcStatisSub3(int32_t startt, int32_t stopt, float starty, floa
   const int last2 = LastDataNo2;
   // Graph times are summed in 64 bits so that no sum can overflow.
   const int64_t t0 = getDataXGraph(0);
-  const int32_t* x = DataX.data();
-  const float* y = DataY.data();
+  const int32_t* x = DataX.get();
+  const float* y = DataY.get();
 
   int first = -1;
   for (int i = 0; i <= last2; ++i) {

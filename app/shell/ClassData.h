@@ -10,8 +10,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 // The channel limit of the whole system: no producer stores more samples.
 inline constexpr int MaxDataCount = 32000;
@@ -160,17 +160,34 @@ class ClassData {
   // ChannelDataError and changes nothing.
   void setTimeData();
 
+  // A new channel (named as ClassData() names it) of count samples with the
+  // given values whose time stamps step regularly from start: sample i at
+  // step * i * unitSeconds whole seconds, as makeTimeData writes them. DataNum
+  // is count, MeasureStartDate start, and setTimeData's members are derived;
+  // every other member and every sample from count on is as ClassData()
+  // leaves it. Values, time stamps and statistics are made in one call, each
+  // array written once (no zeroing first), with results equal to ClassData(), setDataYBlock,
+  // makeTimeData and setTimeData to the last bit. A count outside 1 to
+  // 32,000, a negative step, a unit below 1 or a last sample whose seconds do
+  // not fit a Long raises ChannelDataError.
+  static std::unique_ptr<ClassData> makeRegular(const float* values, int count, double start,
+                                                int32_t step, int32_t unitSeconds);
+
  private:
   friend void copyChData(const ClassData& source, ClassData& destination, int ch);
   friend void makeTimeData(ClassData& data);
 
   // Checks one sample index; raises ChannelDataError when it is outside the arrays.
   static void checkIndex(int i);
+  // The arrays allocated without a fill, for a producer that writes them whole.
+  struct Unfilled {};
+  explicit ClassData(Unfilled);
   template <bool OverCounts>
   void calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo, float& max,
                   double& sum, float& ptop, float& ave) const;
 
-  std::vector<double> DataDate;  // time stamp of sample i
-  std::vector<int32_t> DataX;    // whole seconds of sample i
-  std::vector<float> DataY;      // value of sample i, or a special sample value
+  // MaxDataCount entries each.
+  std::unique_ptr<double[]> DataDate;  // time stamp of sample i
+  std::unique_ptr<int32_t[]> DataX;    // whole seconds of sample i
+  std::unique_ptr<float[]> DataY;      // value of sample i, or a special sample value
 };

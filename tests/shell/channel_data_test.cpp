@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/shell/JobProgressService.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
+#include "app/shell/Tables.h"
 
 namespace {
 
@@ -711,6 +713,90 @@ TEST_F(ChannelData, AutosetMeasureDotFromTheRangeOfNormalSamples) {
 }
 
 // Stands in for a data-table window: found by its name, told to re-read.
+// The one-pass channel of a file load against the separate passes it
+// replaces (setDataYBlock, makeTimeData, setTimeData): every sample's time
+// stamp, seconds and value, and every derived member, equal to the last bit;
+// time bases in seconds, minutes and days, across midnight and month ends,
+// before the epoch, and records that open with or hold only special values.
+TEST_F(ChannelData, RegularChannelInOnePassEqualsTheSeparatePasses) {
+  struct Case {
+    const char* name;
+    int count;
+    double start;
+    int16_t interval;
+    int leadingSpecial;  // samples before the first candidate
+    bool allError;
+  };
+  const Case cases[] = {
+      {"seconds over midnight", MaxDataCount, makeDate(2023, 12, 31) + makeTime(23, 0, 0), 10, 0,
+       false},
+      {"minutes over a month end", 20000, makeDate(2024, 2, 28) + makeTime(12, 0, 1), 90, 3, false},
+      {"days over leap years", 3000, makeDate(1999, 12, 31), IntervalOneDayMark, 0, false},
+      {"from the epoch", 8000, makeDate(1899, 12, 30), 7, 0, false},
+      {"before the epoch", 5000, makeDate(1899, 12, 29) + makeTime(6, 30, 0), 7, 5, false},
+      {"one sample", 1, makeDate(2024, 1, 1), 1, 0, false},
+      {"no candidate", 100, makeDate(2024, 1, 1), 60, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> values(static_cast<size_t>(c.count));
+    for (int i = 0; i < c.count; ++i) {
+      float v = 20.0f + 0.37f * static_cast<float>((i * 7919) % 1013) - 0.013f * static_cast<float>(i % 97);
+      if (i % 997 == 13) v = OverValue;
+      if (i % 1499 == 7) v = MinusOverValue;
+      if (i % 4001 == 5) v = ErrorValue;
+      if (i < c.leadingSpecial) v = i % 2 == 0 ? ErrorValue : NoValue;
+      if (c.allError) v = ErrorValue;
+      values[static_cast<size_t>(i)] = v;
+    }
+    ClassData separate;
+    separate.setDataYBlock(values.data(), c.count);
+    separate.DataNum = static_cast<int16_t>(c.count);
+    separate.Interval = c.interval;
+    separate.MeasureStartDate = c.start;
+    makeTimeData(separate);
+    separate.setTimeData();
+    const std::unique_ptr<ClassData> onePass =
+        makeRegularChannel(values.data(), static_cast<int16_t>(c.count), c.start, c.interval);
+
+    const ClassData& a = separate;
+    const ClassData& b = *onePass;
+    EXPECT_EQ(b.DataNum, a.DataNum);
+    EXPECT_EQ(b.Interval, a.Interval);
+    EXPECT_EQ(b.LastDataNo, a.LastDataNo);
+    EXPECT_EQ(b.LastDataNo2, a.LastDataNo2);
+    EXPECT_EQ(std::bit_cast<uint64_t>(b.MeasureStartDate), std::bit_cast<uint64_t>(a.MeasureStartDate));
+    EXPECT_EQ(std::bit_cast<uint64_t>(b.MeasureStopDate), std::bit_cast<uint64_t>(a.MeasureStopDate));
+    EXPECT_EQ(std::bit_cast<uint32_t>(b.MeasureMin), std::bit_cast<uint32_t>(a.MeasureMin));
+    EXPECT_EQ(std::bit_cast<uint32_t>(b.MeasureMax), std::bit_cast<uint32_t>(a.MeasureMax));
+    EXPECT_EQ(std::bit_cast<uint32_t>(b.MeasureAve), std::bit_cast<uint32_t>(a.MeasureAve));
+    EXPECT_EQ(b.MeasureMinX, a.MeasureMinX);
+    EXPECT_EQ(b.MeasureMaxX, a.MeasureMaxX);
+    EXPECT_EQ(std::bit_cast<uint64_t>(b.MeasureMinDate), std::bit_cast<uint64_t>(a.MeasureMinDate));
+    EXPECT_EQ(std::bit_cast<uint64_t>(b.MeasureMaxDate), std::bit_cast<uint64_t>(a.MeasureMaxDate));
+    const ClassData::Statis sa = a.statisSub(0, a.getDataX(a.LastDataNo));
+    const ClassData::Statis sb = b.statisSub(0, b.getDataX(b.LastDataNo));
+    EXPECT_EQ(std::bit_cast<uint64_t>(sb.Sum), std::bit_cast<uint64_t>(sa.Sum));
+    int differing = 0;
+    for (int i = 0; i < MaxDataCount; ++i) {
+      if (std::bit_cast<uint64_t>(b.getDataDate0(i)) != std::bit_cast<uint64_t>(a.getDataDate0(i)) ||
+          b.getDataX(i) != a.getDataX(i) ||
+          std::bit_cast<uint32_t>(b.getDataY(i)) != std::bit_cast<uint32_t>(a.getDataY(i))) {
+        ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
+  // What makeTimeData refuses, and what has no regular time base, is refused.
+  const float one = 1.0f;
+  EXPECT_THROW(makeRegularChannel(&one, 0, makeDate(2024, 1, 1), 10), ChannelDataError);
+  EXPECT_THROW(makeRegularChannel(&one, 1, makeDate(2024, 1, 1), -10), ChannelDataError);
+  std::vector<float> full(MaxDataCount, 1.0f);
+  EXPECT_THROW(makeRegularChannel(full.data(), MaxDataCount, makeDate(2024, 1, 1),
+                                  IntervalOneDayMark),
+               ChannelDataError);
+}
+
 class TableWindow : public QWidget {
   Q_OBJECT
  public:
