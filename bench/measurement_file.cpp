@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -128,7 +129,13 @@ double microseconds(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
 }
 
-void BM_SaveVsFwrite(benchmark::State& state) {
+// Times the program's save of sixteen full channels beside a reference that
+// writes the same number of bytes (given the bytes and the reference file's
+// path), and reports both and their ratio; refName names the reference's
+// counter.
+void saveBesideReference(
+    benchmark::State& state, const char* refName,
+    const std::function<void(const std::string& path, const std::vector<char>& bytes)>& reference) {
   ensureApplication();
   fillSixteenFullChannels();
   QTemporaryDir dir;
@@ -145,51 +152,33 @@ void BM_SaveVsFwrite(benchmark::State& state) {
     const auto t0 = Clock::now();
     saveFile(path);
     const auto t1 = Clock::now();
-    plainWrite(plainPath, bytes);
+    reference(plainPath, bytes);
     const auto t2 = Clock::now();
     saveTime += t1 - t0;
     plainTime += t2 - t1;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["save_us"] = microseconds(saveTime) / n;
-  state.counters["fwrite_us"] = microseconds(plainTime) / n;
+  state.counters[refName] = microseconds(plainTime) / n;
   state.counters["ratio"] =
       microseconds(plainTime) > 0 ? microseconds(saveTime) / microseconds(plainTime) : 0.0;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
   for (auto& slot : ChData) slot.reset();
 }
+
+// Against a plain fwrite of the same bytes (no flush to disk, no rename).
+void BM_SaveVsFwrite(benchmark::State& state) {
+  saveBesideReference(state, "fwrite_us", plainWrite);
+}
 BENCHMARK(BM_SaveVsFwrite)->Unit(benchmark::kMicrosecond);
 
+// Against what a save must do as well: write a temporary file, flush it to
+// disk and rename it over the target.
 void BM_SaveVsDurableWrite(benchmark::State& state) {
-  ensureApplication();
-  fillSixteenFullChannels();
-  QTemporaryDir dir;
-  const QString path = dir.filePath("bench.rqb");
-  const std::string plainPath = dir.filePath("plain.bin").toStdString();
-  const std::string plainTemp = dir.filePath("plain.bin.tmp").toStdString();
-  if (!saveFile(path)) {
-    state.SkipWithError("the save failed");
-    return;
-  }
-  std::vector<char> bytes(static_cast<size_t>(QFileInfo(path).size()), 'x');
-  Clock::duration saveTime{};
-  Clock::duration plainTime{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    saveFile(path);
-    const auto t1 = Clock::now();
-    durableWrite(plainTemp, plainPath, bytes);
-    const auto t2 = Clock::now();
-    saveTime += t1 - t0;
-    plainTime += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["save_us"] = microseconds(saveTime) / n;
-  state.counters["durable_us"] = microseconds(plainTime) / n;
-  state.counters["ratio"] =
-      microseconds(plainTime) > 0 ? microseconds(saveTime) / microseconds(plainTime) : 0.0;
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
-  for (auto& slot : ChData) slot.reset();
+  saveBesideReference(state, "durable_us",
+                      [](const std::string& path, const std::vector<char>& bytes) {
+                        durableWrite(path + ".tmp", path, bytes);
+                      });
 }
 BENCHMARK(BM_SaveVsDurableWrite)->Unit(benchmark::kMicrosecond);
 
