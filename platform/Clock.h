@@ -3,8 +3,8 @@
 // wait that blocks in the event loop. Everything that times out or waits in
 // the link (reply time-outs, the step waits, the USB watchdog, keep-alives)
 // takes its time from here, so that tests can run it on a fake clock
-// (FakeClock.h). Without one installed the program runs on the system's
-// monotonic clock, and a timer is a QTimer.
+// (tests/support/FakeClock.h). Without one installed the program runs on the
+// system's monotonic clock, and a timer is a QTimer.
 #include <QObject>
 
 #include <cstdint>

@@ -44,10 +44,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   menus_ = buildMainMenus(menuBar());
   connectMenus();
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Elapsed = true; });
-
   g_instance = this;
 }
 

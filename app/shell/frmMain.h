@@ -11,7 +11,6 @@
 #include "app/shell/MainMenus.h"
 
 class QMdiArea;
-class QTimer;
 
 class frmMain : public QMainWindow {
   Q_OBJECT
@@ -115,11 +114,6 @@ class frmMain : public QMainWindow {
   // Checks the port item of port (0..5 COM1..COM6, 100 USB) and clears the
   // other six.
   void setPortCheck(int16_t port);
-
-  // The one-shot wait timer: each tick sets Timer1Elapsed; its user clears
-  // the flag, sets the interval, starts it and stops it.
-  QTimer* Timer1 = nullptr;
-  bool Timer1Elapsed = false;
 
   // ---- Start-up and shut-down state ----
   bool IniExists = false;      // qv.ini existed when the program started

@@ -50,8 +50,9 @@ class FilesTest : public ::testing::Test {
   }
 
   // Every global of the shell and the file subsystem at its start value, no
-  // job file open and no hooks installed; then the UI settings and the
-  // shared tables as the start-up makes them, with an empty saved view.
+  // job file open, no service and no job hook installed; then the UI
+  // settings and the shared tables as the start-up makes them, with an empty
+  // saved view.
   static void resetGlobals() {
     resetShellState();
     resetFilesState();

@@ -12,9 +12,9 @@
 #include <ostream>
 
 #include "platform/Clock.h"
-#include "platform/FakeClock.h"
 #include "tests/sim/SimInstrument.h"
 #include "tests/sim/SimPty.h"
+#include "tests/support/FakeClock.h"
 
 // The link back to its start-up state (resetLinkState) with the link window
 // unloaded, COM1 chosen and the shortest reply time-out (1 s).

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
-#include "platform/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include <QTimer>
 
