@@ -22,6 +22,12 @@ class GraphCursorLayer {
   // Redraws both cursors inside the time range and puts their scroll bars at
   // their pixels; called by a drawing after the traces.
   virtual void redrawCursorsInRange(int32_t& /*start*/, int32_t& /*stop*/) {}
+  // The pixel column of cursor n's line on the plot; far off the plot while
+  // there are no cursors, so no mouse position is ever near one.
+  virtual float cursorX(int /*n*/) const { return -100000.0f; }
+  // Moves cursor n to time t (graph seconds) as the user moves it: hides the
+  // selection, snaps to a sample, moves its scroll bar, refreshes the readout.
+  virtual void moveCursorTo(int32_t /*t*/, int /*n*/) {}
   // Recomputes the cursors' geometry after a layout.
   virtual void recomputeGeometry() {}
   // Recomputes each cursor's per-channel sample indices.
