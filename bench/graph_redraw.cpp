@@ -4,7 +4,8 @@
 // the min/max envelope (one vertical line per pixel column and channel),
 // which is what any decimating renderer has to draw at least. Then a scroll
 // by one step and a resize of the plot with noisy data. The Ratio benchmarks
-// time both sides in the same loop and report redraw / envelope and
+// time both sides in the same loop and report redraw / envelope (a repaint
+// of the same view, and the first drawing after a change) and
 // scroll / redraw.
 #include <benchmark/benchmark.h>
 
@@ -103,6 +104,12 @@ struct Scene {
   }
 
   void fullRedraw() { core.drawDataAt(0, 0); }
+  // The traces keep their last drawing and play it again while nothing it
+  // depends on changed; this makes the next drawing go through every sample,
+  // as the first one after a change of scale or data does.
+  void forgetDrawings() {
+    for (ClassGraph& t : core.traces) t.forgetDrawing();
+  }
 
   void polylineReference(QImage& target) {
     target.fill(Qt::white);
@@ -198,19 +205,28 @@ void BM_RatioRedrawToEnvelope(benchmark::State& state) {
   QImage target(kWidth, kHeight, QImage::Format_RGB32);
   double redraw = 0.0;
   double envelope = 0.0;
+  double first = 0.0;
   for (auto _ : state) {
+    s.forgetDrawings();
     const auto a = Clock::now();
     s.fullRedraw();
     const auto b = Clock::now();
-    s.envelopeReference(target);
+    s.fullRedraw();
     const auto c = Clock::now();
-    redraw += secondsOf(b - a);
-    envelope += secondsOf(c - b);
+    s.envelopeReference(target);
+    const auto d = Clock::now();
+    first += secondsOf(b - a);
+    redraw += secondsOf(c - b);
+    envelope += secondsOf(d - c);
   }
   const double n = static_cast<double>(state.iterations());
+  // ratio: a repaint of an unchanged view; first_ratio: the drawing after a
+  // change of scale, origin or data, through every sample.
   state.counters["redraw_ms"] = 1000.0 * redraw / n;
+  state.counters["first_redraw_ms"] = 1000.0 * first / n;
   state.counters["envelope_ms"] = 1000.0 * envelope / n;
   state.counters["ratio"] = envelope > 0.0 ? redraw / envelope : 0.0;
+  state.counters["first_ratio"] = envelope > 0.0 ? first / envelope : 0.0;
 }
 BENCHMARK(BM_RatioRedrawToEnvelope)->Unit(benchmark::kMillisecond);
 

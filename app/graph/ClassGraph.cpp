@@ -1,12 +1,14 @@
 #include "app/graph/ClassGraph.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <vector>
 
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/GraphRecordIO.h"
+#include "app/shell/MainGlobals.h"
 
 using graphmath::toInteger;
 using graphmath::toLong;
@@ -14,12 +16,41 @@ using graphmath::toLong;
 namespace {
 
 constexpr float kClamp = 3000.0f;
+// The diameter of a sample's dot on the plot.
+constexpr int kDotWidth = 5;
 
 float clampCoord(float v) {
   if (v < -kClamp) return -kClamp;
   if (v > kClamp) return kClamp;
   return v;  // NaN stays and rounds to 0
 }
+
+// The drawing calls of a screen trace, kept to draw the same trace again
+// without going through the samples.
+struct TraceDc {
+  gdi::Dc& dc;
+  std::vector<TraceOp>* record;
+
+  void moveTo(int32_t x, int32_t y) {
+    dc.moveTo(x, y);
+    if (!record) return;
+    // Only the last of several moves in a row counts.
+    if (!record->empty() && record->back().kind == TraceOp::Move)
+      record->back() = {TraceOp::Move, x, y};
+    else
+      record->push_back({TraceOp::Move, x, y});
+  }
+  void lineTo(int32_t x, int32_t y) {
+    dc.lineTo(x, y);
+    if (record) record->push_back({TraceOp::Line, x, y});
+  }
+  void dot(int32_t x, int32_t y, int width, QRgb color) {
+    dc.dot(x, y, width, color);
+    if (record) record->push_back({TraceOp::Dot, x, y});
+  }
+  int32_t currentX() const { return dc.currentX(); }
+  int32_t currentY() const { return dc.currentY(); }
+};
 
 // The plot picture as the trace draws on it. A trace is drawn in one colour,
 // so the order of its pixels does not matter, only their set. A chain of
@@ -28,7 +59,7 @@ float clampCoord(float v) {
 // visits except its last point when no earlier segment reached it; the chain
 // is kept as that span and written once, when the trace leaves the column.
 struct ScreenSink {
-  gdi::Dc& dc;
+  TraceDc dc;
   QRgb color;
   bool pending = false;
   int32_t column = 0;
@@ -36,7 +67,7 @@ struct ScreenSink {
   int32_t hi = 0;
   bool endLeftOut = false;  // the chain's last point is not set
 
-  ScreenSink(gdi::Dc& d, QRgb c) : dc(d), color(c) {}
+  ScreenSink(gdi::Dc& d, QRgb c, std::vector<TraceOp>* record) : dc{d, record}, color(c) {}
   ScreenSink(const ScreenSink&) = delete;
   ScreenSink& operator=(const ScreenSink&) = delete;
   ~ScreenSink() { flush(); }
@@ -118,7 +149,7 @@ struct ScreenSink {
     linePx(toLong(x), maxY + 1);
   }
   // A 5-pixel dot one pixel above the sample.
-  void dotAt(float x, float y, bool) { dc.dot(toLong(x), toLong(y - 1.0f), 5, color); }
+  void dotAt(float x, float y, bool) { dc.dot(toLong(x), toLong(y - 1.0f), kDotWidth, color); }
   void bar(float x0, float y0, float x1, float y1, int32_t w) {
     for (int32_t k = 0; k < w; ++k) {
       movePx(toLong(x0 + static_cast<float>(k)), toLong(y0));
@@ -174,13 +205,19 @@ int16_t ClassGraph::findDataNo(int32_t t) {
   if (!d) return -1;
   setLastDataNo(d->LastDataNo);
   const int last = lastDataNo_;
-  if (d->getDataXGraph(last) < t) return -1;
+  const ClassData::GraphSeconds gs = d->graphSeconds(last + 1);
+  // Leaves TimeRangeErrFlg as getDataXGraph of the last sample looked at does.
+  const auto secondsAt = [&](int i) {
+    d->TimeRangeErrFlg = gs.bad[i] != 0 ? -1 : 0;
+    return gs.seconds[i];
+  };
+  if (secondsAt(last) < t) return -1;
   // First index whose time is later than t; sample times never decrease.
   int lo = 0;
   int hi = last;
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
-    if (d->getDataXGraph(mid) > t)
+    if (secondsAt(mid) > t)
       hi = mid;
     else
       lo = mid + 1;
@@ -188,11 +225,38 @@ int16_t ClassGraph::findDataNo(int32_t t) {
   return static_cast<int16_t>(lo);
 }
 
+ClassGraph::DrawKey ClassGraph::drawKey(const ClassData& d, const GraphView& view,
+                                        int16_t barChannelCount, int32_t StartTime,
+                                        int32_t StopTime, int32_t index) const {
+  DrawKey k;
+  k.data = &d;
+  k.dataVersion = d.dataVersion();
+  k.originBits = std::bit_cast<uint64_t>(GraphStartDate);
+  k.yPosition = std::bit_cast<uint32_t>(view.YPosition);
+  k.timeScale = std::bit_cast<uint32_t>(view.TimeScale);
+  k.yScale = std::bit_cast<uint32_t>(view.YScale);
+  k.scaleHeight = std::bit_cast<uint32_t>(view.ScaleHeight);
+  k.measureMax = std::bit_cast<uint32_t>(d.MeasureMax);
+  k.measureMin = std::bit_cast<uint32_t>(d.MeasureMin);
+  k.gamenLeft = view.gamenLeft;
+  k.gamenRight = view.gamenRight;
+  k.gamenHeight = view.gamenHeight;
+  k.startTime = StartTime;
+  k.stopTime = StopTime;
+  k.index = index;
+  k.barChannelCount = barChannelCount;
+  k.graphMode = GraphMode;
+  k.bouNo = BouNo;
+  k.chNo = chNo_;
+  k.lastDataNo = d.LastDataNo;
+  return k;
+}
+
 template <class Sink>
-void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannelCount,
+bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannelCount,
                            int32_t StartTime, int32_t StopTime, int32_t index, bool stepBack) {
   ClassData* d = channel();
-  if (!d) return;
+  if (!d) return false;
   const float YPosition = view.YPosition;
   const float TimeScale = view.TimeScale;
   const float YScale = view.YScale;
@@ -207,35 +271,32 @@ void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   float yTop = shF - (d->MeasureMax - YPosition) * YScale - 1.0f;
   const float yBottom = shF - (d->MeasureMin - YPosition) * YScale - 1.0f;
   if (bar) yTop = 0.0f;
-  if ((yTop > gamenHeight && yBottom > gamenHeight) || (yTop < 0.0f && yBottom < 0.0f)) return;
+  if ((yTop > gamenHeight && yBottom > gamenHeight) || (yTop < 0.0f && yBottom < 0.0f))
+    return false;
 
   // One sample before the stripe and one after it.
   int32_t back = 0;
   if (stepBack) back = std::max<int32_t>(toLong(1.0 / static_cast<double>(TimeScale)), 1);
   const int16_t k = findDataNo(static_cast<int32_t>(std::max<int64_t>(
       static_cast<int64_t>(StartTime) - back, std::numeric_limits<int32_t>::min())));
-  if (k == -1) return;
+  if (k == -1) return true;
   const int last = lastDataNo_;
   const int i0 = std::clamp(k - 1, 0, last);
 
-  // Graph seconds of the samples from i0 up to the first one after the stripe.
-  thread_local std::vector<int32_t> times;
-  times.clear();
+  // The samples from i0 up to the first one after the stripe (findDataNo
+  // made the graph seconds of 0..last ready).
+  const ClassData::GraphSeconds gs = d->graphSeconds(last + 1);
+  const int32_t* times = gs.seconds;
   int iEnd = i0;
-  for (;; ++iEnd) {
-    if (iEnd > last) {
-      iEnd = last;
-      break;
-    }
-    times.push_back(d->getDataXGraph(iEnd));
-    if (times.back() > StopTime) break;
-  }
-  const auto tOf = [&](int i) { return times[static_cast<size_t>(i - i0)]; };
+  while (iEnd < last && times[iEnd] <= StopTime) ++iEnd;
+  // TimeRangeErrFlg as the last sample looked at leaves it.
+  d->TimeRangeErrFlg = gs.bad[iEnd] != 0 ? -1 : 0;
+  const float* values = d->valuesData();
   const auto xOf = [&](int i) {
     return static_cast<float>(static_cast<double>(TimeScale) *
-                              (static_cast<double>(tOf(i)) - static_cast<double>(index)));
+                              (static_cast<double>(times[i]) - static_cast<double>(index)));
   };
-  const auto yOf = [&](int i) { return shF - (d->getDataY(i) - YPosition) * YScale - 1.0f; };
+  const auto yOf = [&](int i) { return shF - (values[i] - YPosition) * YScale - 1.0f; };
 
   float x0 = xOf(i0);
   float y0 = yOf(i0);
@@ -244,9 +305,10 @@ void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   float x1 = x0;
   if (i0 + 1 <= iEnd)
     x1 = xOf(i0 + 1);
-  else if (i0 + 1 <= last)
-    x1 = static_cast<float>(static_cast<double>(TimeScale) *
-                            (static_cast<double>(d->getDataXGraph(i0 + 1)) - index));
+  else if (i0 + 1 <= last) {
+    x1 = xOf(i0 + 1);
+    d->TimeRangeErrFlg = gs.bad[i0 + 1] != 0 ? -1 : 0;
+  }
   const int32_t w = std::clamp<int32_t>(
       toLong((static_cast<double>(x1) - x0 - 10.0) / std::max<int16_t>(barChannelCount, 1)), 1,
       2000);
@@ -311,19 +373,55 @@ void ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
     minY = 99999;
     maxY = -99999;
   }
+  return true;
 }
 
 void ClassGraph::drawData(gdi::Dc& dc, const GraphView& view, int16_t barChannelCount,
                           int32_t StartTime, int32_t StopTime, int32_t index) {
-  dc.setPen(rgbFromLong(Color));
-  ScreenSink sink{dc, rgbFromLong(Color)};
-  drawTrace(sink, view, barChannelCount, StartTime, StopTime, index, true);
+  const QRgb color = rgbFromLong(Color);
+  dc.setPen(color);
+  ClassData* d = channel();
+  if (!d) return;
+  // A drawing with the same key as the last one sets the same pixels: its
+  // calls are played again instead of going through every sample, so a
+  // repaint at the same scale costs what the picture costs, not the record.
+  const DrawKey key = drawKey(*d, view, barChannelCount, StartTime, StopTime, index);
+  if (kept_.valid && kept_.key == key) {
+    for (const TraceOp& op : kept_.ops) {
+      switch (op.kind) {
+        case TraceOp::Move:
+          dc.moveTo(op.x, op.y);
+          break;
+        case TraceOp::Line:
+          dc.lineTo(op.x, op.y);
+          break;
+        case TraceOp::Dot:
+          dc.dot(op.x, op.y, kDotWidth, color);
+          break;
+      }
+    }
+    if (kept_.lookedAtSamples) {
+      d->TimeRangeErrFlg = kept_.timeRangeErrFlg;
+      lastDataNo_ = kept_.lastDataNo;
+    }
+    return;
+  }
+  kept_.valid = false;
+  kept_.ops.clear();
+  {
+    ScreenSink sink{dc, color, &kept_.ops};
+    kept_.lookedAtSamples = drawTrace(sink, view, barChannelCount, StartTime, StopTime, index, true);
+  }
+  kept_.key = key;
+  kept_.timeRangeErrFlg = d->TimeRangeErrFlg;
+  kept_.lastDataNo = lastDataNo_;
+  kept_.valid = true;
 }
 
 void ClassGraph::drawDataClip(gdi::Dc& dc, const GraphView& view, int16_t barChannelCount,
                               int32_t StartTime, int32_t StopTime, int32_t index) {
   dc.setPen(rgbFromLong(Color));
-  ScreenSink sink{dc, rgbFromLong(Color)};
+  ScreenSink sink{dc, rgbFromLong(Color), nullptr};
   drawTrace(sink, view, barChannelCount, StartTime, StopTime, index, false);
 }
 

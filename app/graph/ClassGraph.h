@@ -4,12 +4,22 @@
 // work picture or on the printer. Samples that fall on one pixel column are
 // merged into one vertical line; every coordinate is clamped to +-3000.
 #include <cstdint>
+#include <vector>
 
 #include "app/graph/GdiSurface.h"
 #include "app/graph/GraphPrintSurface.h"
 #include "app/graph/GraphView.h"
 
 class ClassData;
+
+// One drawing call of a trace on the plot: a move, a line from the current
+// position (its end left out) or a sample's dot.
+struct TraceOp {
+  enum Kind : int32_t { Move, Line, Dot };
+  Kind kind;
+  int32_t x;
+  int32_t y;
+};
 
 class ClassGraph {
  public:
@@ -39,6 +49,9 @@ class ClassGraph {
                        const GraphView& view, int16_t barChannelCount, int32_t StartTime,
                        int32_t StopTime, int32_t index);
 
+  // Forgets the kept drawing, so the next one goes through the samples.
+  void forgetDrawing() { kept_.valid = false; }
+
   // Index of the first sample later than t; -1 when the last sample is earlier
   // than t; LastDataNo when no sample is later (the last one equals t).
   int16_t findDataNo(int32_t t);
@@ -47,9 +60,38 @@ class ClassGraph {
 
  private:
   ClassData* channel() const;
+  // False when it returned before looking at the samples (nothing of the
+  // channel's or this object's state changed).
   template <class Sink>
-  void drawTrace(Sink& sink, const GraphView& view, int16_t barChannelCount, int32_t StartTime,
+  bool drawTrace(Sink& sink, const GraphView& view, int16_t barChannelCount, int32_t StartTime,
                  int32_t StopTime, int32_t index, bool stepBack);
+
+  // Everything a screen drawing depends on besides the colour: the same key
+  // draws the same pixels.
+  struct DrawKey {
+    const ClassData* data = nullptr;
+    uint64_t dataVersion = 0;
+    uint64_t originBits = 0;  // GraphStartDate
+    uint32_t yPosition = 0, timeScale = 0, yScale = 0, scaleHeight = 0;  // float bits
+    uint32_t measureMax = 0, measureMin = 0;
+    int32_t gamenLeft = 0, gamenRight = 0, gamenHeight = 0;
+    int32_t startTime = 0, stopTime = 0, index = 0;
+    int16_t barChannelCount = 0, graphMode = 0, bouNo = 0, chNo = 0, lastDataNo = 0;
+    bool operator==(const DrawKey&) const = default;
+  };
+  DrawKey drawKey(const ClassData& d, const GraphView& view, int16_t barChannelCount,
+                  int32_t StartTime, int32_t StopTime, int32_t index) const;
+  // The last screen drawing: its key, its calls, and what it left behind in
+  // the channel (TimeRangeErrFlg) and here (LastDataNo).
+  struct KeptDrawing {
+    bool valid = false;
+    DrawKey key;
+    std::vector<TraceOp> ops;
+    bool lookedAtSamples = false;
+    int16_t timeRangeErrFlg = 0;
+    int16_t lastDataNo = 0;
+  };
+  KeptDrawing kept_;
 
   int16_t chNo_ = 0;
   int16_t lastDataNo_ = 31999;

@@ -72,12 +72,21 @@ void makeTimeData(ClassData& data) {
   const TimeBase base = timeBaseOf(data.Interval);
   const int16_t n = data.DataNum;
   JobProgressService& progress = jobProgressService();
-  for (int i = 0; i < n; ++i) {
-    const int32_t seconds = base.step * i * base.unitSeconds;
-    data.DataDate[static_cast<size_t>(i)] = addSeconds(data.MeasureStartDate, seconds);
-    data.DataX[static_cast<size_t>(i)] = seconds;
-    progress.setPBar(static_cast<int16_t>(i), n);
+  // The progress bar lets the window repaint, which may read the samples
+  // half-way: the version changes again once they are all written (or when
+  // the loop ends early).
+  try {
+    for (int i = 0; i < n; ++i) {
+      const int32_t seconds = base.step * i * base.unitSeconds;
+      data.DataDate[static_cast<size_t>(i)] = addSeconds(data.MeasureStartDate, seconds);
+      data.DataX[static_cast<size_t>(i)] = seconds;
+      progress.setPBar(static_cast<int16_t>(i), n);
+    }
+  } catch (...) {
+    data.touch();
+    throw;
   }
+  data.touch();
 }
 
 std::unique_ptr<ClassData> makeRegularChannel(const float* values, int16_t count, double start,

@@ -1,6 +1,8 @@
 #include "app/shell/ClassData.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -27,6 +29,22 @@ QString signedRightAligned(long value, int width) {
 
 // One second in days, as the graph's time arithmetic writes it.
 constexpr double kOneSecondDays = 1.15740740741E-05;
+
+std::atomic<uint64_t> g_nextDataVersion{1};
+
+// Whole seconds between a time stamp and the graph's origin (both as linear
+// days), rounded half to even; false when they do not fit a Long.
+inline bool graphSecondsOf(double dateDays, double originDays, int32_t& out) {
+  const double seconds = std::nearbyint((dateDays - originDays) / kOneSecondDays);
+  // The comparisons are false for NaN as well.
+  if (!(seconds >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
+        seconds <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
+    out = 0;
+    return false;
+  }
+  out = static_cast<int32_t>(seconds);
+  return true;
+}
 
 // Sample candidates of the minimum and maximum: normal, +OVER and -OVER with
 // OverCounts, else normal samples only.
@@ -158,12 +176,26 @@ void finishStatis(const StatisAccumulator<OverCounts>& acc, int16_t& minNo, floa
 
 }  // namespace
 
+struct ClassData::GraphSecondsCache {
+  uint64_t version = 0;
+  uint64_t originBits = 0;
+  int count = 0;  // samples converted so far
+  std::unique_ptr<int32_t[]> seconds = std::make_unique_for_overwrite<int32_t[]>(MaxDataCount);
+  std::unique_ptr<uint8_t[]> bad = std::make_unique_for_overwrite<uint8_t[]>(MaxDataCount);
+};
+
 ClassData::ClassData(Unfilled)
     : FileName(makeUntitledName()),
       NoFileNameFlg(-1),
       DataDate(std::make_unique_for_overwrite<double[]>(MaxDataCount)),
       DataX(std::make_unique_for_overwrite<int32_t[]>(MaxDataCount)),
-      DataY(std::make_unique_for_overwrite<float[]>(MaxDataCount)) {}
+      DataY(std::make_unique_for_overwrite<float[]>(MaxDataCount)) {
+  touch();
+}
+
+ClassData::~ClassData() = default;
+
+void ClassData::touch() { dataVersion_ = g_nextDataVersion.fetch_add(1, std::memory_order_relaxed); }
 
 ClassData::ClassData() : ClassData(Unfilled{}) {
   std::fill_n(DataDate.get(), MaxDataCount, 0.0);
@@ -206,16 +238,19 @@ QString ClassData::getDataTime(int i) const { return formatTime(getDataDate0(i))
 void ClassData::setDataX(int i, int32_t X) {
   checkIndex(i);
   DataX[static_cast<size_t>(i)] = X;
+  touch();
 }
 
 void ClassData::setDataY(int i, float Y) {
   checkIndex(i);
   DataY[static_cast<size_t>(i)] = Y;
+  touch();
 }
 
 void ClassData::setDataYBlock(const float* values, int count) {
   if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
   std::copy_n(values, count, DataY.get());
+  touch();
 }
 
 void ClassData::getDataYBlock(float* values, int count) const {
@@ -226,6 +261,7 @@ void ClassData::getDataYBlock(float* values, int count) const {
 void ClassData::setDataDate(int i, double datedata) {
   checkIndex(i);
   DataDate[static_cast<size_t>(i)] = datedata;
+  touch();
 }
 
 void ClassData::setDataDateStr(int i, const QString& datestr) {
@@ -233,6 +269,7 @@ void ClassData::setDataDateStr(int i, const QString& datestr) {
   const std::optional<double> date = strToDateTime(datestr);
   if (!date) throw ChannelDataError(ErrTypeMismatch);
   DataDate[static_cast<size_t>(i)] = *date;
+  touch();
 }
 
 int32_t ClassData::getDataXGraph(int i) {
@@ -240,16 +277,32 @@ int32_t ClassData::getDataXGraph(int i) {
     TimeRangeErrFlg = -1;
     return 0;
   }
-  const double seconds = std::nearbyint(
-      (linearDays(DataDate[static_cast<size_t>(i)]) - linearDays(GraphStartDate)) / kOneSecondDays);
-  // The comparisons are false for NaN as well.
-  if (!(seconds >= static_cast<double>(std::numeric_limits<int32_t>::min()) &&
-        seconds <= static_cast<double>(std::numeric_limits<int32_t>::max()))) {
-    TimeRangeErrFlg = -1;
-    return 0;
+  int32_t seconds = 0;
+  const bool ok = graphSecondsOf(linearDays(DataDate[static_cast<size_t>(i)]),
+                                 linearDays(GraphStartDate), seconds);
+  TimeRangeErrFlg = ok ? 0 : -1;
+  return seconds;
+}
+
+ClassData::GraphSeconds ClassData::graphSeconds(int count) {
+  count = std::clamp(count, 0, MaxDataCount);
+  if (!graphSeconds_) graphSeconds_ = std::make_unique<GraphSecondsCache>();
+  GraphSecondsCache& c = *graphSeconds_;
+  const auto originBits = std::bit_cast<uint64_t>(GraphStartDate);
+  if (c.version != dataVersion_ || c.originBits != originBits) {
+    c.version = dataVersion_;
+    c.originBits = originBits;
+    c.count = 0;
   }
-  TimeRangeErrFlg = 0;
-  return static_cast<int32_t>(seconds);
+  if (count > c.count) {
+    const double origin = linearDays(GraphStartDate);
+    for (int i = c.count; i < count; ++i) {
+      const auto k = static_cast<size_t>(i);
+      c.bad[k] = graphSecondsOf(linearDays(DataDate[k]), origin, c.seconds[k]) ? 0 : 1;
+    }
+    c.count = count;
+  }
+  return {c.seconds.get(), c.bad.get()};
 }
 
 QString ClassData::getCHInfo(int i) const {

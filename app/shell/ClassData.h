@@ -41,6 +41,7 @@ class ClassData {
   ClassData();
   ClassData(const ClassData&) = delete;
   ClassData& operator=(const ClassData&) = delete;
+  ~ClassData();
 
   int16_t ch = 0;               // channel number given by the producer
   QString FileName;             // untitled name, "" after a download, file name once saved/loaded
@@ -110,11 +111,31 @@ class ClassData {
   // ChannelDataError and changes nothing.
   void setDataYBlock(const float* values, int count);
   void getDataYBlock(float* values, int count) const;
+  // The 32,000 values in place, for readers of long runs of samples.
+  const float* valuesData() const { return DataY.get(); }
 
   // Whole seconds from GraphStartDate to the time stamp of sample i, rounded
   // half to even; TimeRangeErrFlg 0. A bad index or a result beyond a Long
   // gives 0 and TimeRangeErrFlg -1. Never raises.
   int32_t getDataXGraph(int i);
+
+  // A number that changes whenever a sample (time stamp, seconds or value) is
+  // written. No two objects ever share one, so a reader may keep what it
+  // derived from the samples and know it is still good while the number
+  // stays the same.
+  uint64_t dataVersion() const { return dataVersion_; }
+
+  // getDataXGraph's seconds of samples 0 to count - 1 (count clamped to 0 to
+  // 32,000), kept between calls while the time stamps and GraphStartDate stay
+  // the same, so a drawing does not convert every date on every redraw.
+  // bad[i] is 1 where getDataXGraph fails for sample i (seconds[i] is then
+  // 0). TimeRangeErrFlg is left alone. The pointers stay valid until the next
+  // call or the next write of a sample.
+  struct GraphSeconds {
+    const int32_t* seconds;
+    const uint8_t* bad;
+  };
+  GraphSeconds graphSeconds(int count);
 
   // One column of the channel list: 0 ch, 1 Title, 2 short serial number,
   // 3 start, 4 stop, 5 DataNum; any other i the empty text.
@@ -185,6 +206,13 @@ class ClassData {
   template <bool OverCounts>
   void calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo, float& max,
                   double& sum, float& ptop, float& ave) const;
+
+  // Called by every write of a sample.
+  void touch();
+
+  uint64_t dataVersion_ = 0;
+  struct GraphSecondsCache;
+  std::unique_ptr<GraphSecondsCache> graphSeconds_;
 
   // MaxDataCount entries each.
   std::unique_ptr<double[]> DataDate;  // time stamp of sample i

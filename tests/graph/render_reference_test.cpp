@@ -17,6 +17,7 @@
 #include "app/graph/ClassGraph.h"
 #include "app/graph/GdiSurface.h"
 #include "app/graph/PixelMath.h"
+#include "app/shell/ChData.h"
 #include "app/shell/SampleValues.h"
 #include "tests/graph/GraphTestSupport.h"
 
@@ -392,6 +393,49 @@ TEST_F(GraphRender, DrawingAfterChangesMatchesFreshReference) {
   compare(kScenes[0], &kept);
   ChData[0]->DataNum = 3000;
   ChData[0]->setTimeData();
+  compare(kScenes[0], &kept);
+}
+
+TEST_F(GraphRender, RepeatedDrawingTakesTheNewColourAndLeavesTheSameChannelState) {
+  putScene(0);
+  GraphView v;
+  v.ScaleWidth = 240;
+  v.ScaleHeight = 120;
+  v.TimeScale = 0.04f;
+  v.YScale = 1.0f;
+  v.setGamenSize();
+  const int32_t t1 = toLong(std::floor(239.0 / v.TimeScale) + 1.0);
+  // The last samples lie beyond what graph seconds can count (they count as
+  // 0): the drawing leaves the channel's range flag set, every time.
+  ClassData& d = *ChData[0];
+  for (int i = 2980; i <= d.LastDataNo; ++i) d.setDataDate(i, day0() + 30000.0);
+  const auto draw = [&](ClassGraph& g, int32_t color) {
+    QImage img = gdi::makeSurface(240, 120);
+    gdi::Dc dc(&img);
+    g.Color = color;
+    d.TimeRangeErrFlg = 0;
+    g.drawData(dc, v, 1, 0, t1, 0);
+    return img;
+  };
+  ClassGraph kept;
+  const QImage red = draw(kept, 0x0000FF);
+  const int16_t flag = d.TimeRangeErrFlg;
+  EXPECT_EQ(flag, -1);
+  const QImage blue = draw(kept, 0xFF0000);
+  EXPECT_EQ(d.TimeRangeErrFlg, flag);
+  ClassGraph fresh;
+  EXPECT_TRUE(samePicture(blue, draw(fresh, 0xFF0000)));
+  EXPECT_FALSE(samePicture(blue, red));
+  EXPECT_GT(graphtest::countColor(blue, 0xFF0000FFu), 0);
+}
+
+TEST_F(GraphRender, RebuiltTimeStampsAreDrawnAnew) {
+  // makeTimeData writes the time stamps in place.
+  putScene(0);
+  ClassGraph kept;
+  compare(kScenes[0], &kept);
+  ChData[0]->MeasureStartDate = day0() + 700.0 / 86400.0;
+  makeTimeData(*ChData[0]);
   compare(kScenes[0], &kept);
 }
 

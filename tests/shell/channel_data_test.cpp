@@ -385,6 +385,60 @@ TEST_F(ChannelData, GetDataXGraphCountsSecondsFromTheGraphOrigin) {
   EXPECT_EQ(d.TimeRangeErrFlg, -1);
 }
 
+TEST_F(ChannelData, KeptGraphSecondsFollowEveryChangeOfTimeStampsAndOrigin) {
+  ClassData d;
+  GraphStartDate = startDate();
+  d.setDataDate(0, addSeconds(startDate(), 90));
+  d.setDataDate(1, startDate() + 36525.0);  // beyond a Long of seconds
+  d.setDataDate(2, std::nan(""));
+  d.setDataDate(3, addSeconds(startDate(), -7));
+  // Each sample as getDataXGraph gives it, with its failure.
+  const auto expectSameAsGetDataXGraph = [&](int count) {
+    const ClassData::GraphSeconds gs = d.graphSeconds(count);
+    for (int i = 0; i < count; ++i) {
+      const int32_t direct = d.getDataXGraph(i);
+      EXPECT_EQ(gs.seconds[i], direct) << i;
+      EXPECT_EQ(gs.bad[i] != 0, d.TimeRangeErrFlg != 0) << i;
+    }
+  };
+  expectSameAsGetDataXGraph(2);
+  expectSameAsGetDataXGraph(5);  // grows past what was kept
+
+  // Every writer of a sample gives the object a new version, and no two
+  // objects share one.
+  uint64_t version = d.dataVersion();
+  const auto changed = [&] {
+    const bool c = d.dataVersion() != version;
+    version = d.dataVersion();
+    return c;
+  };
+  d.setDataDate(0, addSeconds(startDate(), 95));
+  EXPECT_TRUE(changed());
+  expectSameAsGetDataXGraph(5);
+  d.setDataDateStr(3, QStringLiteral("24/05/06 09:30:12"));
+  EXPECT_TRUE(changed());
+  expectSameAsGetDataXGraph(5);
+  d.setDataY(0, 1.0f);
+  EXPECT_TRUE(changed());
+  d.setDataX(0, 1);
+  EXPECT_TRUE(changed());
+  const float block[2] = {1.0f, 2.0f};
+  d.setDataYBlock(block, 2);
+  EXPECT_TRUE(changed());
+  d.DataNum = 5;
+  d.Interval = 60;
+  d.MeasureStartDate = startDate();
+  makeTimeData(d);
+  EXPECT_TRUE(changed());
+  expectSameAsGetDataXGraph(5);
+  ClassData other;
+  EXPECT_NE(other.dataVersion(), d.dataVersion());
+
+  GraphStartDate = addSeconds(startDate(), 30);
+  expectSameAsGetDataXGraph(5);
+  EXPECT_FALSE(changed());
+}
+
 TEST_F(ChannelData, ChannelListColumnsAndUnitText) {
   ClassData d;
   d.ch = 5;
