@@ -94,11 +94,11 @@ bool composeLine(const Line& line, FileForm form, const uint8_t* const* records,
 
 // A hexadecimal byte list after its key: width tokens, each followed by one
 // blank, then the line end as the line's last character.
-bool parseHexList(const std::string& line, const Line& spec, uint8_t* r) {
+bool parseHexList(const std::string& line, const Line& entry, uint8_t* r) {
   // The key is not compared, only skipped, and never beyond the line.
-  size_t at = spec.key.size() + 3;
+  size_t at = entry.key.size() + 3;
   if (at > line.size()) return false;
-  for (size_t n = 0; n < spec.width; ++n) {
+  for (size_t n = 0; n < entry.width; ++n) {
     const size_t blank = line.find(' ', at);
     const size_t stop = line.find_first_of(std::string_view("\n\0", 2), at);
     if (blank == std::string::npos || (stop != std::string::npos && stop < blank)) return false;
@@ -111,68 +111,68 @@ bool parseHexList(const std::string& line, const Line& spec, uint8_t* r) {
       const CLocaleScope scope;
       value = std::strtol(token, nullptr, 16);
     }
-    r[spec.offset + n] = static_cast<uint8_t>(static_cast<unsigned long>(value) & 0xFF);
+    r[entry.offset + n] = static_cast<uint8_t>(static_cast<unsigned long>(value) & 0xFF);
     at = blank + 1;
   }
   return at + 1 == line.size() && line[at] == '\n';
 }
 
 // Reads one line of the file into its field. False fails the read.
-bool readLine(LineSource& source, const Line& spec, FileForm form, uint8_t* const* records) {
-  uint8_t* r = records[spec.record];
+bool readLine(LineSource& source, const Line& entry, FileForm form, uint8_t* const* records) {
+  uint8_t* r = records[entry.record];
   std::string line;
   if (form == FileForm::Version1) {
-    if (spec.kind == LineKind::Text) {
-      std::memset(r + spec.offset, 0, spec.width);
-      if (!source.wholeLine(spec.width - 1u, line)) return false;
-      std::memcpy(r + spec.offset, line.data(), line.size());
+    if (entry.kind == LineKind::Text) {
+      std::memset(r + entry.offset, 0, entry.width);
+      if (!source.wholeLine(entry.width - 1u, line)) return false;
+      std::memcpy(r + entry.offset, line.data(), line.size());
       return true;
     }
     if (!source.chunk(kLineBuffer, line)) return false;
-    if (spec.kind == LineKind::Exact) return line == spec.key + "\n";
-    if (isFloatKind(spec.kind))
-      putF32(r, spec.offset, leadingFloat(line.c_str()));
+    if (entry.kind == LineKind::Exact) return line == entry.key + "\n";
+    if (isFloatKind(entry.kind))
+      putF32(r, entry.offset, leadingFloat(line.c_str()));
     else
-      storeInteger(spec, r, leadingInteger(line.c_str()));
+      storeInteger(entry, r, leadingInteger(line.c_str()));
     return true;
   }
 
-  if (!source.chunk(spec.kind == LineKind::HexList ? kHexLineBuffer : kLineBuffer, line)) return false;
-  if (spec.kind == LineKind::HexList) return parseHexList(line, spec, r);
+  if (!source.chunk(entry.kind == LineKind::HexList ? kHexLineBuffer : kLineBuffer, line)) return false;
+  if (entry.kind == LineKind::HexList) return parseHexList(line, entry, r);
   dropLineEnd(line);
-  if (spec.kind == LineKind::Exact) return line == spec.key;
-  if (spec.kind == LineKind::Text) {
+  if (entry.kind == LineKind::Exact) return line == entry.key;
+  if (entry.kind == LineKind::Text) {
     // The key is skipped by its length, within the line only; a line that
     // is shorter leaves the text empty.
-    std::memset(r + spec.offset, 0, spec.width);
-    const size_t skip = spec.key.size() + 3;
+    std::memset(r + entry.offset, 0, entry.width);
+    const size_t skip = entry.key.size() + 3;
     if (line.size() > skip) {
       const char* rest = line.c_str() + skip;
-      std::memcpy(r + spec.offset, rest, strnlen(rest, spec.width - 1u));
+      std::memcpy(r + entry.offset, rest, strnlen(rest, entry.width - 1u));
     }
     return true;
   }
 
   Scanned values[6];
-  std::string format = spec.key + " = ";
-  if (spec.kind == LineKind::Mac)
+  std::string format = entry.key + " = ";
+  if (entry.kind == LineKind::Mac)
     format += "%02X-%02X-%02X-%02X-%02X-%02X";
-  else if (spec.kind == LineKind::Ip)
+  else if (entry.kind == LineKind::Ip)
     format += "%d.%d.%d.%d";
   else
-    format += isFloatKind(spec.kind) ? "%f" : "%d";
+    format += isFloatKind(entry.kind) ? "%f" : "%d";
   const int count = scanLine(line, format.c_str(), values, 6);
   if (count < 0) return false;
   // What a line does not hold (a different key, no number) leaves its field
   // as it was.
-  if (spec.kind == LineKind::Mac || spec.kind == LineKind::Ip) {
+  if (entry.kind == LineKind::Mac || entry.kind == LineKind::Ip) {
     for (int i = 0; i < count; ++i)
-      r[spec.offset + i] = static_cast<uint8_t>(static_cast<unsigned long long>(values[i].integer));
+      r[entry.offset + i] = static_cast<uint8_t>(static_cast<unsigned long long>(values[i].integer));
   } else if (count >= 1) {
-    if (isFloatKind(spec.kind))
-      putF32(r, spec.offset, values[0].real);
+    if (isFloatKind(entry.kind))
+      putF32(r, entry.offset, values[0].real);
     else
-      storeInteger(spec, r, values[0].integer);
+      storeInteger(entry, r, values[0].integer);
   }
   return true;
 }

@@ -217,6 +217,15 @@ ReplacingFile::~ReplacingFile() {
 
 bool ReplacingFile::open() {
   static std::atomic<unsigned> counter{0};
+  // A setting file that is a symbolic link is replaced where the link
+  // points, and the link stays.
+  struct stat link;
+  if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* resolved = ::realpath(target_.c_str(), nullptr)) {
+      target_ = resolved;
+      std::free(resolved);
+    }
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = target_ + ".new" + std::to_string(::getpid()) + "_" +
                                   std::to_string(counter.fetch_add(1));

@@ -146,6 +146,24 @@ TEST_F(WriteSafety, AFailingWriteReturnsZeroAndLeavesTheOldFile) {
   EXPECT_EQ(folderEntries(), entries);  // no half-written file is left behind
 }
 
+TEST_F(WriteSafety, AReplacedFileKeepsItsModeAndALinkKeepsPointingAtIt) {
+  ASSERT_EQ(zl().WriteSettingFileLowpower(1, 1, record.data(), lowpower.data()), 1);
+  namespace fs = std::filesystem;
+  fs::permissions(file("H0001_0001.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directory(file("real"));
+  ASSERT_EQ(zl().WriteSettingFileLowpower(1, 1, record.data(), lowpower.data()), 1);
+  fs::rename(file("H0001_0001.txt"), file("real") / "kept.txt");
+  fs::create_symlink(file("real") / "kept.txt", file("H0001_0001.txt"));
+
+  putI32At(record.data(), 0, 42);
+  ASSERT_EQ(zl().WriteSettingFileLowpower(1, 1, record.data(), lowpower.data()), 1);
+  EXPECT_TRUE(fs::is_symlink(file("H0001_0001.txt")));
+  EXPECT_EQ(splitCrlf(readBytes(file("real") / "kept.txt"))[1], "42");
+  EXPECT_EQ(fs::status(file("real") / "kept.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"H0001_0001.txt", "real"}));
+}
+
 // Numbers keep "." and their exponent form under a comma-decimal locale.
 class CommaLocale : public WriteSafety {
  protected:
