@@ -169,17 +169,18 @@ class CommaLocale : public WriteSafety {
  protected:
   void SetUp() override {
     WriteSafety::SetUp();
+    previousLocale_ = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) generateLocale();
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     if (std::string(probe) != "1,5") {
-      std::setlocale(LC_ALL, "C");
+      std::setlocale(LC_ALL, previousLocale_.c_str());
       GTEST_SKIP() << "the de_DE.UTF-8 locale is not available and could not be generated here "
                       "(install the 'locales' package and generate de_DE.UTF-8)";
     }
   }
   void TearDown() override {
-    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_ALL, previousLocale_.c_str());
     if (!localeFolder_.empty()) {
       unsetenv("LOCPATH");
       std::error_code ignored;
@@ -203,6 +204,7 @@ class CommaLocale : public WriteSafety {
     std::setlocale(LC_ALL, "de_DE.UTF-8");
   }
   std::filesystem::path localeFolder_;
+  std::string previousLocale_;
 };
 
 TEST_F(CommaLocale, FilesAreWrittenAndReadAsUnderTheCLocale) {
