@@ -60,8 +60,8 @@ bool composeFile(const FileLayout& layout, const uint8_t* const* records, std::s
 std::string composeRecordValues(const FileLayout& layout, const uint8_t* record);
 
 // Reads a file into the caller's records, field by field as the lines come.
-// When recordEnds is given, it receives the file offsets just after the record
-// part's header and just after its last value line.
+// recordBegin and recordEnd, when given, receive the file offsets just after
+// the record part's header and just after its last value line.
 bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records,
               long long* recordBegin = nullptr, long long* recordEnd = nullptr);
 // Writes the file anew; false (the old file kept) on any failure.
