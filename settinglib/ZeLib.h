@@ -35,3 +35,119 @@ ZELIB_API int32_t GetZeLibDLLVersion();
 
 // The library's language number (1).
 ZELIB_API int32_t GetZeLibDLLLanguage();
+
+// ---------------------------------------------------------------------------
+// Parameter records. Each is a byte image of fixed size in the caller's
+// memory, multi-byte fields little-endian at fixed offsets:
+//   RecordParam 16, LowpowerParam 232, PowerParam 140, ComParam 208,
+//   LanParam 108, PowerXCHParam 440, RSLinkParam 240, IOParam 48,
+//   InChParam 52, OutChParam 80 bytes.
+// Functions that take an I/O module's channels take eight channel records
+// in a row. Module types are 0 to 13.
+//
+// Results: 1 for success, 0 for failure. A reader fills the records as it
+// goes; after a failure the fields before the failing line hold new values.
+// A writer replaces its file only when the whole file was written: on any
+// failure (a text holding a carriage return or line feed, a file that cannot
+// be created, a failing write) it returns 0 and the old file stays.
+
+// Initialisers: fill a record with its defaults and return 1. Those that
+// take a module type look at its low 8 bits only and return 0, leaving the
+// record untouched, for a type outside their class.
+ZELIB_API int32_t InitStructRecord(void* record);
+ZELIB_API int32_t InitStructLowpower(void* lowpower, int32_t moduleType);  // types 0 to 4
+ZELIB_API int32_t InitStructPower(void* power, int32_t moduleType);        // types 5 and 6
+ZELIB_API int32_t InitStructCom(void* com, int32_t moduleType);            // types 7 to 9
+ZELIB_API int32_t InitStructLan(void* lan);
+ZELIB_API int32_t InitStructPowerXCH(void* powerXch);
+ZELIB_API int32_t InitStructRSLink(void* rsLink);
+ZELIB_API int32_t InitStructSebe(void* ioHead, void* inChannels);
+ZELIB_API int32_t InitStructSici(void* ioHead, void* outChannels);
+
+// Byte-order converters: turn a record between the caller's little-endian
+// image and the modules' big-endian image, in place; each is its own inverse.
+ZELIB_API void ConvLittleBigRecord(void* record);
+ZELIB_API void ConvLittleBigLowpower(void* lowpower);
+ZELIB_API void ConvLittleBigPower(void* power);
+ZELIB_API void ConvLittleBigCom(void* com);
+ZELIB_API void ConvLittleBigLan(void* lan);
+ZELIB_API void ConvLittleBigPowerXCH(void* powerXch);
+ZELIB_API void ConvLittleBigRSLink(void* rsLink);
+ZELIB_API void ConvLittleBigSebe(void* ioHead, void* inChannels);
+ZELIB_API void ConvLittleBigSici(void* ioHead, void* outChannels);
+
+// Version-1 setting files: "H<unit>_<module>.txt" (the Temp forms ".tmp").
+ZELIB_API int32_t ReadSettingFileLowpower(int32_t unit, int32_t module, void* record, void* lowpower);
+ZELIB_API int32_t ReadSettingFileLowpowerTemp(int32_t unit, int32_t module, void* record, void* lowpower);
+ZELIB_API int32_t WriteSettingFileLowpower(int32_t unit, int32_t module, const void* record,
+                                           const void* lowpower);
+ZELIB_API int32_t WriteSettingFileLowpowerTemp(int32_t unit, int32_t module, const void* record,
+                                               const void* lowpower);
+ZELIB_API int32_t ReadSettingFilePower(int32_t unit, int32_t module, void* record, void* power);
+ZELIB_API int32_t ReadSettingFilePowerTemp(int32_t unit, int32_t module, void* record, void* power);
+ZELIB_API int32_t WriteSettingFilePower(int32_t unit, int32_t module, const void* record, const void* power);
+ZELIB_API int32_t WriteSettingFilePowerTemp(int32_t unit, int32_t module, const void* record,
+                                            const void* power);
+// The com file of a unit (module number 0), and with the Ex forms its raw
+// block file (".bin", ".tmpbin") of length bytes.
+ZELIB_API int32_t ReadSettingFileCom(int32_t unit, void* com);
+ZELIB_API int32_t ReadSettingFileComTemp(int32_t unit, void* com);
+ZELIB_API int32_t WriteSettingFileCom(int32_t unit, const void* com);
+ZELIB_API int32_t WriteSettingFileComTemp(int32_t unit, const void* com);
+ZELIB_API int32_t ReadSettingFileComEx(int32_t unit, void* com, void* block, int32_t length);
+ZELIB_API int32_t ReadSettingFileComTempEx(int32_t unit, void* com, void* block, int32_t length);
+ZELIB_API int32_t WriteSettingFileComEx(int32_t unit, const void* com, const void* block, int32_t length);
+ZELIB_API int32_t WriteSettingFileComTempEx(int32_t unit, const void* com, const void* block,
+                                            int32_t length);
+
+// Version-2 setting files: the LAN file of a unit ("H<unit>_lan.txt") and the
+// power XCH, RS link and I/O module files ("H<unit>_<module>.txt").
+ZELIB_API int32_t ReadSettingFileLan(int32_t unit, void* lan);
+ZELIB_API int32_t ReadSettingFileLanTemp(int32_t unit, void* lan);
+ZELIB_API int32_t WriteSettingFileLan(int32_t unit, const void* lan);
+ZELIB_API int32_t WriteSettingFileLanTemp(int32_t unit, const void* lan);
+ZELIB_API int32_t ReadSettingFilePowerXCH(int32_t unit, int32_t module, void* record, void* powerXch);
+ZELIB_API int32_t ReadSettingFilePowerXCHTemp(int32_t unit, int32_t module, void* record, void* powerXch);
+ZELIB_API int32_t WriteSettingFilePowerXCH(int32_t unit, int32_t module, const void* record,
+                                           const void* powerXch);
+ZELIB_API int32_t WriteSettingFilePowerXCHTemp(int32_t unit, int32_t module, const void* record,
+                                               const void* powerXch);
+ZELIB_API int32_t ReadSettingFileRSLink(int32_t unit, int32_t module, void* record, void* rsLink);
+ZELIB_API int32_t ReadSettingFileRSLinkTemp(int32_t unit, int32_t module, void* record, void* rsLink);
+ZELIB_API int32_t WriteSettingFileRSLink(int32_t unit, int32_t module, const void* record,
+                                         const void* rsLink);
+ZELIB_API int32_t WriteSettingFileRSLinkTemp(int32_t unit, int32_t module, const void* record,
+                                             const void* rsLink);
+ZELIB_API int32_t ReadSettingFileSebe(int32_t unit, int32_t module, void* record, void* ioHead,
+                                      void* inChannels);
+ZELIB_API int32_t ReadSettingFileSebeTemp(int32_t unit, int32_t module, void* record, void* ioHead,
+                                          void* inChannels);
+ZELIB_API int32_t WriteSettingFileSebe(int32_t unit, int32_t module, const void* record, const void* ioHead,
+                                       const void* inChannels);
+ZELIB_API int32_t WriteSettingFileSebeTemp(int32_t unit, int32_t module, const void* record,
+                                           const void* ioHead, const void* inChannels);
+ZELIB_API int32_t ReadSettingFileSici(int32_t unit, int32_t module, void* record, void* ioHead,
+                                      void* outChannels);
+ZELIB_API int32_t ReadSettingFileSiciTemp(int32_t unit, int32_t module, void* record, void* ioHead,
+                                          void* outChannels);
+ZELIB_API int32_t WriteSettingFileSici(int32_t unit, int32_t module, const void* record, const void* ioHead,
+                                       const void* outChannels);
+ZELIB_API int32_t WriteSettingFileSiciTemp(int32_t unit, int32_t module, const void* record,
+                                           const void* ioHead, const void* outChannels);
+
+// The record part of a module's setting file ("txt"), whatever its class,
+// chosen by module type: 5 and 6 power, 10 input I/O, 11 output I/O, 12 RS
+// link, 13 power XCH, every other value lowpower. The writer reads the file
+// first (0 when that fails, the file untouched) and replaces only the lines of
+// the record part; the rest of the file stays as it was.
+ZELIB_API int32_t ReadSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType, void* record);
+ZELIB_API int32_t WriteSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType,
+                                         const void* record);
+
+// Removal: 1 when the module's text file ("txt" / "tmp") was deleted. The com
+// forms delete the unit's com text file, its raw block file and its LAN file,
+// and return 1 when the first two were both deleted.
+ZELIB_API int32_t RemoveSettingFile(int32_t unit, int32_t module);
+ZELIB_API int32_t RemoveSettingFileTemp(int32_t unit, int32_t module);
+ZELIB_API int32_t RemoveSettingFileCom(int32_t unit);
+ZELIB_API int32_t RemoveSettingFileComTemp(int32_t unit);

@@ -68,7 +68,7 @@ TEST_F(ZeLibFrame, VersionAndLanguageNumbers) {
   EXPECT_EQ(api().GetZeLibDLLLanguage(), 1);
 }
 
-TEST_F(ZeLibFrame, OnlyTheFrameNamesAreVisible) {
+TEST_F(ZeLibFrame, InternalNamesAreNotVisible) {
   // Internal helpers must not leak into the export table (their names as
   // the compiler emits them).
   for (const char* internal : {"_ZN5zelib12FolderPrefixE", "_ZN5zelib15ModuleNameTableE",

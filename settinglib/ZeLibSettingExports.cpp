@@ -1,0 +1,369 @@
+// The setting-file exports: version-1 and version-2 readers and writers, the
+// record part by module type, and removal.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "ZeLib.h"
+#include "ZeLibFrame.h"
+#include "ZeLibRecords.h"
+#include "ZeLibSettingFile.h"
+#include "ZeLibTextFile.h"
+
+using namespace zelib;
+
+namespace {
+
+enum class Copy : uint8_t { Proper, Temporary };
+
+const char* textExtension(Copy copy) { return copy == Copy::Proper ? kExtText : kExtTextTemp; }
+const char* blockExtension(Copy copy) { return copy == Copy::Proper ? kExtBlock : kExtBlockTemp; }
+
+uint8_t* bytes(void* p) { return static_cast<uint8_t*>(p); }
+const uint8_t* bytes(const void* p) { return static_cast<const uint8_t*>(p); }
+
+bool allGiven(std::initializer_list<const void*> pointers) {
+  for (const void* p : pointers)
+    if (p == nullptr) return false;
+  return true;
+}
+
+// A module's file: read into / written from the record part and the
+// parameter records (the channels of an I/O module following them).
+int32_t readModule(FileClass fileClass, Copy copy, int32_t unit, int32_t module, void* record, void* params,
+                   void* channels = nullptr) {
+  const FileLayout& layout = layoutOf(fileClass);
+  const bool io = layout.recordSizes.size() > 2;
+  if (!allGiven({record, params}) || (io && channels == nullptr)) return 0;
+  FileName name;
+  if (!buildSettingFileName(name, unit, module, textExtension(copy))) return 0;
+  std::vector<uint8_t*> records = {bytes(record), bytes(params)};
+  for (size_t i = 2; i < layout.recordSizes.size(); ++i)
+    records.push_back(bytes(channels) + layout.recordSizes[i] * (i - 2));
+  return readFile(name, layout, records.data()) ? 1 : 0;
+}
+
+int32_t writeModule(FileClass fileClass, Copy copy, int32_t unit, int32_t module, const void* record,
+                    const void* params, const void* channels = nullptr) {
+  const FileLayout& layout = layoutOf(fileClass);
+  const bool io = layout.recordSizes.size() > 2;
+  if (!allGiven({record, params}) || (io && channels == nullptr)) return 0;
+  FileName name;
+  if (!buildSettingFileName(name, unit, module, textExtension(copy))) return 0;
+  std::vector<const uint8_t*> records = {bytes(record), bytes(params)};
+  for (size_t i = 2; i < layout.recordSizes.size(); ++i)
+    records.push_back(bytes(channels) + layout.recordSizes[i] * (i - 2));
+  return writeFile(name, layout, records.data()) ? 1 : 0;
+}
+
+// The com text file of a unit (module number 0).
+bool readCom(Copy copy, int32_t unit, void* comParam) {
+  FileName name;
+  if (comParam == nullptr || !buildSettingFileName(name, unit, 0, textExtension(copy))) return false;
+  uint8_t* const records[] = {bytes(comParam)};
+  return readFile(name, layoutOf(FileClass::Com), records);
+}
+
+bool writeCom(Copy copy, int32_t unit, const void* comParam) {
+  FileName name;
+  if (comParam == nullptr || !buildSettingFileName(name, unit, 0, textExtension(copy))) return false;
+  const uint8_t* const records[] = {bytes(comParam)};
+  return writeFile(name, layoutOf(FileClass::Com), records);
+}
+
+// The com record's raw block: the smaller of length and the file's size is
+// read into the zeroed buffer; an empty or unreadable file fails.
+bool readBlock(Copy copy, int32_t unit, void* block, int32_t length) {
+  FileName name;
+  if (block == nullptr || length < 0 || !buildSettingFileName(name, unit, 0, blockExtension(copy)))
+    return false;
+  std::FILE* file = std::fopen(name, "rb");
+  if (file == nullptr) return false;
+  std::memset(block, 0, static_cast<size_t>(length));
+  struct stat info;
+  bool ok = false;
+  if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+    const size_t size = static_cast<size_t>(info.st_size);
+    const size_t wanted = size < static_cast<size_t>(length) ? size : static_cast<size_t>(length);
+    ok = wanted > 0 && std::fread(block, 1, wanted, file) == wanted;
+  }
+  std::fclose(file);
+  return ok;
+}
+
+bool writeBlock(Copy copy, int32_t unit, const void* block, int32_t length) {
+  FileName name;
+  if (length < 0 || (block == nullptr && length > 0) ||
+      !buildSettingFileName(name, unit, 0, blockExtension(copy)))
+    return false;
+  return replaceFile(name, std::string_view(static_cast<const char*>(block), static_cast<size_t>(length)));
+}
+
+int32_t readComEx(Copy copy, int32_t unit, void* comParam, void* block, int32_t length) {
+  // Both parts are done whatever the other gives.
+  const bool text = readCom(copy, unit, comParam);
+  const bool raw = readBlock(copy, unit, block, length);
+  return text && raw ? 1 : 0;
+}
+
+int32_t writeComEx(Copy copy, int32_t unit, const void* comParam, const void* block, int32_t length) {
+  const bool text = writeCom(copy, unit, comParam);
+  const bool raw = writeBlock(copy, unit, block, length);
+  return text && raw ? 1 : 0;
+}
+
+int32_t readLan(Copy copy, int32_t unit, void* lanParam) {
+  FileName name;
+  if (lanParam == nullptr || !buildLanFileName(name, unit, textExtension(copy))) return 0;
+  uint8_t* const records[] = {bytes(lanParam)};
+  return readFile(name, layoutOf(FileClass::Lan), records) ? 1 : 0;
+}
+
+int32_t writeLan(Copy copy, int32_t unit, const void* lanParam) {
+  FileName name;
+  if (lanParam == nullptr || !buildLanFileName(name, unit, textExtension(copy))) return 0;
+  const uint8_t* const records[] = {bytes(lanParam)};
+  return writeFile(name, layoutOf(FileClass::Lan), records) ? 1 : 0;
+}
+
+// The file class that holds the record part of a module type. Types 5 and 6
+// are both power meters whose records the initialisers build as PowerParam,
+// so both take the power file; every other type without a file class of its
+// own is read as lowpower.
+FileClass recordClassOf(int32_t moduleType) {
+  switch (moduleType) {
+    case MODULE_POWER_METER:
+    case MODULE_POWER_METER_01: return FileClass::Power;
+    case MODULE_IO_INPUT: return FileClass::IoInput;
+    case MODULE_IO_OUTPUT: return FileClass::IoOutput;
+    case MODULE_RS_LINK: return FileClass::RsLink;
+    case MODULE_POWER_XCH: return FileClass::PowerXch;
+    default: return FileClass::Lowpower;
+  }
+}
+
+// Scratch parameter records large enough for every class.
+struct Scratch {
+  uint8_t params[xch::kSize] = {};
+  uint8_t channels[io::kChannelCount * outch::kSize] = {};
+  uint8_t* records[2 + io::kChannelCount] = {};
+  explicit Scratch(const FileLayout& layout, uint8_t* record) {
+    records[0] = record;
+    records[1] = params;
+    for (size_t i = 2; i < layout.recordSizes.size(); ++i)
+      records[i] = channels + layout.recordSizes[i] * (i - 2);
+  }
+};
+static_assert(xch::kSize >= rs::kSize && xch::kSize >= low::kSize && xch::kSize >= pwr::kSize);
+
+// Copies count bytes of from, starting at its current position, to file.
+bool copyBytes(std::FILE* from, long long count, ReplacingFile& file) {
+  char buffer[8192];
+  while (count != 0) {
+    const size_t want = count < 0 ? sizeof buffer
+                                  : static_cast<size_t>(std::min<long long>(count, sizeof buffer));
+    const size_t got = std::fread(buffer, 1, want, from);
+    if (got > 0 && !file.write(buffer, got)) return false;
+    if (count > 0) count -= static_cast<long long>(got);
+    if (got < want) return count <= 0 && !std::ferror(from);
+  }
+  return true;
+}
+
+int32_t removeFile(const FileName& name) { return ::unlink(name) == 0 ? 1 : 0; }
+
+int32_t removeModule(Copy copy, int32_t unit, int32_t module) {
+  FileName name;
+  if (!buildSettingFileName(name, unit, module, textExtension(copy))) return 0;
+  return removeFile(name);
+}
+
+int32_t removeCom(Copy copy, int32_t unit) {
+  FileName text, block, lanFile;
+  const bool named = buildSettingFileName(text, unit, 0, textExtension(copy)) &&
+                     buildSettingFileName(block, unit, 0, blockExtension(copy)) &&
+                     buildLanFileName(lanFile, unit, textExtension(copy));
+  if (!named) return 0;
+  // All three are tried; the result is the com text and block files'.
+  const int32_t first = removeFile(text);
+  const int32_t second = removeFile(block);
+  removeFile(lanFile);
+  return first == 1 && second == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+// --- Version 1 -------------------------------------------------------------
+
+ZELIB_API int32_t ReadSettingFileLowpower(int32_t unit, int32_t module, void* record, void* lowpower) {
+  return readModule(FileClass::Lowpower, Copy::Proper, unit, module, record, lowpower);
+}
+ZELIB_API int32_t ReadSettingFileLowpowerTemp(int32_t unit, int32_t module, void* record, void* lowpower) {
+  return readModule(FileClass::Lowpower, Copy::Temporary, unit, module, record, lowpower);
+}
+ZELIB_API int32_t WriteSettingFileLowpower(int32_t unit, int32_t module, const void* record,
+                                           const void* lowpower) {
+  return writeModule(FileClass::Lowpower, Copy::Proper, unit, module, record, lowpower);
+}
+ZELIB_API int32_t WriteSettingFileLowpowerTemp(int32_t unit, int32_t module, const void* record,
+                                               const void* lowpower) {
+  return writeModule(FileClass::Lowpower, Copy::Temporary, unit, module, record, lowpower);
+}
+ZELIB_API int32_t ReadSettingFilePower(int32_t unit, int32_t module, void* record, void* power) {
+  return readModule(FileClass::Power, Copy::Proper, unit, module, record, power);
+}
+ZELIB_API int32_t ReadSettingFilePowerTemp(int32_t unit, int32_t module, void* record, void* power) {
+  return readModule(FileClass::Power, Copy::Temporary, unit, module, record, power);
+}
+ZELIB_API int32_t WriteSettingFilePower(int32_t unit, int32_t module, const void* record, const void* power) {
+  return writeModule(FileClass::Power, Copy::Proper, unit, module, record, power);
+}
+ZELIB_API int32_t WriteSettingFilePowerTemp(int32_t unit, int32_t module, const void* record,
+                                            const void* power) {
+  return writeModule(FileClass::Power, Copy::Temporary, unit, module, record, power);
+}
+ZELIB_API int32_t ReadSettingFileCom(int32_t unit, void* comParam) {
+  return readCom(Copy::Proper, unit, comParam) ? 1 : 0;
+}
+ZELIB_API int32_t ReadSettingFileComTemp(int32_t unit, void* comParam) {
+  return readCom(Copy::Temporary, unit, comParam) ? 1 : 0;
+}
+ZELIB_API int32_t WriteSettingFileCom(int32_t unit, const void* comParam) {
+  return writeCom(Copy::Proper, unit, comParam) ? 1 : 0;
+}
+ZELIB_API int32_t WriteSettingFileComTemp(int32_t unit, const void* comParam) {
+  return writeCom(Copy::Temporary, unit, comParam) ? 1 : 0;
+}
+ZELIB_API int32_t ReadSettingFileComEx(int32_t unit, void* comParam, void* block, int32_t length) {
+  return readComEx(Copy::Proper, unit, comParam, block, length);
+}
+ZELIB_API int32_t ReadSettingFileComTempEx(int32_t unit, void* comParam, void* block, int32_t length) {
+  return readComEx(Copy::Temporary, unit, comParam, block, length);
+}
+ZELIB_API int32_t WriteSettingFileComEx(int32_t unit, const void* comParam, const void* block, int32_t length) {
+  return writeComEx(Copy::Proper, unit, comParam, block, length);
+}
+ZELIB_API int32_t WriteSettingFileComTempEx(int32_t unit, const void* comParam, const void* block,
+                                            int32_t length) {
+  return writeComEx(Copy::Temporary, unit, comParam, block, length);
+}
+
+// --- Version 2 -------------------------------------------------------------
+
+ZELIB_API int32_t ReadSettingFileLan(int32_t unit, void* lanParam) { return readLan(Copy::Proper, unit, lanParam); }
+ZELIB_API int32_t ReadSettingFileLanTemp(int32_t unit, void* lanParam) {
+  return readLan(Copy::Temporary, unit, lanParam);
+}
+ZELIB_API int32_t WriteSettingFileLan(int32_t unit, const void* lanParam) {
+  return writeLan(Copy::Proper, unit, lanParam);
+}
+ZELIB_API int32_t WriteSettingFileLanTemp(int32_t unit, const void* lanParam) {
+  return writeLan(Copy::Temporary, unit, lanParam);
+}
+ZELIB_API int32_t ReadSettingFilePowerXCH(int32_t unit, int32_t module, void* record, void* powerXch) {
+  return readModule(FileClass::PowerXch, Copy::Proper, unit, module, record, powerXch);
+}
+ZELIB_API int32_t ReadSettingFilePowerXCHTemp(int32_t unit, int32_t module, void* record, void* powerXch) {
+  return readModule(FileClass::PowerXch, Copy::Temporary, unit, module, record, powerXch);
+}
+ZELIB_API int32_t WriteSettingFilePowerXCH(int32_t unit, int32_t module, const void* record,
+                                           const void* powerXch) {
+  return writeModule(FileClass::PowerXch, Copy::Proper, unit, module, record, powerXch);
+}
+ZELIB_API int32_t WriteSettingFilePowerXCHTemp(int32_t unit, int32_t module, const void* record,
+                                               const void* powerXch) {
+  return writeModule(FileClass::PowerXch, Copy::Temporary, unit, module, record, powerXch);
+}
+ZELIB_API int32_t ReadSettingFileRSLink(int32_t unit, int32_t module, void* record, void* rsLink) {
+  return readModule(FileClass::RsLink, Copy::Proper, unit, module, record, rsLink);
+}
+ZELIB_API int32_t ReadSettingFileRSLinkTemp(int32_t unit, int32_t module, void* record, void* rsLink) {
+  return readModule(FileClass::RsLink, Copy::Temporary, unit, module, record, rsLink);
+}
+ZELIB_API int32_t WriteSettingFileRSLink(int32_t unit, int32_t module, const void* record,
+                                         const void* rsLink) {
+  return writeModule(FileClass::RsLink, Copy::Proper, unit, module, record, rsLink);
+}
+ZELIB_API int32_t WriteSettingFileRSLinkTemp(int32_t unit, int32_t module, const void* record,
+                                             const void* rsLink) {
+  return writeModule(FileClass::RsLink, Copy::Temporary, unit, module, record, rsLink);
+}
+ZELIB_API int32_t ReadSettingFileSebe(int32_t unit, int32_t module, void* record, void* ioHead,
+                                      void* inChannels) {
+  return readModule(FileClass::IoInput, Copy::Proper, unit, module, record, ioHead, inChannels);
+}
+ZELIB_API int32_t ReadSettingFileSebeTemp(int32_t unit, int32_t module, void* record, void* ioHead,
+                                          void* inChannels) {
+  return readModule(FileClass::IoInput, Copy::Temporary, unit, module, record, ioHead, inChannels);
+}
+ZELIB_API int32_t WriteSettingFileSebe(int32_t unit, int32_t module, const void* record, const void* ioHead,
+                                       const void* inChannels) {
+  return writeModule(FileClass::IoInput, Copy::Proper, unit, module, record, ioHead, inChannels);
+}
+ZELIB_API int32_t WriteSettingFileSebeTemp(int32_t unit, int32_t module, const void* record,
+                                           const void* ioHead, const void* inChannels) {
+  return writeModule(FileClass::IoInput, Copy::Temporary, unit, module, record, ioHead, inChannels);
+}
+ZELIB_API int32_t ReadSettingFileSici(int32_t unit, int32_t module, void* record, void* ioHead,
+                                      void* outChannels) {
+  return readModule(FileClass::IoOutput, Copy::Proper, unit, module, record, ioHead, outChannels);
+}
+ZELIB_API int32_t ReadSettingFileSiciTemp(int32_t unit, int32_t module, void* record, void* ioHead,
+                                          void* outChannels) {
+  return readModule(FileClass::IoOutput, Copy::Temporary, unit, module, record, ioHead, outChannels);
+}
+ZELIB_API int32_t WriteSettingFileSici(int32_t unit, int32_t module, const void* record, const void* ioHead,
+                                       const void* outChannels) {
+  return writeModule(FileClass::IoOutput, Copy::Proper, unit, module, record, ioHead, outChannels);
+}
+ZELIB_API int32_t WriteSettingFileSiciTemp(int32_t unit, int32_t module, const void* record,
+                                           const void* ioHead, const void* outChannels) {
+  return writeModule(FileClass::IoOutput, Copy::Temporary, unit, module, record, ioHead, outChannels);
+}
+
+// --- Record part by module type, removal -----------------------------------
+
+ZELIB_API int32_t ReadSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType, void* record) {
+  if (record == nullptr) return 0;
+  const FileLayout& layout = layoutOf(recordClassOf(moduleType));
+  FileName name;
+  if (!buildSettingFileName(name, unit, module, kExtText)) return 0;
+  Scratch scratch(layout, bytes(record));
+  return readFile(name, layout, scratch.records) ? 1 : 0;
+}
+
+ZELIB_API int32_t WriteSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType, const void* record) {
+  if (record == nullptr) return 0;
+  const FileLayout& layout = layoutOf(recordClassOf(moduleType));
+  FileName name;
+  if (!buildSettingFileName(name, unit, module, kExtText)) return 0;
+  // The whole file must read as its class before its record part is
+  // replaced; everything around the record part's value lines is copied as
+  // it stands.
+  uint8_t oldRecord[rec::kSize] = {};
+  Scratch scratch(layout, oldRecord);
+  long long begin = 0, end = 0;
+  if (!readFile(name, layout, scratch.records, &begin, &end)) return 0;
+
+  std::FILE* old = std::fopen(name, "rb");
+  if (old == nullptr) return 0;
+  ReplacingFile file(name);
+  const std::string values = composeRecordValues(layout, bytes(record));
+  bool ok = file.open() && copyBytes(old, begin, file) && file.write(values.data(), values.size()) &&
+            std::fseek(old, static_cast<long>(end), SEEK_SET) == 0 && copyBytes(old, -1, file);
+  std::fclose(old);
+  ok = ok && file.commit();
+  return ok ? 1 : 0;
+}
+
+ZELIB_API int32_t RemoveSettingFile(int32_t unit, int32_t module) { return removeModule(Copy::Proper, unit, module); }
+ZELIB_API int32_t RemoveSettingFileTemp(int32_t unit, int32_t module) {
+  return removeModule(Copy::Temporary, unit, module);
+}
+ZELIB_API int32_t RemoveSettingFileCom(int32_t unit) { return removeCom(Copy::Proper, unit); }
+ZELIB_API int32_t RemoveSettingFileComTemp(int32_t unit) { return removeCom(Copy::Temporary, unit); }
