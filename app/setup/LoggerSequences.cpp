@@ -27,10 +27,12 @@ bool replyIsOk() { return ReplyStr == QLatin1String("OK"); }
 }  // namespace
 
 void frmStart::noteFailure(const QString& line, bool replied) {
-  FailedStep =
-      replied
-          ? QStringLiteral("The LOGGER did not accept \"%1\" (answer \"%2\").").arg(line, ReplyStr)
-          : QStringLiteral("The LOGGER did not answer \"%1\".").arg(line);
+  // The base's own memory condition goes to the base, the rest to the logger.
+  const QString unit = LoxxCondition_.Mode >= ModeVesk ? QStringLiteral("COMMUNICATION BASE")
+                                                       : QStringLiteral("LOGGER");
+  FailedStep = replied ? QStringLiteral("The %1 did not accept \"%2\" (answer \"%3\").")
+                             .arg(unit, line, ReplyStr)
+                       : QStringLiteral("The %1 did not answer \"%2\".").arg(unit, line);
 }
 
 bool frmStart::sendStep(const QString& line) {

@@ -226,6 +226,6 @@ class frmStart : public QDialog {
 };
 
 // Installs what the set-up module provides: the condition-window service,
-// through which the main window's Start Recording shows this window. Run
+// through which the main window's Set Measurement Conditions shows this window. Run
 // once at start-up.
 void installConditionWindow();

@@ -484,8 +484,10 @@ TEST_F(ConditionSendTest, ABaseRefusingItsMemoryConditionKeepsItsClock) {
   device->addFault({Fault::Kind::Answer, ":MEM:SET", 1, "NG"});
   window->cmdSend_Click();
   const QStringList boxes = testsupport::dialogs().boxTexts();
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].startsWith(failedText()));
+  EXPECT_EQ(boxes,
+            QStringList{failedText() +
+                        QStringLiteral("\r\n\r\nThe COMMUNICATION BASE did not accept \":MEM:SET "
+                                       "2,0,0,2024,3,20,9,40,00\" (answer \"NG\").")});
   EXPECT_TRUE(device->baseClock().set);
   EXPECT_FALSE(device->loggerClock().set);
   EXPECT_TRUE(window->cmdSend->isEnabled());
