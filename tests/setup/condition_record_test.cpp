@@ -26,7 +26,9 @@ TEST(ConditionRecord, ReadsTheLeadingNumberOfATextAsTheBoxesNeed) {
     SCOPED_TRACE(c.text);
     double v = -1.0;
     EXPECT_EQ(tryReadValue(QString::fromLatin1(c.text), v), c.ok);
-    if (c.ok) EXPECT_DOUBLE_EQ(v, c.value);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    }
   }
   EXPECT_EQ(wholeValue(QStringLiteral("2.5")), 2);  // halves to even
   EXPECT_EQ(wholeValue(QStringLiteral("3.5")), 4);

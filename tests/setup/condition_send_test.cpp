@@ -317,7 +317,9 @@ TEST_P(ConditionSendTest, PulseTabOnEitherTransportWaitsWhereTheLoggerNeedsIt) {
   EXPECT_GE(msBetween(*reset, *clocksAgain), 4500 - 20);
   EXPECT_GE(msBetween(*before, *start), 1000 - 20);
   // Over USB the reply to ":adjust_end" is read a second later.
-  if (GetParam() == Transport::Usb) EXPECT_GE(msBetween(*adjust, *reset), 1000 - 20);
+  if (GetParam() == Transport::Usb) {
+    EXPECT_GE(msBetween(*adjust, *reset), 1000 - 20);
+  }
   EXPECT_EQ(load->status(), "3");
 }
 
