@@ -19,6 +19,7 @@
 
 #include "app/link/protocol/Identification.h"
 #include "app/link/ui/frmConnectVesk.h"
+#include "app/shell/ConditionWindowService.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/FormLayout.h"
 #include "tests/setup/ConditionFixture.h"
@@ -475,6 +476,30 @@ TEST_F(ConditionWindowTest, CancelClosesTheWindowAndTheLinkWindow) {
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->result(), QDialog::Rejected);
   EXPECT_FALSE(isLinkWindowLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConditionWindowTest, TheMainWindowsCommandOpensThisWindowModally) {
+  installLinkWindow();
+  resetDownloadState();
+  installConditionWindow();
+  QString shown;
+  testsupport::dialogs().onModal([&shown](QDialog& dialog) {
+    auto& w = dynamic_cast<frmStart&>(dialog);
+    shown = w.windowTitle();
+    EXPECT_TRUE(w.isModal());
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    w.cmdCancel->click();
+    return dialog.result();
+  });
+  conditionWindowService().showConditionWindow(nullptr);
+  EXPECT_EQ(shown, QStringLiteral("Setting measurement conditions."));
+  EXPECT_EQ(testsupport::dialogs().modalCount(), 1);
+  EXPECT_FALSE(isLinkWindowLoaded());
+  installConditionWindowService(nullptr);
 }
 
 }  // namespace
