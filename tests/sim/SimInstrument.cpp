@@ -136,6 +136,19 @@ void Instrument::addCommand(const std::string& word, bool takesArgs, Handler han
   table_.push_back(Entry{word, takesArgs, std::move(handler), padded});
 }
 
+void Instrument::addRawCommand(const std::string& word, Handler handler) {
+  std::lock_guard lock(mutex_);
+  const std::string key = lower(word);
+  Entry entry{word, true, std::move(handler), false, true};
+  for (Entry& e : table_) {
+    if (lower(e.word) == key) {
+      e = std::move(entry);
+      return;
+    }
+  }
+  table_.push_back(std::move(entry));
+}
+
 std::vector<TranscriptEntry> Instrument::transcript() const {
   std::lock_guard lock(mutex_);
   return transcript_;
@@ -235,6 +248,13 @@ std::optional<std::string> Instrument::dispatch(const std::string& body) {
     if (lower(e.word) == key) entry = &e;
   }
   if (entry == nullptr) return std::nullopt;
+  if (entry->raw) {
+    if (blank == std::string::npos) return std::nullopt;
+    c.hasArgs = true;
+    c.argText = body.substr(blank + 1);
+    c.args = splitArgs(c.argText);
+    return entry->handler(*this, c);
+  }
   if (blank != std::string::npos) {
     c.hasArgs = true;
     c.argText = body.substr(blank + 1);

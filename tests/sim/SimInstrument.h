@@ -104,6 +104,12 @@ class Instrument {
   // own, so two blanks stand between the word and the digits (the base's
   // memory queries); that blank is required and taken off.
   void addCommand(const std::string& word, bool takesArgs, Handler handler, bool padded = false);
+  // Adds a command whose arguments the handler checks itself, blanks
+  // included: everything after the one blank that ends the word is argText
+  // as received (it may be empty or begin with a blank), and args is argText
+  // split at commas without any check. The logger's setting commands write
+  // signed arguments with a blank in the sign's place.
+  void addRawCommand(const std::string& word, Handler handler);
 
   // Handles one received line (line end included).
   Reply receive(const std::string& line);
@@ -133,6 +139,7 @@ class Instrument {
     bool takesArgs;
     Handler handler;
     bool padded = false;
+    bool raw = false;
   };
 
   mutable std::recursive_mutex mutex_;

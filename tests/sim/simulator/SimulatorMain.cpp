@@ -3,7 +3,11 @@
 // path; start the program with TELVYRA_COM1 (or another COMn) set to it and
 // choose that port.
 //
-//   telvyra_simulator [vesk|vosa|vuri|wexa]
+//   telvyra_simulator [vesk|vosa|vuri|wexa] [lapz|lagi|lezo|liku|lomi|luno|lyro|ulfex]
+//
+// The second word names the logger on a base (default lapz). When the
+// simulator ends (Ctrl+C, SIGTERM) it prints every line it received with the
+// seconds since its start.
 //
 // A base holds two recordings in its memory (a day of temperature and
 // humidity at one-minute steps, and an hour of temperature at ten-second
@@ -17,10 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sim/SimConditionCommands.h"
 #include "tests/sim/SimInstrument.h"
 #include "tests/sim/SimLoadCommands.h"
 #include "tests/sim/SimMemory.h"
 #include "tests/sim/SimPty.h"
+#include "tests/sim/SimTime.h"
 
 namespace {
 
@@ -117,6 +123,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [vesk|vosa|vuri|wexa]\n", argv[0]);
     return 2;
   }
+  sim::Logger logger;
+  const std::string loggerName = argc > 2 ? argv[2] : "lapz";
+  struct Kind {
+    const char* name;
+    const char* memoryType;
+    const char* ch1;
+    const char* ch2;
+  };
+  const Kind loggers[] = {{"lapz", "-1", "0", "0"}, {"lagi", "2", "0", "0"},
+                          {"lezo", "3", "0", "0"},  {"liku", "2", "0", "16"},
+                          {"lomi", "2", "12", "0"}, {"luno", "3", "18", "0"},
+                          {"lyro", "3", "20", "0"}, {"ulfex", "90", "0", "0"}};
+  bool known = false;
+  for (const Kind& k : loggers) {
+    if (loggerName != k.name) continue;
+    logger = sim::Logger{k.memoryType, k.ch1, k.ch2};
+    known = true;
+  }
+  if (!known) {
+    std::fprintf(stderr, "unknown logger: %s\n", loggerName.c_str());
+    return 2;
+  }
   sim::Instrument device(kind);
   sim::Memory memory(device);
   sim::LoadCommands commands(device, memory);
@@ -124,12 +152,23 @@ int main(int argc, char** argv) {
     fillAdapter(memory, commands);
   else
     fillBase(device, memory);
+  if (kind != sim::DeviceKind::Wexa) device.placeLogger(logger);
+  sim::ConditionCommands conditions(device, commands);
 
   sim::PtyLink pty(device);
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   std::printf("%s\n", pty.slavePath().c_str());
   std::fflush(stdout);
+  const auto started = sim::now();
   while (g_stop == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (const sim::TranscriptEntry& e : device.transcript()) {
+    std::string line = e.line;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const double seconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(e.at - started).count() / 1000.0;
+    std::printf("%9.3f  %s\n", seconds, line.c_str());
+  }
+  std::fflush(stdout);
   return 0;
 }
