@@ -8,6 +8,7 @@
 
 #include "app/graph/ClassCursor.h"
 #include "tests/graph/GraphTestSupport.h"
+#include "tests/graph/RecordingPrintSurface.h"
 
 namespace {
 
@@ -289,6 +290,35 @@ TEST_F(Cursors, FullRedrawUnderBothLinesOnOneColumnKeepsThePlotClean) {
   pair.cursor(0).setTime(10);
   pair.cursor(1).setTime(20);
   EXPECT_EQ(differingPixels(fresh.surfaces.plot, shifted, {40, 50}, aboveTicks), 0);
+}
+
+TEST_F(Cursors, PrintedMarksStandAtTheCursorsOnThePlot) {
+  putRegular(0, day0(), 30, 10, [](int) { return 1.0f; });
+  install(100, 40, {0});
+  cursors.cursor(0).setTime(20);
+  cursors.cursor(1).setTime(200);  // right of the plot: not printed
+  graphtest::RecordingPrintSurface printer;
+  GraphPrintLayout layout;
+  layout.PrintPxPerPt = 2.0;
+  layout.PrintScaleX = 3.0f;
+  layout.PrintScaleY = 2.0f;
+  layout.PrintLeft = 10;
+  layout.PrintTop = 20;
+  cursors.printCursorMarks(printer, layout);
+  // Origin (100, 100); the line from below the letter to 3 pixels above the
+  // plot's bottom, the letter centred on it.
+  ASSERT_EQ(printer.lines.size(), 1u);
+  const graphtest::PrintedLine& line = printer.lines[0];
+  EXPECT_EQ(line.x0, 160);
+  EXPECT_EQ(line.x1, 160);
+  EXPECT_EQ(line.y0, 100 + 10 + 4);
+  EXPECT_EQ(line.y1, 100 + 37 * 2);
+  EXPECT_EQ(line.color, 0);
+  EXPECT_EQ(line.width, 1);
+  ASSERT_EQ(printer.texts.size(), 1u);
+  EXPECT_EQ(printer.texts[0].text, "A");
+  EXPECT_EQ(printer.texts[0].x, 157);
+  EXPECT_EQ(printer.texts[0].y, 104);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <ostream>
@@ -21,6 +23,7 @@
 #include "app/graph/FormSelectColor.h"
 #include "app/graph/GraphReadoutCells.h"
 #include "app/graph/GraphReadoutGrid.h"
+#include "app/graph/PixelMath.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/SampleValues.h"
 #include "tests/graph/GraphTestSupport.h"
@@ -181,6 +184,34 @@ TEST_F(Readout, StatisticsOverTheRecordAndBetweenTheCursors) {
   EXPECT_TRUE(cell(form, 7, 5).isEmpty());
 }
 
+TEST_F(Readout, CursorScrollBarsMoveTheCursorsAndRefreshTheReadout) {
+  putRegular(0, day0(), 30, 10, [](int i) { return static_cast<float>(i); });
+  FormGraph form;
+  form.show();
+  form.resize(1000, 700);
+  form.CheckStatMode->click();
+  // The right arrow of A's bar: the next sample time, its value, its label,
+  // the statistics between the cursors, and the bar at the cursor's pixel.
+  form.HScrollA->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  GraphCursors& cursors = form.cursors();
+  EXPECT_EQ(cursors.getCursorATime(), 10);
+  EXPECT_EQ(form.LabelCursor[0]->text(), "24/05/06 00:00:10");
+  EXPECT_EQ(cell(form, 1, 3), "1.000");
+  EXPECT_EQ(cell(form, 1, 4), "0.000");
+  EXPECT_EQ(cell(form, 1, 5), stat("24/05/06 00:00:10", "1.000"));
+  const GraphView& v = form.core().view;
+  const int expected =
+      graphmath::toInteger(v.fTimeAxis(10) / static_cast<double>(v.ScaleWidth) * form.HScrollA->maximum());
+  EXPECT_EQ(form.HScrollA->value(), expected);
+  EXPECT_EQ(cursors.cursor(0).CursorX, v.fTimeAxis(10));
+  // Dragging B's thumb to the bar's end puts B at the last sample on view.
+  form.HScrollB->setSliderDown(true);
+  form.HScrollB->setValue(form.HScrollB->maximum());
+  form.HScrollB->setSliderDown(false);
+  EXPECT_EQ(cursors.getCursorBTime(), std::min(290, v.infTimeAxis(static_cast<int32_t>(v.ScaleWidth))));
+  EXPECT_EQ(cell(form, 1, 4), QString::number(cursors.getCursorBTime() / 10) + ".000");
+}
+
 TEST_F(Readout, StatisticsCellIsTwentySevenCharactersWithTheValueAtItsRight) {
   EXPECT_EQ(formatStatCell("24/05/06 00:00:30 ", "888.8E-88"), "24/05/06 00:00:30 888.8E-88");
   EXPECT_EQ(formatStatCell("24/05/06 00:00:30 ", "1.000"), "24/05/06 00:00:30     1.000");
@@ -312,6 +343,11 @@ TEST_F(Readout, PaletteChoiceRecoloursTheTraceAndIsStored) {
     EXPECT_NE(palette, nullptr);
     if (!palette) return static_cast<int>(QDialog::Rejected);
     EXPECT_EQ(palette->SelectColor, -1);
+    // Beside the swatch, and 800 twips clear of the screen's bottom.
+    const QPoint swatch = form.PictureLine[1]->mapToGlobal(QPoint(0, 0));
+    const int limit = form.screen()->geometry().bottom() + 1 - palette->height() -
+                      roundTwipsToPixelsY(800);
+    EXPECT_EQ(palette->pos(), QPoint(swatch.x() + roundTwipsToPixelsX(400), std::min(swatch.y(), limit)));
     fields = static_cast<int>(palette->findChildren<QWidget*>().size());
     mouse(palette->Picture1[6], QEvent::MouseButtonPress, QPoint(1, 1));
     return d.result();
