@@ -149,7 +149,11 @@ void GraphReadoutGrid::beginCommentEdit() {
   const QPoint topLeft = grid->viewport()->mapTo(&form_, cell.topLeft());
   QLineEdit* editor = form_.Text1;
   editor->setGeometry(topLeft.x(), topLeft.y(), grid->columnWidth(col), grid->rowHeight(row));
-  editor->setText(item ? item->text() : QString());
+  // Typing is limited to 20 characters; a longer comment from a file is
+  // shown whole, not cut.
+  const QString text = item ? item->text() : QString();
+  editor->setMaxLength(std::max<int>(20, static_cast<int>(text.size())));
+  editor->setText(text);
   editor->show();
   editor->raise();
   editor->setFocus();

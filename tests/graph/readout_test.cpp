@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -210,6 +211,35 @@ TEST_F(Readout, CursorScrollBarsMoveTheCursorsAndRefreshTheReadout) {
   form.HScrollB->setSliderDown(false);
   EXPECT_EQ(cursors.getCursorBTime(), std::min(290, v.infTimeAxis(static_cast<int32_t>(v.ScaleWidth))));
   EXPECT_EQ(cell(form, 1, 4), QString::number(cursors.getCursorBTime() / 10) + ".000");
+}
+
+TEST_F(Readout, DoubleClickOnAValueCentresTheValueAxisOnTheChannel) {
+  putRegular(0, day0(), 30, 10, [](int i) { return static_cast<float>((i * 37) % 101); });
+  putRegular(1, day0(), 30, 10, [](int i) { return 80.0f + static_cast<float>(i % 3) * 10.0f; });
+  putRegular(2, day0(), 30, 10, [](int) { return 5.0f; });
+  FormGraph form;
+  form.show();
+  form.resize(1000, 700);
+  GraphCore& core = form.core();
+  core.traces[2].Enabled = 0;
+  core.chSetJob(0);
+  core.autosetTYAxis();
+  int32_t keepT = KeepMarker;
+  float keepY = static_cast<float>(KeepMarker);
+  int32_t keepSpan = KeepMarker;
+  float height = 20.0f;
+  core.setWave(keepT, keepY, keepSpan, height);
+  const GraphView& v = core.view;
+  const float span = v.infYAxis(0) - v.YPosition;
+  ASSERT_GT(std::fabs(v.YPosition + span / 2.0f - 90.0f), 1.0f);
+  // CH2 runs from 80 to 100: its middle comes to the plot's middle.
+  clickCell(form, 2, 5, true);
+  EXPECT_FLOAT_EQ(v.infYAxis(0) - v.YPosition, span);
+  EXPECT_NEAR(v.YPosition + span / 2.0f, 90.0f, 0.01f);
+  // On the hidden CH3 nothing happens.
+  const float before = v.YPosition;
+  clickCell(form, 3, 6, true);
+  EXPECT_EQ(v.YPosition, before);
 }
 
 TEST_F(Readout, StatisticsCellIsTwentySevenCharactersWithTheValueAtItsRight) {
