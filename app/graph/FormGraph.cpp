@@ -20,9 +20,9 @@
 
 #include "app/graph/ClassCursor.h"
 #include "app/graph/GamenWidget.h"
-#include "app/graph/GraphReadoutGrid.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphGlobals.h"
+#include "app/graph/GraphReadoutGrid.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"

@@ -94,6 +94,7 @@ class FormGraph : public QWidget, public GraphReadout {
   void setUpReadoutGrid();
   void applyScrollBars();
   void connectScrollBars();
+  void connectCursorBars();
   bool isMinimisedNow() const;
   // Height of the readout grid showing rows rows (header included), with a
   // horizontal scroll bar of that height (0: none).
@@ -108,7 +109,6 @@ class FormGraph : public QWidget, public GraphReadout {
   // Cursors and readout.
   std::unique_ptr<GraphCursors> cursors_;
   GraphReadoutGrid* readoutGrid_ = nullptr;  // child of the window
-  void connectCursorBars();
   int rowHeight_ = 16;
   int swatchSize_ = 12;
   bool inLayout_ = false;
