@@ -270,9 +270,9 @@ int32_t GraphCursors::cursorScrollTime(int n, int fromScroll) const {
   const ScrollBarState& bar = bars[static_cast<size_t>(n)];
   const double fraction =
       bar.max > 0 ? static_cast<double>(bar.value) / static_cast<double>(bar.max) : 0.0;
-  const double seconds =
-      v.TimeScale != 0.0f ? static_cast<double>(v.ScaleWidth) / static_cast<double>(v.TimeScale)
-                          : 0.0;
+  const double seconds = v.TimeScale != 0.0f
+                             ? static_cast<double>(v.ScaleWidth) / static_cast<double>(v.TimeScale)
+                             : 0.0;
   int32_t t = toLong(seconds * fraction + static_cast<double>(v.IndexTime));
   const int16_t last = CursorScrollValue[static_cast<size_t>(n)];
   if (fromScroll == 0 && std::abs(static_cast<int32_t>(bar.value) - last) <= 1) {
@@ -331,7 +331,8 @@ void GraphCursors::moveCursorTo(int32_t t, int n) {
 void GraphCursors::recomputeGeometry() {
   a_.Resize();
   b_.Resize();
-  const int16_t max = std::max<int16_t>(0, toInteger(static_cast<double>(core_.view.ScaleWidth) - 1.0));
+  const int16_t max =
+      std::max<int16_t>(0, toInteger(static_cast<double>(core_.view.ScaleWidth) - 1.0));
   for (ScrollBarState& bar : bars) {
     bar.max = max;
     bar.value = std::min(bar.value, max);
@@ -355,7 +356,8 @@ void GraphCursors::printCursorMarks(GraphPrintSurface& printer, const GraphPrint
     const int32_t px = toLong(static_cast<double>(x) * layout.PrintScaleX + x0);
     printer.setPen(0, 1, gdi::PenStyle::Solid);
     printer.moveTo(px, toLong(y0 + printer.textHeight(letter) + 2.0 * layout.PrintScaleY));
-    printer.lineTo(px, toLong(y0 + (static_cast<double>(v.ScaleHeight) - 3.0) * layout.PrintScaleY));
+    printer.lineTo(px,
+                   toLong(y0 + (static_cast<double>(v.ScaleHeight) - 3.0) * layout.PrintScaleY));
     printer.text(px - printer.textWidth(letter) / 2, toLong(y0 + 2.0 * layout.PrintScaleY), letter,
                  0);
   }

@@ -311,9 +311,8 @@ void FormGraph::connectCursorBars() {
       else
         cursors_->scrollChange(n, static_cast<int16_t>(value));
     });
-    connect(bar, &QScrollBar::sliderReleased, this, [this, bar, n] {
-      cursors_->scrollChange(n, static_cast<int16_t>(bar->value()));
-    });
+    connect(bar, &QScrollBar::sliderReleased, this,
+            [this, bar, n] { cursors_->scrollChange(n, static_cast<int16_t>(bar->value())); });
   }
   cursors_->onBarChanged = [this, bars](int n) {
     QScrollBar* bar = bars[static_cast<size_t>(n)];

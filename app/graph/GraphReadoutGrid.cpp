@@ -18,8 +18,8 @@
 #include "app/graph/GraphReadoutCells.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
-#include "app/shell/Format.h"
 #include "app/shell/FormLayout.h"
+#include "app/shell/Format.h"
 #include "app/shell/GraphRecordIO.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
@@ -61,8 +61,7 @@ void GraphReadoutGrid::putCell(int row, int col, const QString& text, bool right
 void GraphReadoutGrid::refreshCursorValues() {
   for (int j = 0; j < 2; ++j) {
     const double date = addSeconds(GraphStartDate, cursors_.cursor(j).Time());
-    form_.LabelCursor[static_cast<size_t>(j)]->setText(formatDate(date) + u' ' +
-                                                       formatTime(date));
+    form_.LabelCursor[static_cast<size_t>(j)]->setText(formatDate(date) + u' ' + formatTime(date));
   }
   form_.placeCursorLabels();
   CursorCells cells;
@@ -177,8 +176,9 @@ void GraphReadoutGrid::commitCommentEdit() {
       d.SaveStatus = 0;
       putCell(EditRow, EditCol, text, false);
     } else {
-      platform::messageBox(QStringLiteral("Cannot use the character of double quotation in comment."),
-                           platform::Buttons::Ok, platform::Icon::Exclamation);
+      platform::messageBox(
+          QStringLiteral("Cannot use the character of double quotation in comment."),
+          platform::Buttons::Ok, platform::Icon::Exclamation);
     }
   }
   editor->hide();

@@ -73,8 +73,12 @@ TEST_F(Cursors, SnapToSampleTimesInTheDirectionOfMotion) {
       {"beyond the data stays at the last time", true, {{5000, 1}}, 200, 20, -999},
       {"below zero stays at 0", true, {{40, 1}, {-50, 1}}, 0, 0, 0},
       {"a step after a jump compares with the last target", true, {{26, 1}, {29, 0}}, 30, 3, 2},
-      {"a second step compares with the time it rests on", true, {{26, 1}, {29, 0}, {29, 0}}, 20,
-       2, -999},
+      {"a second step compares with the time it rests on",
+       true,
+       {{26, 1}, {29, 0}, {29, 0}},
+       20,
+       2,
+       -999},
       {"repeating the target changes nothing", true, {{26, 1}, {26, 1}}, 30, 3, 2},
   };
   // The 10 s channel has a gap from 90 to 150 s; the 15 s channel ends at 90 s.

@@ -31,7 +31,9 @@
 #include "tests/support/ScriptedDialogs.h"
 
 // Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -201,15 +203,16 @@ TEST_F(Readout, CursorScrollBarsMoveTheCursorsAndRefreshTheReadout) {
   EXPECT_EQ(cell(form, 1, 4), "0.000");
   EXPECT_EQ(cell(form, 1, 5), stat("24/05/06 00:00:10", "1.000"));
   const GraphView& v = form.core().view;
-  const int expected =
-      graphmath::toInteger(v.fTimeAxis(10) / static_cast<double>(v.ScaleWidth) * form.HScrollA->maximum());
+  const int expected = graphmath::toInteger(v.fTimeAxis(10) / static_cast<double>(v.ScaleWidth) *
+                                            form.HScrollA->maximum());
   EXPECT_EQ(form.HScrollA->value(), expected);
   EXPECT_EQ(cursors.cursor(0).CursorX, v.fTimeAxis(10));
   // Dragging B's thumb to the bar's end puts B at the last sample on view.
   form.HScrollB->setSliderDown(true);
   form.HScrollB->setValue(form.HScrollB->maximum());
   form.HScrollB->setSliderDown(false);
-  EXPECT_EQ(cursors.getCursorBTime(), std::min(290, v.infTimeAxis(static_cast<int32_t>(v.ScaleWidth))));
+  EXPECT_EQ(cursors.getCursorBTime(),
+            std::min(290, v.infTimeAxis(static_cast<int32_t>(v.ScaleWidth))));
   EXPECT_EQ(cell(form, 1, 4), QString::number(cursors.getCursorBTime() / 10) + ".000");
 }
 
@@ -375,9 +378,10 @@ TEST_F(Readout, PaletteChoiceRecoloursTheTraceAndIsStored) {
     EXPECT_EQ(palette->SelectColor, -1);
     // Beside the swatch, and 800 twips clear of the screen's bottom.
     const QPoint swatch = form.PictureLine[1]->mapToGlobal(QPoint(0, 0));
-    const int limit = form.screen()->geometry().bottom() + 1 - palette->height() -
-                      roundTwipsToPixelsY(800);
-    EXPECT_EQ(palette->pos(), QPoint(swatch.x() + roundTwipsToPixelsX(400), std::min(swatch.y(), limit)));
+    const int limit =
+        form.screen()->geometry().bottom() + 1 - palette->height() - roundTwipsToPixelsY(800);
+    EXPECT_EQ(palette->pos(),
+              QPoint(swatch.x() + roundTwipsToPixelsX(400), std::min(swatch.y(), limit)));
     fields = static_cast<int>(palette->findChildren<QWidget*>().size());
     mouse(palette->Picture1[6], QEvent::MouseButtonPress, QPoint(1, 1));
     return d.result();
