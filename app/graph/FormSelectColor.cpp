@@ -8,7 +8,9 @@
 #include "app/shell/GraphRecordIO.h"
 
 FormSelectColor::FormSelectColor(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint) {
+  // A popup: without caption or taskbar entry, and a click anywhere outside
+  // it closes it, which counts as no choice.
   setObjectName(QStringLiteral("FormSelectColor"));
   setFixedSize(roundTwipsToPixelsX(885), roundTwipsToPixelsY(1650));
   constexpr std::array<int, 3> lefts{120, 360, 600};

@@ -1,6 +1,6 @@
 #pragma once
-// The colour palette: a small captionless tool window of 18 colour fields in
-// six rows of three. A click on a field chooses its colour and hides the
+// The colour palette: a small captionless window of 18 colour fields in six
+// rows of three. A click on a field chooses its colour and hides the
 // window; clicking elsewhere or closing it chooses nothing.
 #include <QDialog>
 
