@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/graph/ClassCursor.h"
 #include "app/graph/GamenWidget.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphGlobals.h"
+#include "app/graph/GraphReadoutGrid.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
@@ -62,6 +64,14 @@ constexpr int kPlotTop = 20;
 int graphBarHeight() { return std::max(1, roundTwipsToPixelsY(250)); }
 int cursorBarHeight() { return std::max(1, roundTwipsToPixelsY(135)); }
 
+// A cursor time label keeps the width of the longest time with a gap after
+// it, so the line above the grid does not shift while a cursor moves.
+int cursorTimeWidth(const QLabel* label) {
+  return std::max(label->fontMetrics().horizontalAdvance(label->text()),
+                  label->fontMetrics().horizontalAdvance(QStringLiteral("88/88/88 88:88:88"))) +
+         label->fontMetrics().horizontalAdvance(QStringLiteral("  "));
+}
+
 const char* const kTitles[9] = {"CH",  "Comment", "Serial", "CursorA", "CursorB",
                                 "Max", "Min",     "Ave",    "Unit"};
 const char* const kSamples[9] = {"8",
@@ -99,6 +109,17 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   };
   core_.onScrollBarsChanged = [this] { applyScrollBars(); };
   connectScrollBars();
+
+  // Cursors A (red) and B (blue) with their scroll bars, and the readout
+  // grid's cursor values, statistics and editing.
+  {
+    cursors_ = std::make_unique<GraphCursors>(core_);
+    readoutGrid_ = new GraphReadoutGrid(*this, *cursors_);
+    GraphLayers layers = core_.layers();
+    layers.cursors = cursors_.get();
+    core_.setLayers(layers);
+    connectCursorBars();
+  }
 
   // The sixteen traces start hidden and black.
   for (int i = 0; i < 16; ++i) {
@@ -138,7 +159,12 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   layoutWindow();
 }
 
-FormGraph::~FormGraph() { unloadGraph(); }
+FormGraph::~FormGraph() {
+  // The grid's event filters go before the controls they watch.
+  delete readoutGrid_;
+  readoutGrid_ = nullptr;
+  unloadGraph();
+}
 
 void FormGraph::createControls() {
   gamen = new GamenWidget(&core_.surfaces.plot, this);
@@ -275,6 +301,56 @@ void FormGraph::connectScrollBars() {
   });
 }
 
+void FormGraph::connectCursorBars() {
+  const std::array<QScrollBar*, 2> bars{HScrollA, HScrollB};
+  for (int n = 0; n < 2; ++n) {
+    QScrollBar* bar = bars[static_cast<size_t>(n)];
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar, n](int value) {
+      if (bar->isSliderDown())
+        cursors_->scrollScroll(n, static_cast<int16_t>(value));
+      else
+        cursors_->scrollChange(n, static_cast<int16_t>(value));
+    });
+    connect(bar, &QScrollBar::sliderReleased, this,
+            [this, bar, n] { cursors_->scrollChange(n, static_cast<int16_t>(bar->value())); });
+  }
+  cursors_->onBarChanged = [this, bars](int n) {
+    QScrollBar* bar = bars[static_cast<size_t>(n)];
+    const ScrollBarState& s = cursors_->bars[static_cast<size_t>(n)];
+    bar->setMaximum(s.max);
+    bar->setValue(s.value);
+  };
+}
+
+void FormGraph::refreshCursorValues() {
+  if (readoutGrid_) readoutGrid_->refreshCursorValues();
+}
+
+void FormGraph::refreshStatistics() {
+  if (readoutGrid_) readoutGrid_->refreshStatistics();
+}
+
+void FormGraph::placeCursorLabels() {
+  if (!CurDataTable) return;
+  const int textH = LabelCursorN[0]->fontMetrics().height();
+  const int labelTop = CurDataTable->y() - textH - 2;
+  const auto fitLabel = [&](QLabel* label, int left, int width) {
+    label->setGeometry(left, labelTop, width, textH);
+  };
+  const auto textWidth = [](const QLabel* label) {
+    return label->fontMetrics().horizontalAdvance(label->text());
+  };
+  fitLabel(LabelCursorN[0], CurDataTable->x() + 10, textWidth(LabelCursorN[0]));
+  fitLabel(LabelCursor[0], LabelCursorN[0]->x() + LabelCursorN[0]->width() + 2,
+           cursorTimeWidth(LabelCursor[0]));
+  fitLabel(LabelCursorN[1], LabelCursor[0]->x() + LabelCursor[0]->width(),
+           textWidth(LabelCursorN[1]));
+  fitLabel(LabelCursor[1], LabelCursorN[1]->x() + LabelCursorN[1]->width() + 2,
+           cursorTimeWidth(LabelCursor[1]));
+  CheckStatMode->adjustSize();
+  CheckStatMode->move(LabelCursor[1]->x() + LabelCursor[1]->width(), labelTop - 2);
+}
+
 void FormGraph::applyScrollBars() {
   const auto apply = [](QScrollBar* bar, const ScrollBarState& s) {
     if (!bar) return;
@@ -368,18 +444,7 @@ void FormGraph::layoutWindow() {
   CurDataTable->setGeometry(gamenLeft - 40, HScrollB->y() + hScrollAH + 21, gridW, gridH);
   placeColorSwatches();
 
-  const int textH = LabelCursorN[0]->fontMetrics().height();
-  const int labelTop = CurDataTable->y() - textH - 2;
-  const auto fitLabel = [&](QLabel* label, int left) {
-    const int w = label->fontMetrics().horizontalAdvance(label->text());
-    label->setGeometry(left, labelTop, w, textH);
-  };
-  fitLabel(LabelCursorN[0], CurDataTable->x() + 10);
-  fitLabel(LabelCursor[0], LabelCursorN[0]->x() + LabelCursorN[0]->width() + 2);
-  fitLabel(LabelCursorN[1], LabelCursor[0]->x() + LabelCursor[0]->width());
-  fitLabel(LabelCursor[1], LabelCursorN[1]->x() + LabelCursorN[1]->width() + 2);
-  CheckStatMode->adjustSize();
-  CheckStatMode->move(LabelCursor[1]->x() + LabelCursor[1]->width(), labelTop - 2);
+  placeCursorLabels();
   CurDataTable->show();
 
   GraphDrawEnabled = -1;
@@ -413,9 +478,7 @@ void FormGraph::setMinimumFromControls() {
   for (int k = 0; k < 2; ++k) {
     line += LabelCursorN[static_cast<size_t>(k)]->fontMetrics().horizontalAdvance(
                 LabelCursorN[static_cast<size_t>(k)]->text()) +
-            2 +
-            LabelCursor[static_cast<size_t>(k)]->fontMetrics().horizontalAdvance(
-                LabelCursor[static_cast<size_t>(k)]->text());
+            2 + cursorTimeWidth(LabelCursor[static_cast<size_t>(k)]);
   }
   line += CheckStatMode->sizeHint().width() + 10;
   setMinimumSize(std::max(80 + kMinPlotWidth, line), minHeight);

@@ -7,11 +7,14 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphLayers.h"
 
 class GamenWidget;
+class GraphCursors;
+class GraphReadoutGrid;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -63,6 +66,15 @@ class FormGraph : public QWidget, public GraphReadout {
                      const QString& unit) override;
   void placeColorSwatches() override;
 
+  // ---- Cursors and readout ----
+  void refreshCursorValues() override;
+  void refreshStatistics() override;
+  GraphCursors& cursors() { return *cursors_; }
+  GraphReadoutGrid& readoutGrid() { return *readoutGrid_; }
+  // The line above the grid: each cursor caption with its time, then the
+  // statistics box.
+  void placeCursorLabels();
+
   // Row and column geometry of the readout grid in window pixels.
   int readoutRowHeight() const { return rowHeight_; }
   int swatchSize() const { return swatchSize_; }
@@ -82,6 +94,7 @@ class FormGraph : public QWidget, public GraphReadout {
   void setUpReadoutGrid();
   void applyScrollBars();
   void connectScrollBars();
+  void connectCursorBars();
   bool isMinimisedNow() const;
   // Height of the readout grid showing rows rows (header included), with a
   // horizontal scroll bar of that height (0: none).
@@ -93,6 +106,9 @@ class FormGraph : public QWidget, public GraphReadout {
   void setMinimumFromControls();
 
   GraphCore core_;
+  // Cursors and readout.
+  std::unique_ptr<GraphCursors> cursors_;
+  GraphReadoutGrid* readoutGrid_ = nullptr;  // child of the window
   int rowHeight_ = 16;
   int swatchSize_ = 12;
   bool inLayout_ = false;
