@@ -1,10 +1,12 @@
 #include "app/processing/DewPoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/shell/ClassData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
+#include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
 
 float calcSatVapor(float t) {
@@ -103,4 +105,43 @@ std::vector<SamplePair> pairByTime(const ClassData& temp, const ClassData& humid
     }
   }
   return pairs;
+}
+
+std::unique_ptr<ClassData> makeDewPointChannel(ClassData& temp, const ClassData& humid, int dst,
+                                               const DewPointCalc& calc, int& count) {
+  count = 0;
+  const std::vector<SamplePair> pairs = pairByTime(temp, humid);
+  if (pairs.empty()) return nullptr;
+
+  const ClassData& fewer = humid.DataNum < temp.DataNum ? humid : temp;
+  auto out = std::make_unique<ClassData>();
+  out->ch = static_cast<int16_t>(dst);
+  out->DataNum = fewer.DataNum;
+  out->LastDataNo = fewer.LastDataNo;
+  out->LastDataNo2 = fewer.LastDataNo2;
+  out->LastTime = fewer.LastTime;
+  out->MeasureUnit = 0;
+  out->MeasureDot = 2;
+  out->Interval = temp.Interval;
+  out->IntervalNo = temp.IntervalNo;
+  out->Title = temp.Title;
+  out->SerialNoStr = temp.SerialNoStr;
+  out->ScaleEnable = 0;
+  out->ScaleUnit = 80;
+  out->ScaleA = 0.0f;
+  out->ScaleB = 0.0f;
+  out->MeasureUnitStr = TempUnitC;
+  out->ScaleUnitStr = TempUnitC;
+
+  count = static_cast<int>(std::min<size_t>(pairs.size(), MaxDataCount));
+  for (int k = 0; k < count; ++k) {
+    const SamplePair& p = pairs[static_cast<size_t>(k)];
+    const double stamp = temp.getDataDate0(p.temp);
+    if (k == 0) out->MeasureStartDate = stamp;
+    out->setDataDate(k, stamp);
+    out->setDataX(k, temp.getDataXGraph(p.temp));
+    out->setDataY(k, dewPointSample(calc, temp.getDataY(p.temp), humid.getDataY(p.humid)));
+  }
+  out->MeasureStopDate = temp.getDataDate0(pairs[static_cast<size_t>(count - 1)].temp);
+  return out;
 }

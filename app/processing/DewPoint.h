@@ -5,6 +5,7 @@
 // pairing of two channels' samples by their time stamps.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class ClassData;
@@ -39,3 +40,13 @@ struct SamplePair {
   int humid;
 };
 std::vector<SamplePair> pairByTime(const ClassData& temp, const ClassData& humid);
+
+// The dew-point channel for slot dst: its header from the temperature
+// channel (counts and last time from the channel with fewer samples), unit
+// deg C with one decimal, unprocessed-data marks, and one sample per pair
+// with the temperature sample's time stamp and elapsed seconds. Nullptr when
+// no sample pairs. Its DataNum is still the copied count; installing it sets
+// the paired count (installDerivedChannel, without choosing the display
+// code). A channel operation that fails raises ChannelDataError.
+std::unique_ptr<ClassData> makeDewPointChannel(ClassData& temp, const ClassData& humid, int dst,
+                                               const DewPointCalc& calc, int& count);

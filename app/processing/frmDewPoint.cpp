@@ -186,40 +186,10 @@ frmDewPoint::DeriveResult frmDewPoint::derive(int tSlot, int hSlot, int dst) {
   ClassData& temp = *ChData[static_cast<size_t>(tSlot)];
   const ClassData& humid = *ChData[static_cast<size_t>(hSlot)];
   try {
-    const std::vector<SamplePair> pairs = pairByTime(temp, humid);
+    int count = 0;
+    std::unique_ptr<ClassData> out = makeDewPointChannel(temp, humid, dst, calc_, count);
     // The destination keeps what it holds when nothing pairs.
-    if (pairs.empty()) return DeriveResult::NoPairs;
-
-    const ClassData& fewer = humid.DataNum < temp.DataNum ? humid : temp;
-    auto out = std::make_unique<ClassData>();
-    out->ch = static_cast<int16_t>(dst);
-    out->DataNum = fewer.DataNum;
-    out->LastDataNo = fewer.LastDataNo;
-    out->LastDataNo2 = fewer.LastDataNo2;
-    out->LastTime = fewer.LastTime;
-    out->MeasureUnit = 0;
-    out->MeasureDot = 2;
-    out->Interval = temp.Interval;
-    out->IntervalNo = temp.IntervalNo;
-    out->Title = temp.Title;
-    out->SerialNoStr = temp.SerialNoStr;
-    out->ScaleEnable = 0;
-    out->ScaleUnit = ScaleUnitCustom;
-    out->ScaleA = 0.0f;
-    out->ScaleB = 0.0f;
-    out->MeasureUnitStr = TempUnitC;
-    out->ScaleUnitStr = TempUnitC;
-
-    const int count = static_cast<int>(std::min<size_t>(pairs.size(), MaxDataCount));
-    for (int k = 0; k < count; ++k) {
-      const SamplePair& p = pairs[static_cast<size_t>(k)];
-      const double stamp = temp.getDataDate0(p.temp);
-      if (k == 0) out->MeasureStartDate = stamp;
-      out->setDataDate(k, stamp);
-      out->setDataX(k, temp.getDataXGraph(p.temp));
-      out->setDataY(k, dewPointSample(calc_, temp.getDataY(p.temp), humid.getDataY(p.humid)));
-    }
-    out->MeasureStopDate = temp.getDataDate0(pairs[static_cast<size_t>(count - 1)].temp);
+    if (!out) return DeriveResult::NoPairs;
     installDerivedChannel(dst, std::move(out), count, false);
     return DeriveResult::Made;
   } catch (const ChannelDataError& error) {
