@@ -59,7 +59,6 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
                             : addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(index),
                                                     colLeft[c], 520 + 420 * r, 1100, 300,
                                                     kInheritedFont);
-      Text1[index]->setMaxLength(8);
       Text1[index]->installEventFilter(this);
     }
     // The consecutive counts are kept with an entry but not shown.
@@ -251,13 +250,12 @@ bool FormOFFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
       QLineEdit* box = Text1[i];
       QTimer::singleShot(0, box, [box] { selectAllText(box); });
-    } else if (event->type() == QEvent::KeyPress && (i == 0 || i == 1)) {
+    } else if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      const bool typesText = !key->text().isEmpty() && key->key() != Qt::Key_Backspace &&
-                             key->key() != Qt::Key_Delete && key->key() != Qt::Key_Return &&
-                             key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape &&
-                             key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
-      if (typesText && Text1[i]->text().size() > 5) return true;
+      // The upper threshold and count take six typed characters, every box
+      // eight.
+      if ((i == 0 || i == 1) && typesCharacter(key) && Text1[i]->text().size() > 5) return true;
+      if (overTypedLength(Text1[i], key, 8)) return true;
     }
   }
   return DerivingWindow::eventFilter(watched, event);

@@ -31,24 +31,6 @@ void showOk(const QString& text) {
 
 bool outOfRange(float a, float b) { return std::fabs(a) > kLimit || std::fabs(b) > kLimit; }
 
-// A key typed into a box that holds more than five characters is dropped,
-// Backspace and the keys that type nothing excepted.
-bool dropsKey(const QLineEdit* box, const QKeyEvent* key) {
-  if (key->text().isEmpty()) return false;
-  switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return false;
-    default:
-      return box->text().size() > 5;
-  }
-}
-
 }  // namespace
 
 FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
@@ -110,10 +92,8 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   Command2->setAutoDefault(false);
   for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6}) b->setAutoDefault(false);
 
-  for (QLineEdit* box : Text1) box->setMaxLength(8);
-  for (QLineEdit* box : Text5) box->setMaxLength(8);
-  Text1[0]->installEventFilter(this);
-  Text1[1]->installEventFilter(this);
+  for (QLineEdit* box : Text1) box->installEventFilter(this);
+  for (QLineEdit* box : Text5) box->installEventFilter(this);
   Text2->installEventFilter(this);
 
   connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
@@ -405,9 +385,16 @@ bool FormScale::eventFilter(QObject* watched, QEvent* event) {
       Text2_Enter();
       return true;
     }
-    if ((watched == Text1[0] || watched == Text1[1]) &&
-        dropsKey(static_cast<QLineEdit*>(watched), key))
+    // A and B take at most six typed characters, every value box eight.
+    if ((watched == Text1[0] || watched == Text1[1]) && typesCharacter(key) &&
+        Text1[watched == Text1[0] ? 0 : 1]->text().size() > 5)
       return true;
+    for (QLineEdit* box : Text1) {
+      if (watched == box && overTypedLength(box, key, 8)) return true;
+    }
+    for (QLineEdit* box : Text5) {
+      if (watched == box && overTypedLength(box, key, 8)) return true;
+    }
   }
   return DerivingWindow::eventFilter(watched, event);
 }

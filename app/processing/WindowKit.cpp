@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QLabel>
@@ -27,6 +28,27 @@ float boxSingle(const QLineEdit* box) {
 QString numberBoxText(float value) {
   if (value == 0.0f) value = 0.0f;  // no "-0"
   return formatByDecimals(value, -1);
+}
+
+bool typesCharacter(const QKeyEvent* key) {
+  if (key->text().isEmpty()) return false;
+  switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool overTypedLength(const QLineEdit* box, const QKeyEvent* key, int maxLength) {
+  if (!typesCharacter(key)) return false;
+  return box->text().size() - box->selectedText().size() >= maxLength;
 }
 
 QLabel* textLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,

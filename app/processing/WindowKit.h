@@ -12,6 +12,7 @@
 #include "app/shell/FormLayout.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -23,6 +24,13 @@ float boxSingle(const QLineEdit* box);
 // A number as a box shows it: the Single's text with a blank before it when
 // it is not negative.
 QString numberBoxText(float value);
+
+// True for a key press that would type a character into the box.
+bool typesCharacter(const QKeyEvent* key);
+// True when a typed character would make the box's text longer than
+// maxLength. Only typing is limited: a number written into the box by the
+// window keeps all its digits.
+bool overTypedLength(const QLineEdit* box, const QKeyEvent* key, int maxLength);
 
 // A plain-text label with its text, placed in twips.
 QLabel* textLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,

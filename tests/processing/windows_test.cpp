@@ -137,6 +137,23 @@ TEST_F(WindowsTest, ScaleKeyFilterAllowsSixCharactersInAAndB) {
   w.Text1[2]->clear();
   QTest::keyClicks(w.Text1[2], QStringLiteral("abcdefghij"));
   EXPECT_EQ(w.Text1[2]->text(), QStringLiteral("abcdefgh"));  // eight at most
+  w.Option1[0]->setChecked(true);
+  w.Option1_Click(0);
+  QTest::keyClicks(w.Text5[0], QStringLiteral("123456789"));
+  EXPECT_EQ(w.Text5[0]->text(), QStringLiteral("12345678"));
+}
+
+TEST_F(WindowsTest, ARecalledValueKeepsAllItsDigits) {
+  ScaleList[0] = {QStringLiteral("third"), 1.0f / 3.0f, -2.5e-5f, QStringLiteral("V")};
+  putChannel(0, {3});
+  FormScale w;
+  w.List1->setCurrentRow(0);
+  w.List1_Click();
+  EXPECT_EQ(w.Text1[0]->text(), QStringLiteral(" 0.33333334"));
+  w.cboOutputCh->setCurrentIndex(1);
+  w.Command2_Click();
+  EXPECT_EQ(ChData[1]->ScaleA, 1.0f / 3.0f);
+  EXPECT_EQ(ChData[1]->ScaleB, -2.5e-5f);
 }
 
 TEST_F(WindowsTest, ScaleRegistersRecallsAndDeletes) {
