@@ -122,5 +122,11 @@ void DerivingWindow::done(int result) {
   hide();
   if (!rescalesOnClose()) return;
   letEventsRun(9);
+  // Fitting the axes needs the graph window: it is loaded and shown first
+  // when it is not there.
+  if (!graphService().isGraphLoaded()) {
+    ensureGraphLoaded();
+    graphService().showGraph();
+  }
   graphService().autosetTYAxis();
 }

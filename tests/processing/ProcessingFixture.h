@@ -38,6 +38,7 @@ class RecordingGraph : public QuietGraphService {
   void initGraphCh(int16_t ch, int16_t mode) override {
     calls << QStringLiteral("initGraphCh %1 %2").arg(ch).arg(mode);
   }
+  void showGraph() override { calls << QStringLiteral("showGraph"); }
   void chSetJob(int16_t mode) override { calls << QStringLiteral("chSetJob %1").arg(mode); }
   void autosetTYAxis() override { calls << QStringLiteral("autosetTYAxis"); }
   bool loaded = true;

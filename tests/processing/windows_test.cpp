@@ -240,6 +240,17 @@ TEST_F(WindowsTest, ClosingRescalesTheGraphAlsoWhenNothingWasDerived) {
   w.Command3_Click();
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(graph.calls, QStringList{"autosetTYAxis"});
+
+  // Without a graph window, closing loads and shows it to fit its axes.
+  graph.loaded = false;
+  graph.calls.clear();
+  FormIntg intg;
+  intg.show();
+  intg.Command3_Click();
+  ASSERT_GE(graph.calls.size(), 3);
+  EXPECT_EQ(graph.calls.first(), QStringLiteral("loadGraph"));
+  EXPECT_EQ(graph.calls.mid(graph.calls.size() - 3),
+            (QStringList{"chSetJob 1", "showGraph", "autosetTYAxis"}));
 }
 
 // ---- Over-range correction ----
