@@ -92,13 +92,43 @@ void plainLoop(const PlainIn& in, PlainOut& out, Formula&& formula) {
   benchmark::ClobberMemory();
 }
 
-void report(benchmark::State& state, Clock::duration frame, Clock::duration plain) {
+// The same into arrays allocated for the run, as a new channel needs them:
+// the first write to fresh memory costs what it costs the frame's new
+// channel object.
+template <class Formula>
+void plainLoopNewArrays(const PlainIn& in, Formula&& formula) {
+  std::unique_ptr<double[]> date(new double[MaxDataCount]);
+  std::unique_ptr<int32_t[]> x(new int32_t[MaxDataCount]);
+  std::unique_ptr<float[]> y(new float[MaxDataCount]);
+  const double origin = GraphStartDate;
+  for (size_t i = 0; i < MaxDataCount; ++i) {
+    date[i] = in.date[i];
+    x[i] = static_cast<int32_t>(std::nearbyint((in.date[i] - origin) * 86400.0));
+    y[i] = formula(in.y[i]);
+  }
+  benchmark::DoNotOptimize(date.get());
+  benchmark::DoNotOptimize(x.get());
+  benchmark::DoNotOptimize(y.get());
+  benchmark::ClobberMemory();
+}
+
+double microseconds(Clock::duration d, double n) {
+  return std::chrono::duration<double, std::micro>(d).count() / n;
+}
+
+// ratio: frame over the plain loop into arrays reused from run to run;
+// ratio_new: frame over the plain loop into arrays allocated for each run.
+void report(benchmark::State& state, Clock::duration frame, Clock::duration plain,
+            Clock::duration plainNew) {
   const double n = static_cast<double>(state.iterations());
-  const double frameUs = std::chrono::duration<double, std::micro>(frame).count() / n;
-  const double plainUs = std::chrono::duration<double, std::micro>(plain).count() / n;
+  const double frameUs = microseconds(frame, n);
+  const double plainUs = microseconds(plain, n);
+  const double plainNewUs = microseconds(plainNew, n);
   state.counters["frame_us"] = frameUs;
   state.counters["plain_us"] = plainUs;
+  state.counters["plain_new_us"] = plainNewUs;
   state.counters["ratio"] = plainUs > 0 ? frameUs / plainUs : 0.0;
+  state.counters["ratio_new"] = plainNewUs > 0 ? frameUs / plainNewUs : 0.0;
 }
 
 // One derivation kind: the frame from slot 0 into slot 1, then the plain
@@ -112,6 +142,7 @@ void deriveVsPlain(benchmark::State& state, float mean, MakeFormula makeFormula)
   PlainOut out;
   Clock::duration frame{};
   Clock::duration plain{};
+  Clock::duration plainNew{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
     auto formula = makeFormula(in.y);
@@ -122,11 +153,15 @@ void deriveVsPlain(benchmark::State& state, float mean, MakeFormula makeFormula)
     auto plainFormula = makeFormula(in.y);
     plainLoop(in, out, plainFormula);
     const auto t2 = Clock::now();
+    auto newFormula = makeFormula(in.y);
+    plainLoopNewArrays(in, newFormula);
+    const auto t3 = Clock::now();
     if (!made) state.SkipWithError("the derivation was refused");
     frame += t1 - t0;
     plain += t2 - t1;
+    plainNew += t3 - t2;
   }
-  report(state, frame, plain);
+  report(state, frame, plain, plainNew);
   ChData[0].reset();
   ChData[1].reset();
 }
@@ -162,6 +197,10 @@ void BM_DewPoint(benchmark::State& state) {
   PlainOut out;
   Clock::duration frame{};
   Clock::duration plain{};
+  Clock::duration plainNew{};
+  const auto dew = [&calc](const float* t, const float* rh, size_t i) {
+    return dewPointSample(calc, t[i], rh[i]);
+  };
   for (auto _ : state) {
     const auto t0 = Clock::now();
     int count = 0;
@@ -173,14 +212,18 @@ void BM_DewPoint(benchmark::State& state) {
     for (size_t i = 0; i < MaxDataCount; ++i) {
       out.date[i] = temp.date[i];
       out.x[i] = static_cast<int32_t>(std::nearbyint((temp.date[i] - origin) * 86400.0));
-      out.y[i] = dewPointSample(calc, temp.y[i], humid.y[i]);
+      out.y[i] = dew(temp.y.data(), humid.y.data(), i);
     }
     benchmark::DoNotOptimize(out.y.data());
     const auto t2 = Clock::now();
+    size_t next = 0;
+    plainLoopNewArrays(temp, [&](float) { return dew(temp.y.data(), humid.y.data(), next++); });
+    const auto t3 = Clock::now();
     frame += t1 - t0;
     plain += t2 - t1;
+    plainNew += t3 - t2;
   }
-  report(state, frame, plain);
+  report(state, frame, plain, plainNew);
   for (auto& slot : ChData) slot.reset();
 }
 BENCHMARK(BM_DewPoint)->Unit(benchmark::kMillisecond);

@@ -90,6 +90,31 @@ std::unique_ptr<ClassData> makeDerivedHeader(const ClassData& source, int dst,
   return out;
 }
 
+namespace {
+
+bool g_sharedRoomInUse = false;
+
+float* sharedRoom() {
+  static const std::unique_ptr<float[]> room(new float[2 * MaxDataCount]);
+  return room.get();
+}
+
+}  // namespace
+
+DerivationScratch::DerivationScratch() {
+  if (!g_sharedRoomInUse) {
+    g_sharedRoomInUse = true;
+    room_ = sharedRoom();
+  } else {
+    own_.reset(new float[2 * MaxDataCount]);
+    room_ = own_.get();
+  }
+}
+
+DerivationScratch::~DerivationScratch() {
+  if (!own_) g_sharedRoomInUse = false;
+}
+
 int progressStep(int dataNum) {
   const int step = static_cast<int>(std::nearbyint(static_cast<double>(dataNum) / 30.0));
   return step < 1 ? 1 : step;

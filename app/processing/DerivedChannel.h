@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "app/shell/ChData.h"
 #include "app/shell/ClassData.h"
@@ -90,23 +89,42 @@ int sampleCountOf(const ClassData& source);
 // seconds from the graph's time origin (getDataXGraph) and formula(i, value).
 // The formula is called once per sample in order, so it may carry state.
 // Returns false when the progress update asked to stop.
+// Room for the source values and the derived values of one derivation. The
+// room is kept from one derivation to the next, so that a run does not pay
+// for fresh memory; a derivation that starts while another holds it (events
+// run during a derivation) gets room of its own.
+class DerivationScratch {
+ public:
+  DerivationScratch();
+  ~DerivationScratch();
+  DerivationScratch(const DerivationScratch&) = delete;
+  DerivationScratch& operator=(const DerivationScratch&) = delete;
+  float* in() { return room_; }
+  float* out() { return room_ + MaxDataCount; }
+
+ private:
+  std::unique_ptr<float[]> own_;
+  float* room_ = nullptr;
+};
+
 template <class Formula>
 bool deriveSamples(ClassData& source, ClassData& out, int count, Formula&& formula,
                    const DerivationProgress& progress) {
-  std::vector<float> in(static_cast<size_t>(count));
-  std::vector<float> values(static_cast<size_t>(count));
-  source.getDataYBlock(in.data(), count);
+  DerivationScratch scratch;
+  float* in = scratch.in();
+  float* values = scratch.out();
+  source.getDataYBlock(in, count);
   int nextUpdate = 0;
   for (int i = 0; i < count; ++i) {
     out.setDataDate(i, source.getDataDate0(i));
     out.setDataX(i, source.getDataXGraph(i));
-    values[static_cast<size_t>(i)] = formula(i, in[static_cast<size_t>(i)]);
+    values[i] = formula(i, in[i]);
     if (i == nextUpdate) {
       nextUpdate += progress.step;
       if (progress.maximum > i && progress.update && !progress.update(i)) return false;
     }
   }
-  out.setDataYBlock(values.data(), count);
+  out.setDataYBlock(values, count);
   return true;
 }
 
