@@ -141,6 +141,32 @@ TEST_F(FrameTest, ASourceThatGoesWhileEventsRunStopsTheDerivationAndLeavesTheDes
   EXPECT_TRUE(graph.calls.isEmpty());
 }
 
+TEST_F(FrameTest, ADerivationStartedWhileAnotherRunsKeepsItsOwnValues) {
+  std::vector<float> a(90), b(90);
+  for (int i = 0; i < 90; ++i) {
+    a[static_cast<size_t>(i)] = static_cast<float>(i);
+    b[static_cast<size_t>(i)] = static_cast<float>(1000 + i);
+  }
+  putChannel(0, a);
+  putChannel(2, b);
+  bool nested = false;
+  DerivationProgress outer{90, 3, [&nested](int v) {
+                             if (v == 30 && !nested) {
+                               nested = true;
+                               EXPECT_TRUE(runDerivation(2, 3, DerivedMarks{}, true,
+                                                         [](int, float y) { return -y; },
+                                                         DerivationProgress{}));
+                             }
+                             return true;
+                           }};
+  ASSERT_TRUE(runDerivation(0, 1, DerivedMarks{}, true, [](int, float y) { return y + 0.5f; }, outer));
+  ASSERT_TRUE(nested);
+  for (int i = 0; i < 90; ++i) {
+    EXPECT_EQ(ChData[1]->getDataY(i), static_cast<float>(i) + 0.5f);
+    EXPECT_EQ(ChData[3]->getDataY(i), -static_cast<float>(1000 + i));
+  }
+}
+
 TEST(ScaleValues, ScalingAndTwoPointLine) {
   float a = 0, b = 0;
   ASSERT_TRUE(twoPointLine(0, 0, 10, 100, a, b));
