@@ -253,6 +253,29 @@ TEST_F(WindowsTest, ClosingRescalesTheGraphAlsoWhenNothingWasDerived) {
             (QStringList{"chSetJob 1", "showGraph", "autosetTYAxis"}));
 }
 
+TEST_F(WindowsTest, TheServiceReadsTheSettingsBeforeAndWritesThemAfterTheWindow) {
+  writeBytes(scaleIniPath(), "[SCALE]\r\nTitle,kept, 2 , 1 ,V\r\n");
+  installProcessingWindows();
+  ProcessingService& service = processingService();
+  int shown = 0;
+  testsupport::dialogs().onModal([&shown](QDialog& dialog) {
+    auto& w = dynamic_cast<FormScale&>(dialog);
+    ++shown;
+    EXPECT_EQ(w.List1->count(), 1);
+    w.Command1_Click();
+    w.Text2->setText(QStringLiteral("added"));
+    w.Command6_Click();
+    w.Command3_Click();
+    return w.result();
+  });
+  service.LoadGraphIniFile();
+  service.showProcessingWindow(ProcessingWindow::Scale, nullptr);
+  service.SaveGraphIniFile();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(fileBytes(scaleIniPath())
+                  .startsWith("[SCALE]\r\nTitle,kept, 2 , 1 ,V\r\nTitle,added, 1 , 0 ,\r\n"));
+}
+
 // ---- Over-range correction ----
 
 TEST_F(WindowsTest, CorrectionRunsWithItsMarksAndIsProtectedLikeMeasuredData) {
