@@ -70,13 +70,15 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
   Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 3840, 1620, 1100, 372);
   Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 5040, 1620, 1100, 372);
 
-  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 3780, 200, 2440, 1900);
+  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 3780, 200, 2440, 1920);
   Label4 = plainLabel(Frame2, QStringLiteral("Label4"), 60, 120, 2300, 620);
   Label4->setWordWrap(true);
   Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
   Text2->installEventFilter(this);
   Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
   Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
+  // The panel covers the list and its buttons while it is open.
+  Frame2->setAutoFillBackground(true);
   Frame2->hide();
 
   Frame3 = addControl<QGroupBox>(this, QStringLiteral("Frame3"), 120, 3960, 4000, 720);
@@ -104,9 +106,9 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
 
 void FormOFFilter::Form_Load() {
   setWindowTitle(QStringLiteral("OVERデータ修正"));
-  Label6->setText(QStringLiteral("しきい値をはずれる測定値を修正値に変更します") + QLatin1Char('\r') +
+  Label6->setText(QStringLiteral("しきい値をはずれる測定値を修正値に変更します") + QLatin1Char('\n') +
                   QStringLiteral("OVERデータは直前の測定値が５０以上のとき +OVER と判断し") +
-                  QLatin1Char('\r') + QStringLiteral("５０未満のとき -OVER と判断します"));
+                  QLatin1Char('\n') + QStringLiteral("５０未満のとき -OVER と判断します"));
   Label1[0]->setText(QStringLiteral("Source CH"));
   Label1[1]->setText(QStringLiteral("Destination CH"));
   Label3->setText(QStringLiteral("→"));

@@ -78,6 +78,8 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
   Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
   Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
+  // The panel covers the list and its buttons while it is open.
+  Frame2->setAutoFillBackground(true);
   Frame2->hide();
 
   Frame3 = addControl<QGroupBox>(this, QStringLiteral("Frame3"), 120, 3780, 4000, 720);
