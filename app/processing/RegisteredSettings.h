@@ -71,8 +71,8 @@ extern float ChargeVoltage;
 extern float ChargePowerFactor;
 extern float OperateThreshold;
 
-// The path of scale.ini: the per-user data folder plays the program folder's
-// part for files the program writes.
+// The path of scale.ini: files the program writes beside itself go to the
+// per-user data folder.
 QString scaleIniPath();
 
 // Reads scale.ini into the lists and values. Slots beyond the last entry of a
