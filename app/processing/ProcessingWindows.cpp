@@ -5,6 +5,11 @@
 
 #include <memory>
 
+#include "app/processing/FormIntg.h"
+#include "app/processing/FormOFFilter.h"
+#include "app/processing/FormScale.h"
+#include "app/processing/RegisteredSettings.h"
+#include "app/processing/frmDewPoint.h"
 #include "app/shell/ProcessingService.h"
 #include "platform/Modal.h"
 
@@ -20,20 +25,12 @@ ProcessingWindowBase::ProcessingWindowBase(const char* name, const QString& capt
   resize(400, 260);
 }
 
-FormScale::FormScale(QWidget* owner)
-    : ProcessingWindowBase("FormScale", QStringLiteral("Scalling"), owner) {}
-FormOFFilter::FormOFFilter(QWidget* owner)
-    : ProcessingWindowBase("FormOFFilter", QStringLiteral("Over-range Correction"), owner) {}
 FormPower3P::FormPower3P(QWidget* owner)
     : ProcessingWindowBase("FormPower3P", QStringLiteral("Calculate Power"), owner) {}
 FormWh::FormWh(QWidget* owner)
     : ProcessingWindowBase("FormWh", QStringLiteral("Electric Charges"), owner) {}
 FormOpe::FormOpe(QWidget* owner)
     : ProcessingWindowBase("FormOpe", QStringLiteral("Rate of Operation"), owner) {}
-FormIntg::FormIntg(QWidget* owner)
-    : ProcessingWindowBase("FormIntg", QStringLiteral("Integration"), owner) {}
-frmDewPoint::frmDewPoint(QWidget* owner)
-    : ProcessingWindowBase("frmDewPoint", QStringLiteral("Dew Point"), owner) {}
 
 namespace {
 
@@ -60,16 +57,19 @@ class ProcessingWindows final : public ProcessingService {
       case ProcessingWindow::Intg:
         window = std::make_unique<FormIntg>(owner);
         break;
-      case ProcessingWindow::DewPoint:
-        window = std::make_unique<frmDewPoint>(owner);
+      case ProcessingWindow::DewPoint: {
+        auto dew = std::make_unique<frmDewPoint>(owner);
+        // Without a channel to compute from the window has said so and is
+        // gone before it is shown.
+        if (dew->closedOnLoad()) return;
+        window = std::move(dew);
         break;
+      }
     }
     if (window) platform::execModal(*window);
   }
-  // The registered settings and their file are not there yet: nothing to
-  // read or write.
-  void LoadGraphIniFile() override {}
-  void SaveGraphIniFile() override {}
+  void LoadGraphIniFile() override { ::LoadGraphIniFile(); }
+  void SaveGraphIniFile() override { ::SaveGraphIniFile(); }
 };
 
 }  // namespace

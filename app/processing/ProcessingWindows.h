@@ -1,6 +1,7 @@
 #pragma once
-// The processing windows that the Process Data menus open. For now each is
-// an empty modal window that only closes.
+// The processing windows that the Process Data menus open, and the service
+// that opens them. The power, electricity-charge and operating-rate windows
+// are still empty modal windows that only close.
 #include <QDialog>
 
 class ProcessingWindowBase : public QDialog {
@@ -9,14 +10,6 @@ class ProcessingWindowBase : public QDialog {
   ProcessingWindowBase(const char* name, const QString& caption, QWidget* owner);
 };
 
-class FormScale : public ProcessingWindowBase {
- public:
-  explicit FormScale(QWidget* owner = nullptr);
-};
-class FormOFFilter : public ProcessingWindowBase {
- public:
-  explicit FormOFFilter(QWidget* owner = nullptr);
-};
 class FormPower3P : public ProcessingWindowBase {
  public:
   explicit FormPower3P(QWidget* owner = nullptr);
@@ -29,16 +22,8 @@ class FormOpe : public ProcessingWindowBase {
  public:
   explicit FormOpe(QWidget* owner = nullptr);
 };
-class FormIntg : public ProcessingWindowBase {
- public:
-  explicit FormIntg(QWidget* owner = nullptr);
-};
-class frmDewPoint : public ProcessingWindowBase {
- public:
-  explicit frmDewPoint(QWidget* owner = nullptr);
-};
 
 // Installs what the processing module provides: the processing service,
-// through which the main window's Process Data entries show these windows.
-// Run once at start-up.
+// through which the main window's Process Data entries show these windows
+// and read and write the registered settings. Run once at start-up.
 void installProcessingWindows();

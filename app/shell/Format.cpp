@@ -254,6 +254,8 @@ QString formatByDecimals(float value, int16_t n) {
   return text;
 }
 
+double readLeadingNumber(const QString& text) { return invariantLeadingNumber(text); }
+
 double strToValue(const QString& text) {
   double value = 0.0;
   if (userDecimalSeparator() == QLatin1String(".")) {

@@ -61,6 +61,11 @@ QString formatByDecimals(float value, int16_t n);
 // and "ERROR" give 9.99999E30, -9.99999E30 and 9.99997E30. Never fails.
 double strToValue(const QString& text);
 
+// The leading number of a text whatever the locale: blanks skipped, an
+// optional sign, digits with "." as decimal point and an exponent; 0 when the
+// text does not begin with a number, infinite beyond a double. Never fails.
+double readLeadingNumber(const QString& text);
+
 // "OVER" for "+OVER", every other text unchanged.
 QString normalizeOverWord(const QString& text);
 // TempUnitC for 0, TempUnitF for 1, the empty text otherwise.

@@ -1,0 +1,264 @@
+#include "app/processing/FormOFFilter.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+#include <vector>
+
+#include "app/processing/DerivedValues.h"
+#include "app/processing/RegisteredSettings.h"
+#include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/InputHelpers.h"
+#include "app/shell/MainGlobals.h"
+
+namespace {
+
+// A box's count: its number rounded to the nearest whole number, halves to
+// even, kept within a 16-bit integer.
+int16_t boxCount(const QLineEdit* box) {
+  const double v = std::nearbyint(static_cast<double>(boxSingle(box)));
+  if (v > 32767.0) return 32767;
+  if (v < -32768.0) return -32768;
+  return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owner) {
+  Label6 = plainLabel(this, QStringLiteral("Label6"), 240, 120, 6200, 780);
+  Label6->setWordWrap(true);
+  Label1[0] = plainLabel(this, QStringLiteral("Label1_0"), 240, 960, 1500, 255);
+  cboInputCh = addControl<QComboBox>(this, QStringLiteral("cboInputCh"), 240, 1240, 1500, 315);
+  Label3 = plainLabel(this, QStringLiteral("Label3"), 1980, 1280, 600, 255);
+  Label1[1] = plainLabel(this, QStringLiteral("Label1_1"), 2760, 960, 1500, 255);
+  cboOutputCh = addControl<QComboBox>(this, QStringLiteral("cboOutputCh"), 2760, 1240, 1500, 315);
+
+  Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 1700, 6300, 2160);
+  // The grid: columns upper and lower, rows threshold, count and value.
+  const int colLeft[2] = {1200, 2460};
+  textLabel(Frame1, QStringLiteral("Label7_0"), QStringLiteral("上限値"), colLeft[0], 240, 1100, 255);
+  textLabel(Frame1, QStringLiteral("Label7_1"), QStringLiteral("下限値"), colLeft[1], 240, 1100, 255);
+  const char* rowText[3] = {"しきい値", "連続数", "修正値"};
+  for (int r = 0; r < 3; ++r) {
+    QLabel* label = textLabel(Frame1, QStringLiteral("Label8_%1").arg(r),
+                               QString::fromUtf8(rowText[r]), 120, 560 + 420 * r, 1000, 255);
+    for (int c = 0; c < 2; ++c) {
+      const int index = 3 * c + r;
+      // The lower column keeps the window's own font.
+      Text1[index] = c == 0 ? addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(index),
+                                                    colLeft[c], 520 + 420 * r, 1100, 300)
+                            : addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(index),
+                                                    colLeft[c], 520 + 420 * r, 1100, 300,
+                                                    kInheritedFont);
+      Text1[index]->installEventFilter(this);
+    }
+    // The consecutive counts are kept with an entry but not shown.
+    if (r == 1) label->hide();
+  }
+  Text1[1]->hide();
+  Text1[4]->hide();
+  List1 = addControl<QListWidget>(Frame1, QStringLiteral("List1"), 3840, 300, 2300, 1200);
+  Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 3840, 1620, 1100, 372);
+  Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 5040, 1620, 1100, 372);
+
+  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 3780, 200, 2440, 1920);
+  Label4 = plainLabel(Frame2, QStringLiteral("Label4"), 60, 120, 2300, 620);
+  Label4->setWordWrap(true);
+  Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
+  Text2->installEventFilter(this);
+  Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
+  Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
+  // The panel covers the list and its buttons while it is open.
+  Frame2->setAutoFillBackground(true);
+  Frame2->hide();
+
+  Frame3 = addControl<QGroupBox>(this, QStringLiteral("Frame3"), 120, 3960, 4000, 720);
+  Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 120, 3700, 255);
+  ProgressBar1 = addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 400, 3700, 240);
+  ProgressBar1->setTextVisible(false);
+  Frame3->hide();
+
+  Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 4020, 1000, 372);
+  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 4020, 1000, 372);
+  Command2->setDefault(true);
+  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6}) b->setAutoDefault(false);
+
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+
+  setFormSize(6660, 4920);
+  Form_Load();
+}
+
+void FormOFFilter::Form_Load() {
+  setWindowTitle(QStringLiteral("OVERデータ修正"));
+  Label6->setText(QStringLiteral("しきい値をはずれる測定値を修正値に変更します") + QLatin1Char('\n') +
+                  QStringLiteral("OVERデータは直前の測定値が５０以上のとき +OVER と判断し") +
+                  QLatin1Char('\n') + QStringLiteral("５０未満のとき -OVER と判断します"));
+  Label1[0]->setText(QStringLiteral("Source CH"));
+  Label1[1]->setText(QStringLiteral("Destination CH"));
+  Label3->setText(QStringLiteral("→"));
+  Frame1->setTitle(QStringLiteral("Setting of Scalling"));
+  Command1->setText(QStringLiteral("Regist"));
+  Command4->setText(QStringLiteral("Delete"));
+  Label4->setText(QStringLiteral("Enter registration name and press registration button."));
+  Command6->setText(QStringLiteral("Regist"));
+  Command5->setText(QStringLiteral("Cancel"));
+  Label5->setText(QStringLiteral("Scaling in progress..."));
+  Command2->setText(QStringLiteral("Exec"));
+  Command3->setText(QStringLiteral("Cancel"));
+
+  for (QLineEdit* box : Text1) box->clear();
+  Text2->clear();
+  fillChannelList(cboInputCh);
+  fillChannelList(cboOutputCh);
+  cboInputCh->setCurrentIndex(0);
+  cboOutputCh->setCurrentIndex(defaultDestination());
+  List1->clear();
+  for (const OFEntry& e : OFList) {
+    if (!e.Name.isEmpty()) List1->addItem(e.Name);
+  }
+  RegCount = countNamed(OFList);
+  Busy = false;
+}
+
+bool FormOFFilter::normalizeOFInput() {
+  for (QLineEdit* box : Text1) box->setText(numberBoxText(boxSingle(box)));
+  return true;
+}
+
+void FormOFFilter::Command2_Click() {
+  normalizeOFInput();
+  const int src = cboInputCh->currentIndex();
+  const int dst = cboOutputCh->currentIndex();
+  if (!confirmDerivation(src, dst, true)) return;
+
+  const ClassData& source = *ChData[static_cast<size_t>(src)];
+  DerivedMarks marks;
+  marks.ScaleEnable = 0;
+  marks.ScaleUnit = ScaleUnitCustom;
+  marks.ScaleUnitStr = source.MeasureUnitStr;
+  marks.ScaleA = boxSingle(Text1[0]);
+  marks.ScaleB = boxSingle(Text1[1]);
+
+  const int count = sampleCountOf(source);
+  std::vector<float> values(static_cast<size_t>(count));
+  source.getDataYBlock(values.data(), count);
+  OFCorrection correct(boxSingle(Text1[0]), boxSingle(Text1[2]), boxSingle(Text1[3]),
+                       boxSingle(Text1[5]), values.data(), count);
+
+  Busy = true;
+  Frame3->show();
+  letEventsRun();
+  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
+                                                     Command3, Command4})
+    w->setEnabled(false);
+  const DerivationProgress progress = barProgress(ProgressBar1, source.DataNum);
+  setScreenBusy(0);
+  letEventsRun();
+  runDerivation(src, dst, marks, true, [&correct](int, float y) { return correct(y); }, progress);
+  setScreenBusy(-1);
+  ProgressBar1->setValue(ProgressBar1->maximum());
+  letEventsRun();
+  Frame3->hide();
+  ProgressBar1->setValue(0);
+  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
+                                                     Command3, Command4})
+    w->setEnabled(true);
+  Busy = false;
+}
+
+void FormOFFilter::setPanelControlsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
+                                                     Command3, Command4})
+    w->setEnabled(enabled);
+}
+
+void FormOFFilter::Command1_Click() {
+  Frame2->show();
+  Frame2->raise();
+  setPanelControlsEnabled(false);
+  Text2->setFocus();
+}
+
+void FormOFFilter::Command5_Click() {
+  Frame2->hide();
+  setPanelControlsEnabled(true);
+}
+
+bool FormOFFilter::registOF() {
+  normalizeOFInput();
+  if (!checkRegistration(Text2->text(), RegCount)) return false;
+  OFEntry& e = OFList[static_cast<size_t>(RegCount)];
+  e.Name = Text2->text();
+  e.UpperThreshold = boxSingle(Text1[0]);
+  e.UpperCount = boxCount(Text1[1]);
+  e.UpperValue = boxSingle(Text1[2]);
+  e.LowerThreshold = boxSingle(Text1[3]);
+  e.LowerCount = boxCount(Text1[4]);
+  e.LowerValue = boxSingle(Text1[5]);
+  ++RegCount;
+  List1->addItem(e.Name);
+  Command5_Click();
+  return true;
+}
+
+void FormOFFilter::Command4_Click() {
+  const int row = List1->currentRow();
+  if (row < 0 || row >= RegSlotCount || !List1->currentItem() || !List1->currentItem()->isSelected())
+    return;
+  OFList[static_cast<size_t>(row)].Name.clear();
+  delete List1->takeItem(row);
+  List1->setCurrentRow(-1);
+  RegCount = packList(OFList);
+}
+
+void FormOFFilter::List1_Click() {
+  const int row = List1->currentRow();
+  if (row < 0 || row >= RegSlotCount) return;
+  const OFEntry& e = OFList[static_cast<size_t>(row)];
+  Text1[0]->setText(numberBoxText(e.UpperThreshold));
+  Text1[1]->setText(numberBoxText(e.UpperCount));
+  Text1[2]->setText(numberBoxText(e.UpperValue));
+  Text1[3]->setText(numberBoxText(e.LowerThreshold));
+  Text1[4]->setText(numberBoxText(e.LowerCount));
+  Text1[5]->setText(numberBoxText(e.LowerValue));
+}
+
+bool FormOFFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Text2 && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      registOF();
+      return true;
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    if (watched != Text1[i]) continue;
+    if (event->type() == QEvent::FocusIn) {
+      QLineEdit* box = Text1[i];
+      QTimer::singleShot(0, box, [box] { selectAllText(box); });
+    } else if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // The upper threshold and count take six typed characters, every box
+      // eight.
+      if ((i == 0 || i == 1) && typesCharacter(key) && Text1[i]->text().size() > 5) return true;
+      if (overTypedLength(Text1[i], key, 8)) return true;
+    }
+  }
+  return DerivingWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The over-range correction window: over-range and error samples, and
+// measured values beyond a threshold, become fixed correction values, one
+// threshold and value for the upper side and one for the lower side. Named
+// settings are registered in OFList.
+#include <cstdint>
+
+#include "app/processing/WindowKit.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+class FormOFFilter : public DerivingWindow {
+  Q_OBJECT
+ public:
+  explicit FormOFFilter(QWidget* owner = nullptr);
+
+  void Command2_Click();
+  void Command3_Click() { reject(); }
+  bool normalizeOFInput();
+  void Command1_Click();
+  void Command5_Click();
+  void Command6_Click() { registOF(); }
+  void Command4_Click();
+  void List1_Click();
+
+  int16_t RegCount = 0;
+
+  QLabel* Label6 = nullptr;
+  QLabel* Label1[2]{};
+  QLabel* Label3 = nullptr;
+  QComboBox* cboInputCh = nullptr;
+  QComboBox* cboOutputCh = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QListWidget* List1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command4 = nullptr;
+  QLineEdit* Text1[6]{};
+  QGroupBox* Frame2 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLineEdit* Text2 = nullptr;
+  QPushButton* Command6 = nullptr;
+  QPushButton* Command5 = nullptr;
+  QGroupBox* Frame3 = nullptr;
+  QLabel* Label5 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command3 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Form_Load();
+  bool registOF();
+  void setPanelControlsEnabled(bool enabled);
+};
