@@ -32,11 +32,11 @@ Edges edgesOf(int l, int t, int w, int h) {
   return e;
 }
 
-// An extent clamped to 1..limit in magnitude, keeping its sign (-1 and 0
-// become 1).
+// An extent clamped to 1..limit in magnitude (1 at least, also for a plot
+// without area), keeping its sign; -1 and 0 become 1.
 int16_t clampExtent(int v, float limit) {
   if (std::abs(v) <= 1) return 1;
-  const int16_t most = toInteger(limit);
+  const int16_t most = std::max<int16_t>(1, toInteger(limit));
   if (std::abs(v) > limit) return static_cast<int16_t>(v < 0 ? -most : most);
   return static_cast<int16_t>(v);
 }
