@@ -5,9 +5,13 @@
 #include "app/shell/DroppedFile.h"
 #include "app/shell/FileService.h"
 #include "app/shell/frmMain.h"
+#include "platform/Clock.h"
 
 bool graphCommandRunning() {
   if (const frmMain* main = frmMain::instance(); main && main->menuBracketDepth() > 0) return true;
+  // A command that talks to an instrument (or waits for anything else) lets
+  // events run while it waits; a drop delivered then arrives in its middle.
+  if (platform::insideWait()) return true;
   return QApplication::activeModalWidget() != nullptr;
 }
 

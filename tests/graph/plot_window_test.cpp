@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -25,6 +26,7 @@
 #include "app/graph/GraphMouse.h"
 #include "app/shell/FileService.h"
 #include "app/shell/frmMain.h"
+#include "platform/Clock.h"
 #include "tests/graph/GraphTestSupport.h"
 
 namespace {
@@ -181,6 +183,7 @@ TEST_F(PlotWindow, AFileDroppedWhileACommandRunsIsIgnored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     files.opened.clear();
+    EXPECT_FALSE(graphCommandRunning());
     c.start();
     EXPECT_TRUE(graphCommandRunning());
     drop(form.gamen, {file});
@@ -190,6 +193,19 @@ TEST_F(PlotWindow, AFileDroppedWhileACommandRunsIsIgnored) {
     drop(form.gamen, {file});
     EXPECT_EQ(files.opened, QStringList{QStringLiteral("/tmp/a.rqb")});
   }
+
+  // A drop that arrives while a command waits for the line (its events run
+  // inside the wait) is ignored too; after the wait it opens again.
+  files.opened.clear();
+  bool dropped = false;
+  QTimer::singleShot(0, &form, [&] {
+    drop(form.gamen, {file});
+    dropped = true;
+  });
+  EXPECT_TRUE(platform::waitUntil([&] { return dropped; }));
+  EXPECT_TRUE(files.opened.isEmpty());
+  drop(form.gamen, {file});
+  EXPECT_EQ(files.opened.size(), 1);
 }
 
 TEST_F(PlotWindow, AxisLabelsArePaintedAroundThePlot) {
