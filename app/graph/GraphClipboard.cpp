@@ -44,9 +44,11 @@ void drawTexts(QImage& picture, const QFont& font, const std::vector<AxisLabel>&
 void drawClipLabels(GraphCore& core, QImage& picture) {
   const QFont font = crisp(graphLabelFont());
   const QFontMetrics metrics(font, &picture);
-  const QRect frame(43, 18, std::max(1, core.plotOuterWidth()), std::max(1, core.plotOuterHeight()));
+  const QRect frame(43, 18, std::max(1, core.plotOuterWidth()),
+                    std::max(1, core.plotOuterHeight()));
   std::vector<AxisLabel> labels = placeValueLabels(core.view, frame, metrics);
-  const std::vector<AxisLabel> times = placeTimeLabels(core.view, core.view.IndexTime, frame, metrics);
+  const std::vector<AxisLabel> times =
+      placeTimeLabels(core.view, core.view.IndexTime, frame, metrics);
   labels.insert(labels.end(), times.begin(), times.end());
   drawTexts(picture, font, labels);
 }
@@ -54,8 +56,8 @@ void drawClipLabels(GraphCore& core, QImage& picture) {
 }  // namespace
 
 void drawClipLegend(GraphCore& core, QImage& picture) {
-  const int perRow =
-      std::max(1, static_cast<int>(std::floor((static_cast<double>(core.view.ScaleWidth) - 10.0) / 50.0)));
+  const int perRow = std::max(
+      1, static_cast<int>(std::floor((static_cast<double>(core.view.ScaleWidth) - 10.0) / 50.0)));
   const QFont font = crisp(uiFont());
   QPainter painter(&picture);
   painter.setFont(font);

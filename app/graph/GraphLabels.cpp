@@ -52,7 +52,8 @@ QString fixedLabel(float v, int decimals) {
     digits.resize(static_cast<size_t>(keep));
     if (up) {
       int j = keep - 1;
-      while (j >= 0 && digits[static_cast<size_t>(j)] == '9') digits[static_cast<size_t>(j--)] = '0';
+      while (j >= 0 && digits[static_cast<size_t>(j)] == '9')
+        digits[static_cast<size_t>(j--)] = '0';
       if (j >= 0) {
         ++digits[static_cast<size_t>(j)];
       } else {
@@ -199,8 +200,8 @@ QRect GraphLabels::valueBand() const {
 }
 
 void GraphLabels::drawTimeLabels(int32_t leftEdgeTime, int16_t) {
-  std::vector<AxisLabel> labels = placeTimeLabels(core_.view, leftEdgeTime, plot_.geometry(),
-                                                  QFontMetrics(graphLabelFont()));
+  std::vector<AxisLabel> labels =
+      placeTimeLabels(core_.view, leftEdgeTime, plot_.geometry(), QFontMetrics(graphLabelFont()));
   if (labels == timeLabels_) return;
   timeLabels_ = std::move(labels);
   window_.update(timeBand());
@@ -239,8 +240,7 @@ void printAxisLabels(GraphCore& core, GraphPrintSurface& printer, const GraphPri
   // Value labels, centred on their grid lines.
   for (float value : labelValues(v)) {
     const QString text = formatYLabel(value);
-    const int32_t left =
-        toLong(-2.0 * layout.PrintScaleX - printer.textWidth(text) + x1);
+    const int32_t left = toLong(-2.0 * layout.PrintScaleX - printer.textWidth(text) + x1);
     const int32_t top = toLong(static_cast<double>(layout.PrintScaleY) * v.fYAxis(value) +
                                layout.PrintScaleY - printer.textHeight(text) / 2.0 + y1);
     printer.text(left, top, text, 0);

@@ -61,8 +61,7 @@ class PlotWindow : public GraphFixture {
   }
   static void dragOnPlot(FormGraph& form, QPoint from, QPoint to) {
     mouse(form, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
-    for (int i = 0; i < 2; ++i)
-      mouse(form, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    for (int i = 0; i < 2; ++i) mouse(form, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
     mouse(form, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
   }
   static void drop(QObject* target, const QList<QUrl>& urls) {
@@ -147,8 +146,7 @@ TEST_F(PlotWindow, PointerAndDragNearACursorLine) {
   mouse(form, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {99, 20});
   dragOnPlot(form, {99, 20}, {160, 60});
   ASSERT_EQ(cursors.moves.size(), 2u);
-  EXPECT_EQ(cursors.moves[0],
-            std::make_pair(form.core().view.infTimeAxis(160), 0));
+  EXPECT_EQ(cursors.moves[0], std::make_pair(form.core().view.infTimeAxis(160), 0));
   EXPECT_EQ(form.selection().Visible(), 0);
 
   // Leaving the plot puts the pointer back.
@@ -221,9 +219,8 @@ TEST_F(PlotWindow, AxisLabelsArePaintedAroundThePlot) {
   const QRect g = form.gamen->geometry();
   // Dates and times under the plot, values at its left.
   EXPECT_EQ(labels.timeLabels().front().top, g.top() + g.height() + 3);
-  EXPECT_EQ(labels.timeLabels().front().text, graphDateText(labelTimes(form.core().view,
-                                                                       form.core().view.IndexTime)
-                                                                .front()));
+  EXPECT_EQ(labels.timeLabels().front().text,
+            graphDateText(labelTimes(form.core().view, form.core().view.IndexTime).front()));
   for (const AxisLabel& l : labels.valueLabels()) EXPECT_LT(l.left, g.left());
 
   const QImage shot = form.grab().toImage();

@@ -80,26 +80,62 @@ struct DragCase {
   QPointF from;
   std::vector<QPointF> through;  // the last point is also the release point
   bool shown;
-  QRect areaWhileDragging;      // the pixels the outline covers before release
-  int width, height;            // signed extent before release
-  int left, top, w, h;          // after release
+  QRect areaWhileDragging;  // the pixels the outline covers before release
+  int width, height;        // signed extent before release
+  int left, top, w, h;      // after release
 };
 
 TEST_F(Selection, DragGeometryAcceptanceAndNormalisation) {
   const DragCase cases[] = {
-      {"left and up", {100, 80}, {{80, 70}, {60, 50}, {60, 50}}, true,
-       QRect(QPoint(61, 51), QPoint(100, 80)), -40, -30, 61, 51, 40, 30},
-      {"right and down", {20, 10}, {{30, 30}, {70, 40}}, true, QRect(QPoint(20, 10), QPoint(69, 39)),
-       50, 30, 20, 10, 50, 30},
+      {"left and up",
+       {100, 80},
+       {{80, 70}, {60, 50}, {60, 50}},
+       true,
+       QRect(QPoint(61, 51), QPoint(100, 80)),
+       -40,
+       -30,
+       61,
+       51,
+       40,
+       30},
+      {"right and down",
+       {20, 10},
+       {{30, 30}, {70, 40}},
+       true,
+       QRect(QPoint(20, 10), QPoint(69, 39)),
+       50,
+       30,
+       20,
+       10,
+       50,
+       30},
       // Height above 3 and width above 0: accepted.
-      {"3 wide, 50 high", {50, 20}, {{53, 70}, {53, 70}}, true,
-       QRect(QPoint(50, 20), QPoint(52, 69)), 3, 50, 50, 20, 3, 50},
+      {"3 wide, 50 high",
+       {50, 20},
+       {{53, 70}, {53, 70}},
+       true,
+       QRect(QPoint(50, 20), QPoint(52, 69)),
+       3,
+       50,
+       50,
+       20,
+       3,
+       50},
       {"3 x 3", {50, 20}, {{53, 23}, {53, 23}, {53, 23}}, false, QRect(), 3, 3, 50, 20, 3, 3},
       // A drag of 5 x 4 shows only at the next move: the first move is judged
       // by the size before it.
       {"5 x 4 in one move", {50, 20}, {{55, 24}}, false, QRect(), 5, 4, 50, 20, 5, 4},
-      {"beyond the right edge", {150, 20}, {{900, 60}, {900, 60}}, true,
-       QRect(QPoint(150, 20), QPoint(349, 59)), 200, 40, 150, 20, 200, 40},
+      {"beyond the right edge",
+       {150, 20},
+       {{900, 60}, {900, 60}},
+       true,
+       QRect(QPoint(150, 20), QPoint(349, 59)),
+       200,
+       40,
+       150,
+       20,
+       200,
+       40},
       {"no move", {50, 20}, {}, false, QRect(), 1, 1, 50, 20, 1, 1},
   };
   const int statisticsBefore = readout.statistics;
@@ -120,15 +156,15 @@ TEST_F(Selection, DragGeometryAcceptanceAndNormalisation) {
         for (int x = 0; x < plot().width(); ++x) {
           if (plot().pixel(x, y) == before.pixel(x, y)) continue;
           ++changed;
-          const bool onEdge = a.contains(x, y) && (x == a.left() || x == a.right() ||
-                                                   y == a.top() || y == a.bottom());
+          const bool onEdge = a.contains(x, y) &&
+                              (x == a.left() || x == a.right() || y == a.top() || y == a.bottom());
           EXPECT_TRUE(onEdge) << x << "," << y;
           EXPECT_TRUE(graphtest::isColor(plot(), x, y, gdi::Black));
         }
       }
       EXPECT_GT(changed, 0);
-      EXPECT_TRUE(graphtest::isColor(plot(), c.areaWhileDragging.left(),
-                                     c.areaWhileDragging.top(), gdi::Black));
+      EXPECT_TRUE(graphtest::isColor(plot(), c.areaWhileDragging.left(), c.areaWhileDragging.top(),
+                                     gdi::Black));
     } else {
       EXPECT_EQ(differingPixels(plot(), before), 0);
     }
@@ -138,7 +174,9 @@ TEST_F(Selection, DragGeometryAcceptanceAndNormalisation) {
     EXPECT_EQ(select.Top(), c.top);
     EXPECT_EQ(select.Width(), c.w);
     EXPECT_EQ(select.Height(), c.h);
-    if (c.shown) EXPECT_EQ(select.area(), c.areaWhileDragging);  // the same pixels
+    if (c.shown) {
+      EXPECT_EQ(select.area(), c.areaWhileDragging);  // the same pixels
+    }
 
     // Hiding (here by the next press) puts back exactly what was there.
     mouse.mouseDown(Qt::LeftButton, 0, 0);
@@ -146,7 +184,7 @@ TEST_F(Selection, DragGeometryAcceptanceAndNormalisation) {
     EXPECT_EQ(select.Visible(), 0);
     EXPECT_EQ(differingPixels(plot(), before), 0);
   }
-    // Every release of the left button refreshes the statistics.
+  // Every release of the left button refreshes the statistics.
   EXPECT_EQ(readout.statistics - statisticsBefore, static_cast<int>(std::size(cases)) * 2);
 }
 
@@ -193,8 +231,10 @@ TEST_F(Selection, PressNearACursorLineDragsThatCursor) {
     Qt::CursorShape pointer;
   };
   const Case cases[] = {
-      {"on A", 60.0f, 1, Qt::SizeHorCursor},      {"2.9 right of A", 62.9f, 1, Qt::SizeHorCursor},
-      {"2 left of B", 118.0f, 2, Qt::SizeHorCursor}, {"3 left of B", 117.0f, 0, Qt::ArrowCursor},
+      {"on A", 60.0f, 1, Qt::SizeHorCursor},
+      {"2.9 right of A", 62.9f, 1, Qt::SizeHorCursor},
+      {"2 left of B", 118.0f, 2, Qt::SizeHorCursor},
+      {"3 left of B", 117.0f, 0, Qt::ArrowCursor},
       {"between", 90.0f, 0, Qt::ArrowCursor},
   };
   for (const Case& c : cases) {
@@ -208,8 +248,8 @@ TEST_F(Selection, PressNearACursorLineDragsThatCursor) {
       // no rectangle is drawn.
       const int32_t t1 = core.view.infTimeAxis(static_cast<int32_t>(std::nearbyint(c.x + 31.0f)));
       const int32_t t2 = core.view.infTimeAxis(static_cast<int32_t>(std::nearbyint(c.x + 41.0f)));
-      EXPECT_EQ(cursors.moves, (std::vector<std::pair<int32_t, int>>{{t1, c.hover - 1},
-                                                                     {t2, c.hover - 1}}));
+      EXPECT_EQ(cursors.moves,
+                (std::vector<std::pair<int32_t, int>>{{t1, c.hover - 1}, {t2, c.hover - 1}}));
       EXPECT_EQ(select.Visible(), 0);
     } else {
       EXPECT_TRUE(cursors.moves.empty());
