@@ -112,7 +112,21 @@ void ClockTimer::singleShot(int milliseconds, QObject* context, std::function<vo
   timer->start(milliseconds);
 }
 
+namespace {
+// How many waits are running, one inside the other.
+int g_waitDepth = 0;
+struct WaitScope {
+  WaitScope() { ++g_waitDepth; }
+  ~WaitScope() { --g_waitDepth; }
+  WaitScope(const WaitScope&) = delete;
+  WaitScope& operator=(const WaitScope&) = delete;
+};
+}  // namespace
+
+bool insideWait() { return g_waitDepth > 0; }
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const WaitScope scope;
   bool expired = false;
   ClockTimer deadline;
   if (timeoutMs >= 0) {
@@ -128,6 +142,9 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-void letEventsRun() { QCoreApplication::processEvents(); }
+void letEventsRun() {
+  const WaitScope scope;
+  QCoreApplication::processEvents();
+}
 
 }  // namespace platform

@@ -94,4 +94,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = -1);
 // a click is taken) during work that itself makes progress.
 void letEventsRun();
 
+// True while one of the two above runs: a command of the program is under
+// way and lets events run while it waits (for the line, a timer, a click).
+bool insideWait();
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "app/graph/FormGraph.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -19,10 +23,14 @@
 #include <cmath>
 
 #include "app/graph/ClassCursor.h"
+#include "app/graph/ClassSelect.h"
 #include "app/graph/GamenWidget.h"
+#include "app/graph/GraphClipboard.h"
 #include "app/graph/GraphFileDrop.h"
 #include "app/graph/GraphGlobals.h"
 #include "app/graph/GraphReadoutGrid.h"
+#include "app/graph/GraphLabels.h"
+#include "app/graph/GraphMouse.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
@@ -104,6 +112,7 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   setMinimumFromControls();
 
   core_.setLayers({nullptr, this, nullptr, nullptr, nullptr});
+  setUpPlotInteraction();
   core_.onPlotChanged = [this] {
     if (gamen) gamen->update();
   };
@@ -549,6 +558,76 @@ void FormGraph::placeColorSwatches() {
   for (int j = (first >= 16 ? 0 : k + 1); j < 8; ++j) PictureLine[static_cast<size_t>(j)]->hide();
 }
 
+// ---- Selection, plot mouse, axis labels and the clipboard image ----
+
+void FormGraph::setUpPlotInteraction() {
+  selection_ = std::make_unique<ClassSelect>(core_);
+  labels_ = std::make_unique<GraphLabels>(core_, *this, *gamen);
+  mouse_ = std::make_unique<GraphMouse>(core_, *selection_);
+  GraphLayers layers = core_.layers();
+  layers.selection = selection_.get();
+  layers.labels = labels_.get();
+  core_.setLayers(layers);
+  selection_->onVisibleChanged = [this] { setMulSelectMenu(); };
+  mouse_->onPointerChanged = [this](Qt::CursorShape shape) {
+    if (shape == Qt::ArrowCursor)
+      gamen->unsetCursor();
+    else
+      gamen->setCursor(shape);
+  };
+  mouse_->showContextMenu = [this](QPoint at) {
+    if (MenuMul) MenuMul->popup(at);
+  };
+  // The pointer changes near a cursor line with no button held.
+  gamen->setMouseTracking(true);
+}
+
+bool FormGraph::plotMouseEvent(QEvent* event) {
+  const auto plotPos = [](const QMouseEvent* e) {
+    return e->position() - QPointF(GamenWidget::Border, GamenWidget::Border);
+  };
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const QPointF p = plotPos(e);
+      mouse_->mouseDown(e->button(), static_cast<float>(p.x()), static_cast<float>(p.y()),
+                        e->globalPosition().toPoint());
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const QPointF p = plotPos(e);
+      mouse_->mouseMove(e->buttons(), static_cast<float>(p.x()), static_cast<float>(p.y()));
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const QPointF p = plotPos(e);
+      mouse_->mouseUp(e->button(), static_cast<float>(p.x()), static_cast<float>(p.y()));
+      return true;
+    }
+    case QEvent::Leave:
+      mouse_->mouseLeft();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void FormGraph::addZoomSelectionItem(QAction* item) {
+  if (!item) return;
+  zoomSelectionItems_.append(item);
+  item->setEnabled(selection_->Visible() == -1);
+}
+
+void FormGraph::setMulSelectMenu() {
+  const bool enabled = selection_->Visible() == -1;
+  for (const QPointer<QAction>& item : zoomSelectionItems_)
+    if (item) item->setEnabled(enabled);
+}
+
+void FormGraph::copyGraphToClipboard() { ::copyGraphToClipboard(core_); }
+
 void FormGraph::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   layoutWindow();
@@ -559,6 +638,11 @@ void FormGraph::paintEvent(QPaintEvent* event) {
   if (GraphDrawEnabled != 0) {
     core_.layers().labels->drawTimeLabels(core_.view.IndexTime, 0);
     core_.layers().labels->drawYLabels();
+  }
+  // The axis labels as last drawn, in their bands around the plot.
+  if (GraphDrawEnabled != 0 && labels_) {
+    QPainter painter(this);
+    labels_->paint(painter);
   }
 }
 
@@ -595,6 +679,7 @@ bool FormGraph::event(QEvent* event) {
 }
 
 bool FormGraph::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == gamen && mouse_ && plotMouseEvent(event)) return true;
   const bool dropTarget = watched == gamen || (CurDataTable && watched == CurDataTable->viewport());
   if (dropTarget) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {

@@ -6,15 +6,23 @@
 // the widgets' events to the engine and mirrors its scroll bars.
 #include <QWidget>
 
+#include <QList>
+#include <QPointer>
+
 #include <array>
 #include <memory>
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphLayers.h"
 
+class ClassSelect;
 class GamenWidget;
 class GraphCursors;
 class GraphReadoutGrid;
+class GraphLabels;
+class GraphMouse;
+class QAction;
+class QMenu;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -79,6 +87,21 @@ class FormGraph : public QWidget, public GraphReadout {
   int readoutRowHeight() const { return rowHeight_; }
   int swatchSize() const { return swatchSize_; }
 
+  // ---- Selection, plot mouse, axis labels and the clipboard image ----
+  ClassSelect& selection() { return *selection_; }
+  GraphMouse& plotMouse() { return *mouse_; }
+  GraphLabels& axisLabels() { return *labels_; }
+  // The menu items that zoom to the selection (the Graph menu's and the
+  // context menu's "Zoom Selected Area") register here; setMulSelectMenu
+  // enables them exactly while a selection is shown.
+  void addZoomSelectionItem(QAction* item);
+  void setMulSelectMenu();
+  // Edit > Copy: the graph with its legend and labels onto the clipboard.
+  void copyGraphToClipboard();
+  // The plot's context menu, which the right button shows at the mouse;
+  // none until the window has one.
+  QMenu* MenuMul = nullptr;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -109,6 +132,14 @@ class FormGraph : public QWidget, public GraphReadout {
   // Cursors and readout.
   std::unique_ptr<GraphCursors> cursors_;
   GraphReadoutGrid* readoutGrid_ = nullptr;  // child of the window
+  // Selection, plot mouse and axis labels (made after the controls).
+  void setUpPlotInteraction();
+  bool plotMouseEvent(QEvent* event);
+  std::unique_ptr<ClassSelect> selection_;
+  std::unique_ptr<GraphMouse> mouse_;
+  std::unique_ptr<GraphLabels> labels_;
+  QList<QPointer<QAction>> zoomSelectionItems_;
+
   int rowHeight_ = 16;
   int swatchSize_ = 12;
   bool inLayout_ = false;

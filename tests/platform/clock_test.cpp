@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "tests/support/FakeClock.h"
@@ -36,6 +37,25 @@ TEST(ProgramClock, TimersAndWaitsOnTheRealClock) {
   EXPECT_FALSE(platform::waitUntil([] { return false; }, 50));
   EXPECT_GE(platform::monotonicMs() - before, 50);
   EXPECT_EQ(fired, 1);
+}
+
+// Events that run inside a wait (nested ones included) learn that a wait is
+// under way; outside every wait nothing is.
+TEST(ProgramClock, EventsKnowWhenTheyRunInsideAWait) {
+  EXPECT_FALSE(platform::insideWait());
+  std::vector<bool> seen;
+  QTimer::singleShot(0, [&] {
+    seen.push_back(platform::insideWait());
+    bool inner = false;
+    QTimer::singleShot(0, [&] { inner = true; });
+    platform::waitUntil([&] { return inner; });
+    seen.push_back(platform::insideWait());  // the outer wait still runs
+  });
+  EXPECT_TRUE(platform::waitUntil([&] { return seen.size() == 2; }));
+  QTimer::singleShot(0, [&] { seen.push_back(platform::insideWait()); });
+  while (seen.size() < 3) platform::letEventsRun();
+  EXPECT_EQ(seen, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(platform::insideWait());
 }
 
 TEST(ProgramClock, FakeTimeJumpsToWhatTheProgramWaitsFor) {
