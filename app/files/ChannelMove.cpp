@@ -60,11 +60,10 @@ void runChannelJob(int16_t mode, bool pumpAfterGraphCheck) {
   if (!anySelected()) return;
   // Closing the tables brackets itself in the main window's menu bracket,
   // which leaves the menus enabled from here on.
-  if (frmMain* main = frmMain::instance()) {
-    main->mnuDataAllUnload_Click();
-  } else {
-    mnuDataAllUnloadSub();
-  }
+  frmMain* main = frmMain::instance();
+  if (main) main->SetAllMenuEnabled(false);
+  mnuDataAllUnloadSub();
+  if (main) main->SetAllMenuEnabled(true);
   // The graph window is loaded (hidden) when it is not; a loaded one is left
   // as it is.
   if (!graphService().isGraphLoaded()) graphService().loadGraph();
