@@ -39,15 +39,9 @@ void exclamation(const QString& text) {
 }
 
 
-ImportTime readTime(RecordReader& rd) {
-  ImportTime t;
-  t.Year = rd.i16();
-  t.Month = rd.u8();
-  t.Day = rd.u8();
-  t.Hour = rd.u8();
-  t.Minute = rd.u8();
-  t.Second = rd.u8();
-  return t;
+// A little-endian 16-bit field at p.
+int16_t le16(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
 
 // The text of a text field decoded from the code page: the whole field, CR
@@ -172,18 +166,28 @@ int16_t parseImportBytes(QByteArrayView bytes) {
     c.LongText = rd.bytes(25);
   }
 
+  if (rd.failed()) throw ChannelDataError(ErrInputPastEnd);
+
   ImportRuns = {};
   ImportSamples.resize(static_cast<size_t>(sampleCount));
+  // The sample records lie inside the file (checked above); each field is
+  // taken from its offset in the record.
+  const auto* record = reinterpret_cast<const uint8_t*>(bytes.data()) + ImportHeadSize +
+                       rd.pos();
   int p = 0;          // channel of the previous sample
   int32_t n = 0;      // samples of the current run
   bool changed = false;
-  for (int32_t j = 0; j < sampleCount; ++j) {
+  for (int32_t j = 0; j < sampleCount; ++j, record += ImportSampleSize) {
     ImportSample& s = ImportSamples[static_cast<size_t>(j)];
-    s.Time = readTime(rd);
-    s.Raw = rd.i16();
-    s.CommentNo = rd.i16();
-    rd.skip(5);
-    s.Channel = rd.u8();
+    s.Time.Year = le16(record);
+    s.Time.Month = record[2];
+    s.Time.Day = record[3];
+    s.Time.Hour = record[4];
+    s.Time.Minute = record[5];
+    s.Time.Second = record[6];
+    s.Raw = le16(record + 7);
+    s.CommentNo = le16(record + 9);
+    s.Channel = record[16];
     const int c = s.Channel;
     if (c > ChannelCount) throw ChannelDataError(ErrSubscriptRange);
     if (c != p) {
@@ -209,7 +213,6 @@ int16_t parseImportBytes(QByteArrayView bytes) {
       ++n;
     }
   }
-  if (rd.failed()) throw ChannelDataError(ErrInputPastEnd);
   if (p != 0) {
     ImportRun& run = ImportRuns[static_cast<size_t>(p - 1)];
     run.Count = n;

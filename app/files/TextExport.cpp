@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "app/files/FileJob.h"
 #include "app/files/frmFileAccess.h"
@@ -63,32 +65,74 @@ void twoDigits(char* out, int v) {
 }
 
 // "mm/dd/yy" and "hh:nn:ss" of a row, as formatExportDate and
-// formatExportTime write them, straight into bytes.
-void appendRowDateTime(QByteArray& date, QByteArray& time, double t) {
-  date.clear();
-  time.clear();
-  if (!dateInRange(t)) return;
+// formatExportTime write them, straight into bytes (both empty for a date
+// outside the calendar).
+struct RowDateTime {
+  char date[8];
+  char time[8];
+  size_t length = 0;
+};
+RowDateTime rowDateTime(double t) {
+  RowDateTime r;
+  if (!dateInRange(t)) return r;
   const DateParts p = splitDate(t);
-  char d[8] = {0, 0, '/', 0, 0, '/', 0, 0};
-  twoDigits(d, p.month);
-  twoDigits(d + 3, p.day);
-  twoDigits(d + 6, p.year % 100);
-  date.append(d, 8);
-  char h[8] = {0, 0, ':', 0, 0, ':', 0, 0};
-  twoDigits(h, p.hour);
-  twoDigits(h + 3, p.minute);
-  twoDigits(h + 6, p.second);
-  time.append(h, 8);
+  twoDigits(r.date, p.month);
+  r.date[2] = '/';
+  twoDigits(r.date + 3, p.day);
+  r.date[5] = '/';
+  twoDigits(r.date + 6, p.year % 100);
+  twoDigits(r.time, p.hour);
+  r.time[2] = ':';
+  twoDigits(r.time + 3, p.minute);
+  r.time[5] = ':';
+  twoDigits(r.time + 6, p.second);
+  r.length = 8;
+  return r;
 }
+
+// The texts formatValue gave for recent (value, display code) pairs of a
+// job: recorded values repeat a lot (a logger's resolution is coarse), and
+// the text depends on nothing else. Direct-mapped; a text that does not fit
+// an entry is not kept.
+class ValueTextCache {
+ public:
+  QLatin1StringView text(float value, int16_t code) {
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    Entry& e = entries_[(bits * 2654435761u ^ static_cast<uint32_t>(code)) >> (32 - kBits)];
+    if (e.used && e.bits == bits && e.code == code) return QLatin1StringView(e.chars, e.length);
+    float copy = value;
+    latin1_ = formatValue(copy, code).toLatin1();
+    if (latin1_.size() <= static_cast<qsizetype>(sizeof e.chars)) {
+      e.used = true;
+      e.bits = bits;
+      e.code = code;
+      e.length = static_cast<uint8_t>(latin1_.size());
+      std::memcpy(e.chars, latin1_.constData(), static_cast<size_t>(latin1_.size()));
+    }
+    return QLatin1StringView(latin1_);
+  }
+
+ private:
+  static constexpr int kBits = 14;
+  struct Entry {
+    uint32_t bits = 0;
+    int16_t code = 0;
+    bool used = false;
+    uint8_t length = 0;
+    char chars[24] = {};
+  };
+  std::vector<Entry> entries_ = std::vector<Entry>(size_t{1} << kBits);
+  QByteArray latin1_;
+};
 
 int padWidth(int kind) { return kind == 0 || kind == 1 ? 12 : 26; }
 
 // One cell of a value row: the delimiter (unless first), then the text,
 // padded in front with the blank delimiter.
-void appendCell(QByteArray& line, char delimiter, QByteArrayView text, int kind, bool first) {
-  if (!first) line.append(delimiter);
+void appendCell(std::string& line, char delimiter, std::string_view text, int kind, bool first) {
+  if (!first) line.push_back(delimiter);
   if (delimiter == ' ') {
-    const qsizetype width = padWidth(kind);
+    const size_t width = static_cast<size_t>(padWidth(kind));
     if (text.size() < width) line.append(width - text.size(), ' ');
   }
   line.append(text);
@@ -128,9 +172,9 @@ bool cancelExport() {
   return false;
 }
 
-void writeBlock(QIODevice& file, QByteArray& out) {
-  if (out.isEmpty()) return;
-  if (file.write(out) != out.size()) {
+void writeBlock(QIODevice& file, std::string& out) {
+  if (out.empty()) return;
+  if (file.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size())) {
     const QString error = file.errorString();
     throw ChannelDataError(error.isEmpty() ? "Device I/O error" : error.toStdString());
   }
@@ -177,6 +221,8 @@ void TextSampleTables::beginSlot(int slot) {
   Slot& s = slots_[static_cast<size_t>(slot)];
   s.chars.clear();
   s.ends.clear();
+  // Room for the usual texts of a full channel, taken once.
+  s.chars.reserve(static_cast<size_t>(MaxDataCount) * 8);
 }
 
 void TextSampleTables::addText(int slot, QLatin1StringView text) {
@@ -249,6 +295,7 @@ bool prepareTextData(uint8_t channelCount, int32_t totalSamples) {
 
   const bool save = FileJobMode == FileJobSave;
   TextSampleTables& tables = textTables();
+  ValueTextCache texts;
   int64_t samplesDone = 0;
   int channelsDone = 0;
   for (int j = 0; j < ChannelCount; ++j) {
@@ -298,12 +345,8 @@ bool prepareTextData(uint8_t channelCount, int32_t totalSamples) {
     const int n = std::clamp<int>(d->DataNum, 0, MaxDataCount);
     tables.beginSlot(j);
     for (int i = 0; i < n; ++i) {
-      float v = d->getDataY(i);
-      if (v == MinusOverValue) {
-        tables.addText(j, minusOver);
-      } else {
-        tables.addText(j, QLatin1StringView(formatValue(v, d->MeasureDot).toLatin1()));
-      }
+      const float v = d->getDataY(i);
+      tables.addText(j, v == MinusOverValue ? minusOver : texts.text(v, d->MeasureDot));
       double t = 0;
       if (restamp) {
         const double seconds = e < 60 ? static_cast<double>(e) * i
@@ -399,7 +442,8 @@ bool SaveToTextFile2(int16_t fileNo) {
     for (const int j : list) cells << TextChInfos[static_cast<size_t>(j)].ChName;
     head += joinCells(cells, qdelimiter) + crlf;
   }
-  QByteArray out = platform::toCodePage(head);
+  const QByteArray headBytes = platform::toCodePage(head);
+  std::string out(headBytes.constData(), static_cast<size_t>(headBytes.size()));
   out.reserve(kWriteBlock + 4096);
   writeBlock(*file, out);
   pumpEvents();
@@ -412,9 +456,6 @@ bool SaveToTextFile2(int16_t fileNo) {
   std::array<int, 16> next{};
   std::vector<int> members;
   members.reserve(list.size());
-  QByteArray date;
-  QByteArray time;
-  QByteArray line;
   int64_t written = 0;
   int64_t rows = 0;
   while (!pending.empty()) {
@@ -436,26 +477,25 @@ bool SaveToTextFile2(int16_t fileNo) {
       }
     }
 
-    appendRowDateTime(date, time, t0);
-    line.clear();
-    appendCell(line, delimiter, date, 0, true);
-    appendCell(line, delimiter, time, 1, false);
+    const RowDateTime stamp = rowDateTime(t0);
+    appendCell(out, delimiter, std::string_view(stamp.date, stamp.length), 0, true);
+    appendCell(out, delimiter, std::string_view(stamp.time, stamp.length), 1, false);
     size_t m = 0;
     for (const int j : list) {
       if (m < members.size() && members[m] == j) {
         int& i = next[static_cast<size_t>(j)];
         const QLatin1StringView text = tables.valueText(j, i);
-        appendCell(line, delimiter, QByteArrayView(text.data(), text.size()), 2, false);
+        appendCell(out, delimiter, std::string_view(text.data(), static_cast<size_t>(text.size())), 2,
+                   false);
         ++i;
         ++written;
         ++m;
       } else {
-        appendCell(line, delimiter, " ", 2, false);
+        appendCell(out, delimiter, " ", 2, false);
       }
     }
-    line.append("\r\n", 2);
-    out.append(line);
-    if (out.size() >= kWriteBlock) writeBlock(*file, out);
+    out.append("\r\n");
+    if (out.size() >= static_cast<size_t>(kWriteBlock)) writeBlock(*file, out);
 
     ++rows;
     std::erase_if(pending, [&](int j) {
