@@ -90,30 +90,38 @@ RowDateTime rowDateTime(double t) {
   return r;
 }
 
-// The texts formatValue gave for recent (value, display code) pairs of a
+// The texts formatValue gave for the (value, display code) pairs met in a
 // job: recorded values repeat a lot (a logger's resolution is coarse), and
-// the text depends on nothing else. Direct-mapped; a text that does not fit
-// an entry is not kept.
+// the text depends on nothing else. Open addressing; once half full, new
+// pairs are formatted without being kept. A text that does not fit an entry
+// is not kept either.
 class ValueTextCache {
  public:
   QLatin1StringView text(float value, int16_t code) {
     const uint32_t bits = std::bit_cast<uint32_t>(value);
-    Entry& e = entries_[(bits * 2654435761u ^ static_cast<uint32_t>(code)) >> (32 - kBits)];
-    if (e.used && e.bits == bits && e.code == code) return QLatin1StringView(e.chars, e.length);
+    const uint32_t mask = (1u << kBits) - 1;
+    uint32_t at = ((bits ^ (static_cast<uint32_t>(code) << 24)) * 2654435761u) >> (32 - kBits);
+    for (;; at = (at + 1) & mask) {
+      const Entry& e = entries_[at];
+      if (!e.used) break;
+      if (e.bits == bits && e.code == code) return QLatin1StringView(e.chars, e.length);
+    }
     float copy = value;
     latin1_ = formatValue(copy, code).toLatin1();
-    if (latin1_.size() <= static_cast<qsizetype>(sizeof e.chars)) {
+    if (kept_ < (1u << (kBits - 1)) && latin1_.size() <= static_cast<qsizetype>(sizeof(Entry::chars))) {
+      Entry& e = entries_[at];
       e.used = true;
       e.bits = bits;
       e.code = code;
       e.length = static_cast<uint8_t>(latin1_.size());
       std::memcpy(e.chars, latin1_.constData(), static_cast<size_t>(latin1_.size()));
+      ++kept_;
     }
     return QLatin1StringView(latin1_);
   }
 
  private:
-  static constexpr int kBits = 14;
+  static constexpr int kBits = 15;
   struct Entry {
     uint32_t bits = 0;
     int16_t code = 0;
@@ -122,6 +130,7 @@ class ValueTextCache {
     char chars[24] = {};
   };
   std::vector<Entry> entries_ = std::vector<Entry>(size_t{1} << kBits);
+  uint32_t kept_ = 0;
   QByteArray latin1_;
 };
 
