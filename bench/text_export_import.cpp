@@ -302,9 +302,7 @@ BENCHMARK(BM_ImportVsFread)->Unit(benchmark::kMicrosecond);
 void BM_ImportParseVsFread(benchmark::State& state) { importBesideFread(state, parseOnly); }
 BENCHMARK(BM_ImportParseVsFread)->Unit(benchmark::kMicrosecond);
 
-void BM_ImportJobWithDialogVsFread(benchmark::State& state) {
-  importBesideFread(state, importJob);
-}
+void BM_ImportJobWithDialogVsFread(benchmark::State& state) { importBesideFread(state, importJob); }
 BENCHMARK(BM_ImportJobWithDialogVsFread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -144,7 +144,8 @@ bool OrderChannels() {
     if (vacated[static_cast<size_t>(j)]) ChData[static_cast<size_t>(j)].reset();
   }
   for (int d = 0; d < ChannelCount; ++d) {
-    if (moved[static_cast<size_t>(d)]) ChData[static_cast<size_t>(d)] = std::move(moved[static_cast<size_t>(d)]);
+    if (moved[static_cast<size_t>(d)])
+      ChData[static_cast<size_t>(d)] = std::move(moved[static_cast<size_t>(d)]);
   }
   return true;
 }

@@ -9,10 +9,10 @@
 
 #include "app/files/ChannelMove.h"
 #include "app/files/FileJob.h"
-#include "app/files/ImportFile.h"
-#include "app/files/TextExport.h"
 #include "app/files/FileUi.h"
+#include "app/files/ImportFile.h"
 #include "app/files/TableCommands.h"
+#include "app/files/TextExport.h"
 #include "app/files/frmFileAccess.h"
 #include "app/files/frmSelectSaveCh.h"
 #include "app/shell/ChData.h"

@@ -38,7 +38,6 @@ void exclamation(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
 }
 
-
 // A little-endian 16-bit field at p.
 int16_t le16(const uint8_t* p) {
   return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
@@ -104,9 +103,9 @@ uint8_t importIntervalCode(double spanDays) {
     double seconds;
     uint8_t code;
   };
-  static constexpr Step kSteps[] = {{2, 14},    {5, 0},     {10, 1},    {15, 2},   {20, 3},
-                                    {30, 4},    {60, 5},    {120, 6},   {300, 7},  {600, 8},
-                                    {900, 9},   {1200, 10}, {1800, 11}, {3600, 12}};
+  static constexpr Step kSteps[] = {{2, 14},  {5, 0},     {10, 1},    {15, 2},   {20, 3},
+                                    {30, 4},  {60, 5},    {120, 6},   {300, 7},  {600, 8},
+                                    {900, 9}, {1200, 10}, {1800, 11}, {3600, 12}};
   const double span = spanDays + kTenthSecond;
   for (const Step& s : kSteps) {
     if (span < s.seconds / SecondsPerDayD) return s.code;
@@ -118,7 +117,8 @@ QString importSerialText(const QString& serialField) {
   const qsizetype p = serialField.indexOf(QLatin1Char('\r')) + 1;
   if (p <= 8) return QStringLiteral("2002-0000000");
   if (p <= 10)
-    return QStringLiteral("20") + serialField.left(2) + QStringLiteral("-") + serialField.left(p - 1);
+    return QStringLiteral("20") + serialField.left(2) + QStringLiteral("-") +
+           serialField.left(p - 1);
   return serialField.left(p - 1);
 }
 
@@ -172,10 +172,9 @@ int16_t parseImportBytes(QByteArrayView bytes) {
   ImportSamples.resize(static_cast<size_t>(sampleCount));
   // The sample records lie inside the file (checked above); each field is
   // taken from its offset in the record.
-  const auto* record = reinterpret_cast<const uint8_t*>(bytes.data()) + ImportHeadSize +
-                       rd.pos();
-  int p = 0;          // channel of the previous sample
-  int32_t n = 0;      // samples of the current run
+  const auto* record = reinterpret_cast<const uint8_t*>(bytes.data()) + ImportHeadSize + rd.pos();
+  int p = 0;      // channel of the previous sample
+  int32_t n = 0;  // samples of the current run
   bool changed = false;
   for (int32_t j = 0; j < sampleCount; ++j, record += ImportSampleSize) {
     ImportSample& s = ImportSamples[static_cast<size_t>(j)];

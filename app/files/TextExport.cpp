@@ -108,7 +108,8 @@ class ValueTextCache {
     }
     float copy = value;
     latin1_ = formatValue(copy, code).toLatin1();
-    if (kept_ < (1u << (kBits - 1)) && latin1_.size() <= static_cast<qsizetype>(sizeof(Entry::chars))) {
+    if (kept_ < (1u << (kBits - 1)) &&
+        latin1_.size() <= static_cast<qsizetype>(sizeof(Entry::chars))) {
       Entry& e = entries_[at];
       e.used = true;
       e.bits = bits;
@@ -279,7 +280,9 @@ int64_t secondKey(double date) {
   const DateParts p = splitDate(date);
   const int64_t packed =
       ((((static_cast<int64_t>(p.year) * 13 + p.month) * 32 + p.day) * 24 + p.hour) * 60 +
-       p.minute) * 60 + p.second;
+       p.minute) *
+          60 +
+      p.second;
   return INT64_MIN / 2 + packed;
 }
 
@@ -358,8 +361,8 @@ bool prepareTextData(uint8_t channelCount, int32_t totalSamples) {
       tables.addText(j, v == MinusOverValue ? minusOver : texts.text(v, d->MeasureDot));
       double t = 0;
       if (restamp) {
-        const double seconds = e < 60 ? static_cast<double>(e) * i
-                                      : static_cast<double>(e / 60) * i * 60.0;
+        const double seconds =
+            e < 60 ? static_cast<double>(e) * i : static_cast<double>(e / 60) * i * 60.0;
         t = addSeconds(info.ExportStart, seconds);
       } else {
         t = d->getDataDate0(i);
@@ -428,7 +431,8 @@ bool SaveToTextFile2(int16_t fileNo) {
   };
   infoLine(QStringLiteral("CH"), [&](const TextChInfo& c) { return quote + c.ChName + quote; });
   infoLine(QStringLiteral("Serial number"), [](const TextChInfo& c) { return c.SerialNoStr; });
-  infoLine(QStringLiteral("Comments"), [&](const TextChInfo& c) { return quote + c.Title + quote; });
+  infoLine(QStringLiteral("Comments"),
+           [&](const TextChInfo& c) { return quote + c.Title + quote; });
   infoLine(QStringLiteral("Unit"), [](const TextChInfo& c) { return c.UnitText; });
   infoLine(QStringLiteral("Measurement start time."), [&](const TextChInfo& c) {
     return quote + c.StartDateText + blank + c.StartTimeText + quote;
@@ -494,8 +498,8 @@ bool SaveToTextFile2(int16_t fileNo) {
       if (m < members.size() && members[m] == j) {
         int& i = next[static_cast<size_t>(j)];
         const QLatin1StringView text = tables.valueText(j, i);
-        appendCell(out, delimiter, std::string_view(text.data(), static_cast<size_t>(text.size())), 2,
-                   false);
+        appendCell(out, delimiter, std::string_view(text.data(), static_cast<size_t>(text.size())),
+                   2, false);
         ++i;
         ++written;
         ++m;

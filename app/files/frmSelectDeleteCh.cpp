@@ -30,12 +30,12 @@ frmSelectDeleteCh::frmSelectDeleteCh(QWidget* owner)
   // The two selection buttons take the control face in the dialog's own size.
   QFont selectionFont = font();
   if (!UiFontName.isEmpty()) selectionFont.setFamily(UiFontName);
-  cmdCheckAll = addControl<QPushButton>(this, QStringLiteral("cmdCheckAll"),
-                                        QStringLiteral("Select all"), 360, 2040, 1335, 375,
-                                        selectionFont);
-  cmdClearAll = addControl<QPushButton>(this, QStringLiteral("cmdClearAll"),
-                                        QStringLiteral("Clear all"), 2280, 2040, 1335, 375,
-                                        selectionFont);
+  cmdCheckAll =
+      addControl<QPushButton>(this, QStringLiteral("cmdCheckAll"), QStringLiteral("Select all"),
+                              360, 2040, 1335, 375, selectionFont);
+  cmdClearAll =
+      addControl<QPushButton>(this, QStringLiteral("cmdClearAll"), QStringLiteral("Clear all"),
+                              2280, 2040, 1335, 375, selectionFont);
   cmdOk = addControl<QPushButton>(this, QStringLiteral("cmdOk"), QStringLiteral("Execute deleting"),
                                   360, 2520, 1332, 372);
   cmdCancel = addControl<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
@@ -73,7 +73,8 @@ void frmSelectDeleteCh::cmdClearAll_Click() {
 
 void frmSelectDeleteCh::cmdOk_Click() {
   for (int i = 0; i < 16; ++i)
-    ChSelections[static_cast<size_t>(i)].Selected = chkCh[static_cast<size_t>(i)]->isChecked() ? -1 : 0;
+    ChSelections[static_cast<size_t>(i)].Selected =
+        chkCh[static_cast<size_t>(i)]->isChecked() ? -1 : 0;
   finish(QDialog::Accepted);
 }
 

@@ -14,8 +14,8 @@
 #include "app/files/FileCommands.h"
 #include "app/files/frmSelectDeleteCh.h"
 #include "app/files/frmTable.h"
-#include "app/shell/frmMain.h"
 #include "app/shell/MainMenus.h"
+#include "app/shell/frmMain.h"
 #include "tests/files/FilesFixture.h"
 
 namespace {
@@ -100,8 +100,14 @@ TEST_F(ChannelMove, ChainsAndSwapsEndInTheirDestinations) {
   };
   const std::vector<Case> cases = {
       {"swap CH1 and CH2", {0, 1}, {{0, 1}, {1, 0}}, filledSlots({{0, 1}, {1, 0}})},
-      {"CH1 to CH3, CH3 onto the kept CH2", {0, 1, 2}, {{0, 2}, {2, 1}}, filledSlots({{1, 2}, {2, 0}})},
-      {"a cycle of three", {0, 1, 2}, {{0, 1}, {1, 2}, {2, 0}}, filledSlots({{0, 2}, {1, 0}, {2, 1}})},
+      {"CH1 to CH3, CH3 onto the kept CH2",
+       {0, 1, 2},
+       {{0, 2}, {2, 1}},
+       filledSlots({{1, 2}, {2, 0}})},
+      {"a cycle of three",
+       {0, 1, 2},
+       {{0, 1}, {1, 2}, {2, 0}},
+       filledSlots({{0, 2}, {1, 0}, {2, 1}})},
       {"CH5 to the empty CH16", {4, 7}, {{4, 15}}, filledSlots({{7, 7}, {15, 4}})},
       {"a later slot onto an earlier one", {3, 9}, {{9, 3}}, filledSlots({{3, 9}})},
   };
@@ -146,7 +152,8 @@ TEST_F(ChannelMove, AFailedReorderLeavesEverySlotAsItWas) {
   put(2);
   ChData[2]->IntervalNo = 99;  // cannot be copied
   std::array<const ClassData*, 16> before{};
-  for (int s = 0; s < 16; ++s) before[static_cast<size_t>(s)] = ChData[static_cast<size_t>(s)].get();
+  for (int s = 0; s < 16; ++s)
+    before[static_cast<size_t>(s)] = ChData[static_cast<size_t>(s)].get();
   ChHeader[1].Title = QStringLiteral("header of CH2");
   order({{0, 1}, {1, 0}, {2, 5}});
   EXPECT_EQ(FileJobResult, 0);

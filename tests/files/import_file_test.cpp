@@ -205,9 +205,9 @@ TEST_F(ImportFile, IntervalComesFromTheFirstTwoSamples) {
     int secondsApart;
     uint8_t code;
   };
-  for (const Case c : {Case{0, 14}, Case{1, 14}, Case{2, 0}, Case{4, 0}, Case{5, 1}, Case{9, 1},
-                       Case{10, 2}, Case{59, 5}, Case{60, 6}, Case{3599, 12}, Case{3600, 13},
-                       Case{7200, 13}, Case{-5, 14}}) {
+  for (const Case c :
+       {Case{0, 14}, Case{1, 14}, Case{2, 0}, Case{4, 0}, Case{5, 1}, Case{9, 1}, Case{10, 2},
+        Case{59, 5}, Case{60, 6}, Case{3599, 12}, Case{3600, 13}, Case{7200, 13}, Case{-5, 14}}) {
     const double span = c.secondsApart / 86400.0;
     EXPECT_EQ(importIntervalCode(span), c.code) << c.secondsApart;
   }
@@ -231,10 +231,10 @@ TEST_F(ImportFile, SerialNumberRule) {
     const char* stored;
     const char* shown;
   };
-  for (const Case c : {Case{"1234567\r", "2002-0000000"}, Case{"ABCDEFGH\r", "20AB-ABCDEFGH"},
-                       Case{"ABCDEFGHI\r", "20AB-ABCDEFGHI"}, Case{"ABCDEFGHIJ\r", "ABCDEFGHIJ"},
-                       Case{"ABCDEFGHIJKLMN\r", "ABCDEFGHIJKLMN"},
-                       Case{"NOCARRIAGERETURN", "2002-0000000"}}) {
+  for (const Case c :
+       {Case{"1234567\r", "2002-0000000"}, Case{"ABCDEFGH\r", "20AB-ABCDEFGH"},
+        Case{"ABCDEFGHI\r", "20AB-ABCDEFGHI"}, Case{"ABCDEFGHIJ\r", "ABCDEFGHIJ"},
+        Case{"ABCDEFGHIJKLMN\r", "ABCDEFGHIJKLMN"}, Case{"NOCARRIAGERETURN", "2002-0000000"}}) {
     EXPECT_EQ(importSerialText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown));
   }
 }
@@ -262,8 +262,8 @@ TEST_F(ImportFile, ALongSerialNumberIsCutToTheField) {
 TEST_F(ImportFile, CommentAndModelRules) {
   Rqt file;
   file.model = "Tolu\r";
-  file.comments1 = {{"first\r", "\r"}, {"Short6\r", "\rlong ignored"}, {"s\r", "Long text\r"},
-                    {"none", "none"}};
+  file.comments1 = {
+      {"first\r", "\r"}, {"Short6\r", "\rlong ignored"}, {"s\r", "Long text\r"}, {"none", "none"}};
   file.comments2 = {{"other\r", "other list\r"}};
   file.samples = run(1, 2, 10);
   file.samples[0].commentNo = 2;  // LongText starts with CR: the short text
@@ -400,12 +400,13 @@ TEST_F(ImportFile, BrokenFilesAreRefusedWithoutChangingASlot) {
     cases.push_back({"magic in lower case", f.bytes(), cannot});
   }
   cases.push_back({"header cut short", whole.left(200), input + "Input past end of file"});
-  cases.push_back({"last sample cut short", whole.left(whole.size() - 1),
-                   input + "Input past end of file"});
+  cases.push_back(
+      {"last sample cut short", whole.left(whole.size() - 1), input + "Input past end of file"});
   {
     Rqt f = good;
     f.sampleCount = 4;
-    cases.push_back({"more samples than the file holds", f.bytes(), input + "Input past end of file"});
+    cases.push_back(
+        {"more samples than the file holds", f.bytes(), input + "Input past end of file"});
   }
   {
     Rqt f = good;
@@ -477,8 +478,9 @@ TEST_F(ImportFile, ARunBeyondAChannelFailsWhenLoaded) {
   EXPECT_FALSE(ChData[0]);
   EXPECT_FALSE(ChData[1]);
   EXPECT_EQ(ChData[3].get(), kept);
-  EXPECT_EQ(testsupport::dialogs().boxTexts(),
-            QStringList{QStringLiteral("Error occurred during file input\r\nSubscript out of range")});
+  EXPECT_EQ(
+      testsupport::dialogs().boxTexts(),
+      QStringList{QStringLiteral("Error occurred during file input\r\nSubscript out of range")});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/files/FileCommands.h"
 #include "app/files/TextExport.h"
+#include "app/shell/Format.h"
 #include "platform/CodePage.h"
 #include "tests/files/FilesFixture.h"
 
@@ -91,7 +92,9 @@ TEST_F(TextExport, FileBytesForEachDelimiter) {
       " ,CH,\"CH1\",\"CH3\"\r\n"
       " ,Serial number,52D81234,52D81234\r\n"
       " ,Comments,\"Room 1\",\"Tank, north\"\r\n"
-      " ,Unit," + unit + "," + unit + "\r\n"
+      " ,Unit," +
+      unit + "," + unit +
+      "\r\n"
       " ,Measurement start time.,\"2024/03/05 10:20:30\",\"2024/03/05 10:20:30\"\r\n"
       " ,Interval,10sec,20sec\r\n"
       " ,upper limit, , \r\n"
@@ -121,7 +124,8 @@ TEST_F(TextExport, FileBytesForEachDelimiter) {
       spaced({" ", "Serial number", "52D81234", "52D81234"}) +
       spaced({" ", "Comments", "\"Room 1\"", "\"Tank, north\""}) +
       spaced({" ", "Unit", unit, unit}) +
-      spaced({" ", "Measurement start time.", "\"2024/03/05 10:20:30\"", "\"2024/03/05 10:20:30\""}) +
+      spaced(
+          {" ", "Measurement start time.", "\"2024/03/05 10:20:30\"", "\"2024/03/05 10:20:30\""}) +
       spaced({" ", "Interval", "10sec", "20sec"}) + spaced({" ", "upper limit", " ", " "}) +
       spaced({" ", "lower limit", " ", " "}) + spaced({" ", "result", " ", " "}) +
       "<<Measurement value>>  \r\n" + spaced({"Date", "Time", "CH1", "CH3"}) +
@@ -160,13 +164,14 @@ TEST_F(TextExport, RowsMergeTheChannelsByTime) {
     return v;
   };
   std::vector<Case> cases;
-  cases.push_back({"same start and interval",
-                   [&] {
-                     channel(0, values(3, 1), 60, 6);
-                     channel(1, values(3, 11), 60, 6);
-                   },
-                   {0, 1},
-                   {{"10:20:30", "1.0", "11.0"}, {"10:21:30", "2.0", "12.0"}, {"10:22:30", "3.0", "13.0"}}});
+  cases.push_back(
+      {"same start and interval",
+       [&] {
+         channel(0, values(3, 1), 60, 6);
+         channel(1, values(3, 11), 60, 6);
+       },
+       {0, 1},
+       {{"10:20:30", "1.0", "11.0"}, {"10:21:30", "2.0", "12.0"}, {"10:22:30", "3.0", "13.0"}}});
   cases.push_back({"10 s beside 30 s, the shorter one used up first",
                    [&] {
                      channel(0, values(8, 1), 10, 2);
@@ -290,6 +295,29 @@ TEST_F(TextExport, ThePrintListingShowsMinusOverPlain) {
   EXPECT_EQ(TextChInfos[0].IntervalStr, QStringLiteral("1min"));
 }
 
+// Values repeat across channels and samples; each text is still the one
+// formatValue gives for the value in its own channel's display code.
+TEST_F(TextExport, RepeatedValuesKeepTheirChannelsDisplayCode) {
+  std::vector<float> values;
+  for (int i = 0; i < 400; ++i) values.push_back(0.125f * static_cast<float>(i % 37) - 2.0f);
+  values.push_back(1.0e30f);  // a text longer than most
+  const std::array<int16_t, 4> codes = {0, 3, 21, 24};
+  for (int ch = 0; ch < 4; ++ch) {
+    channel(ch, values, 60, 6).MeasureDot = codes[static_cast<size_t>(ch)];
+    ChSelections[static_cast<size_t>(ch)].Selected = -1;
+  }
+  FileJobMode = FileJobSave;
+  ASSERT_TRUE(prepareTextData(4, 4 * static_cast<int32_t>(values.size())));
+  for (int ch = 0; ch < 4; ++ch) {
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+      float v = values[static_cast<size_t>(i)];
+      ASSERT_EQ(textTables().ValueTexts(ch, i), formatValue(v, codes[static_cast<size_t>(ch)]))
+          << ch << " " << i;
+    }
+  }
+  EXPECT_NE(textTables().ValueTexts(0, 1), textTables().ValueTexts(1, 1));
+}
+
 // Esc while the rows are written, or while the values are prepared: the
 // export stops, the temporary file goes and an existing file keeps its
 // bytes.
@@ -348,9 +376,10 @@ TEST_F(TextExport, RefusedAndFailedExportsLeaveTheTarget) {
   d.AlarmJudge = 4;
   exportJob(path, {0});
   EXPECT_EQ(FileJobResult, 0);
-  EXPECT_EQ(testsupport::dialogs().boxTexts(),
-            (QStringList{QStringLiteral("Error occurred during file output.\r\nSubscript out of range"),
-                         QStringLiteral("Canceled processing.")}));
+  EXPECT_EQ(
+      testsupport::dialogs().boxTexts(),
+      (QStringList{QStringLiteral("Error occurred during file output.\r\nSubscript out of range"),
+                   QStringLiteral("Canceled processing.")}));
   EXPECT_EQ(fileBytes(path), QByteArray("before"));
   EXPECT_EQ(openJobFileCount(), 0);
 }
