@@ -483,4 +483,53 @@ TEST_F(ImportFile, ARunBeyondAChannelFailsWhenLoaded) {
       QStringList{QStringLiteral("Error occurred during file input\r\nSubscript out of range")});
 }
 
+// Damaged files (bytes changed, cut or added at random) are either read or
+// refused with the input error; nothing is read outside the file.
+TEST_F(ImportFile, DamagedFilesAreReadOrRefusedSafely) {
+  Rqt file;
+  file.comments1 = {{"a\r", "b\r"}, {"c\r", "d\r"}};
+  file.comments2 = {{"e\r", "f\r"}};
+  file.samples = run(1, 6, 10);
+  append(file.samples, run(2, 5, 30));
+  file.samples[2].commentNo = 1;
+  const QByteArray good = file.bytes();
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  int parsed = 0;
+  int refused = 0;
+  for (int round = 0; round < 1000; ++round) {
+    QByteArray bytes = good;
+    const int changes = 1 + static_cast<int>(next() % 4);
+    for (int c = 0; c < changes; ++c) {
+      // Mostly the counts and the sample records.
+      const qsizetype at = next() % 2 == 0 ? 234 + static_cast<qsizetype>(next() % 8)
+                                           : static_cast<qsizetype>(next() % bytes.size());
+      bytes[at] = static_cast<char>(next() & 0xFF);
+    }
+    if (next() % 5 == 0) bytes.truncate(static_cast<qsizetype>(next() % bytes.size()));
+    if (next() % 7 == 0) bytes.append(QByteArray(static_cast<qsizetype>(next() % 40), '\x11'));
+    try {
+      if (parseImportBytes(bytes) == ImportParsed) {
+        ++parsed;
+        for (int16_t r = 0; r < 16; ++r) {
+          if (ImportRuns[static_cast<size_t>(r)].Count == 0) continue;
+          try {
+            SetImportChData(r, 0);
+          } catch (const ChannelDataError&) {
+          }
+        }
+      } else {
+        ++refused;
+      }
+    } catch (const ChannelDataError&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(parsed, 0);
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace
