@@ -7,9 +7,12 @@
 #include <QMimeData>
 #include <QPointer>
 
+#include "app/files/ChannelMove.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
+#include "app/files/ImportFile.h"
 #include "app/files/TableCommands.h"
+#include "app/files/TextExport.h"
 #include "app/files/frmFileAccess.h"
 #include "app/files/frmSelectSaveCh.h"
 #include "app/shell/ChData.h"
@@ -271,13 +274,12 @@ class FileCommandService final : public FileService {
   void openAfterDrop(const QString& fileName) override { ::openAfterDrop(fileName); }
   void mnuFileOpenSub() override { ::mnuFileOpenSub(); }
   void mnuFileSaveSub() override { ::mnuFileSaveSub(); }
-  // Printing, page set-up, reordering and deleting are not there yet: their
-  // entries do nothing.
+  // Printing and page set-up are not there yet: their entries do nothing.
   void mnuFilePrintDataSub() override {}
   void mnuFilePageSetupSub() override {}
   void mnuFilePrintSub() override {}
-  void mnuProcessMoveSub() override {}
-  void mnuProcessDeleteSub() override {}
+  void mnuProcessMoveSub() override { ::mnuProcessMoveSub(); }
+  void mnuProcessDeleteSub() override { ::mnuProcessDeleteSub(); }
   void mnuDataAllLoadSub() override { ::mnuDataAllLoadSub(); }
   void mnuDataAllUnloadSub() override { ::mnuDataAllUnloadSub(); }
   void mnuDataList_Click(int16_t ch) override { ::mnuDataList_Click(ch); }
@@ -286,10 +288,20 @@ class FileCommandService final : public FileService {
 
 }  // namespace
 
+void installFileJobs() {
+  FileJobHooks& hooks = fileJobHooks();
+  hooks.SaveToTextFile2 = [](int16_t fileNo) { return ::SaveToTextFile2(fileNo); };
+  hooks.LoadFromImportFile = [](int16_t fileNo) { return ::LoadFromImportFile(fileNo); };
+  hooks.freeImportBuffers = [] { ::freeImportBuffers(); };
+  hooks.OrderChannels = [] { return ::OrderChannels(); };
+  hooks.DeleteChannels = [] { return ::DeleteChannels(); };
+}
+
 void installFileServices() {
   static FileCommandService commands;
   installFileService(&commands);
   installFileJobProgress();
+  installFileJobs();
 }
 
 void acceptFileDrops(QWidget* mainWindow) {

@@ -1,6 +1,7 @@
 #include "app/files/FilesGlobals.h"
 
 #include "app/files/FileJob.h"
+#include "app/files/ImportFile.h"
 #include "app/files/MeasFileFormat.h"
 #include "app/files/frmTable.h"
 #include "app/shell/GraphRecords.h"
@@ -36,6 +37,11 @@ std::array<int16_t, 16> noSourceRecords() {
   X(MeasSamples)                         \
   X(LoadedGraphSettings)                 \
   X(LoadedGraphChSettings)               \
+  X(ImportSamples)                       \
+  X(ImportComments1)                     \
+  X(ImportComments2)                     \
+  X(ImportRuns)                          \
+  X(ImportHeader)                        \
   X(TableForms)
 
 FILES_GLOBALS(TELVYRA_DEFINE_GLOBAL)

@@ -14,6 +14,10 @@
 struct ChSelection;
 struct GraphChSetting;
 struct GraphSettingsRecord;
+struct ImportComment;
+struct ImportHeaderTexts;
+struct ImportRun;
+struct ImportSample;
 struct MeasChHeader;
 struct MeasChHeaderV1;
 struct MeasFileHeader;
@@ -75,6 +79,18 @@ extern std::vector<float> MeasSamples;
 // The view block as read, before it is adopted.
 extern GraphSettingsRecord LoadedGraphSettings;
 extern std::array<GraphChSetting, 16> LoadedGraphChSettings;
+
+// ---- The second binary format (ImportFile.h) ----
+
+// The sample and comment records of the file being imported; released after
+// its job.
+extern std::vector<ImportSample> ImportSamples;
+extern std::vector<ImportComment> ImportComments1;
+extern std::vector<ImportComment> ImportComments2;
+// The run of each channel (entry c - 1 for channel c) of the last import.
+extern std::array<ImportRun, 16> ImportRuns;
+// The model name and serial number of the last import.
+extern ImportHeaderTexts ImportHeader;
 
 // ---- Data tables ----
 

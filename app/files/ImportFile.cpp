@@ -1,0 +1,431 @@
+// Import of the second binary format: reading the file, the runs of the
+// channels, the channel records the load dialog offers, and the load job.
+#include "app/files/ImportFile.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStringList>
+
+#include <cmath>
+#include <memory>
+
+#include "app/files/BinaryFile.h"
+#include "app/files/FileJob.h"
+#include "app/files/FileUi.h"
+#include "app/files/frmFileAccess.h"
+#include "app/files/frmSelectLoadCh.h"
+#include "app/shell/ChData.h"
+#include "app/shell/DateTime.h"
+#include "app/shell/JobProgressService.h"
+#include "app/shell/MainGlobals.h"
+#include "app/shell/RecordCodec.h"
+#include "app/shell/SampleValues.h"
+#include "app/shell/Tables.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+
+namespace {
+
+constexpr const char* ErrInputPastEnd = "Input past end of file";
+constexpr const char* ErrInvalidCall = "Invalid procedure call or argument";
+// 0.1 s in days: the tolerance added to the span of a run's first two samples.
+constexpr double kTenthSecond = 1.15740740741E-05 / 10;
+
+void exclamation(const QString& text) {
+  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
+}
+
+// A little-endian 16-bit field at p.
+int16_t le16(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+
+// The text of a text field decoded from the code page: the whole field, CR
+// and what follows included.
+QString fieldString(QByteArrayView bytes, qsizetype offset, qsizetype width) {
+  return platform::fromCodePage(bytes.sliced(offset, width).toByteArray());
+}
+
+// The text before the first CR of a stored field when that CR stands after
+// its first character; nullopt otherwise (no CR, or CR first).
+std::optional<QString> textBeforeLaterCr(const QByteArray& field) {
+  const QString text = platform::fromCodePage(field);
+  const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+  if (cr < 1) return std::nullopt;
+  return text.left(cr);
+}
+
+// The comment of a run from the first comment list.
+QString runComment(const ImportRun& run) {
+  if (ImportComments1.empty() || run.CommentNo == 0) return QString();
+  if (run.CommentNo < 1 || run.CommentNo > static_cast<int>(ImportComments1.size()))
+    throw ChannelDataError(ErrSubscriptRange);
+  const ImportComment& c = ImportComments1[static_cast<size_t>(run.CommentNo - 1)];
+  if (std::optional<QString> text = textBeforeLaterCr(c.LongText)) return *text;
+  if (std::optional<QString> text = textBeforeLaterCr(c.ShortText)) return *text;
+  return QString();
+}
+
+// The channel record built for a run, or nullptr.
+const MeasChHeader* recordOfRun(int run) {
+  for (const MeasChHeader& r : MeasChHeads) {
+    if (r.DataNum == 0) break;
+    if (r.ch == run) return &r;
+  }
+  return nullptr;
+}
+
+QString storedText(const QByteArray& field) {
+  std::optional<QString> text = textFieldText(field);
+  if (!text) throw ChannelDataError(ErrInvalidCall);
+  return *text;
+}
+
+}  // namespace
+
+double importDate(const ImportTime& t) {
+  DateParts p;
+  p.year = t.Year;
+  p.month = t.Month;
+  p.day = t.Day;
+  p.hour = t.Hour;
+  p.minute = t.Minute;
+  p.second = t.Second;
+  return makeDateTime(p);
+}
+
+uint8_t importIntervalCode(double spanDays) {
+  // Thresholds in seconds and the code of the span below each.
+  struct Step {
+    double seconds;
+    uint8_t code;
+  };
+  static constexpr Step kSteps[] = {{2, 14},  {5, 0},     {10, 1},    {15, 2},   {20, 3},
+                                    {30, 4},  {60, 5},    {120, 6},   {300, 7},  {600, 8},
+                                    {900, 9}, {1200, 10}, {1800, 11}, {3600, 12}};
+  const double span = spanDays + kTenthSecond;
+  for (const Step& s : kSteps) {
+    if (span < s.seconds / SecondsPerDayD) return s.code;
+  }
+  return 13;
+}
+
+QString importSerialText(const QString& serialField) {
+  const qsizetype p = serialField.indexOf(QLatin1Char('\r')) + 1;
+  if (p <= 8) return QStringLiteral("2002-0000000");
+  if (p <= 10)
+    return QStringLiteral("20") + serialField.left(2) + QStringLiteral("-") +
+           serialField.left(p - 1);
+  return serialField.left(p - 1);
+}
+
+int16_t parseImportBytes(QByteArrayView bytes) {
+  // A file shorter than its first header reads as zeros there, which no
+  // magic matches.
+  if (bytes.size() < ImportFileHeaderSize) return ImportNotThisFormat;
+  const QString magic = fieldString(bytes, 0, ImportMagicSize);
+  if (magic.left(ImportMagicTextLength) != QLatin1String(ImportMagicText))
+    return ImportNotThisFormat;
+
+  if (frmFileAccess* window = frmFileAccess::current()) {
+    window->Label1->setText(QStringLiteral("Loading data from file"));
+    window->ProgressBar1->setValue(0);
+  }
+  QCoreApplication::processEvents();
+  freeImportBuffers();
+
+  if (bytes.size() < ImportHeadSize) throw ChannelDataError(ErrInputPastEnd);
+  ImportHeader.ModelName = fieldString(bytes, ImportModelNameOffset, ImportTextFieldSize);
+  ImportHeader.SerialNo = fieldString(bytes, ImportSerialNoOffset, ImportTextFieldSize);
+  RecordReader counts(bytes.sliced(ImportCountsOffset, 8));
+  const int16_t commentCount1 = counts.i16();
+  const int16_t commentCount2 = counts.i16();
+  const int32_t sampleCount = counts.i32();
+  if (sampleCount == 0) return ImportNoSamples;
+  if (sampleCount < 0 || commentCount1 < 0 || commentCount2 < 0)
+    throw ChannelDataError(ErrSubscriptRange);
+  if (sampleCount > ImportMaxSamples) throw ChannelDataError(ErrOverflow);
+  // Every record the counts announce must be in the file before any is read.
+  const int64_t needed = ImportHeadSize +
+                         (static_cast<int64_t>(commentCount1) + commentCount2) * ImportCommentSize +
+                         static_cast<int64_t>(sampleCount) * ImportSampleSize;
+  if (needed > bytes.size()) throw ChannelDataError(ErrInputPastEnd);
+
+  RecordReader rd(bytes.sliced(ImportHeadSize));
+  ImportComments1.resize(static_cast<size_t>(commentCount1));
+  for (ImportComment& c : ImportComments1) {
+    c.ShortText = rd.bytes(13);
+    c.LongText = rd.bytes(25);
+  }
+  ImportComments2.resize(static_cast<size_t>(commentCount2));
+  for (ImportComment& c : ImportComments2) {
+    c.ShortText = rd.bytes(13);
+    c.LongText = rd.bytes(25);
+  }
+
+  if (rd.failed()) throw ChannelDataError(ErrInputPastEnd);
+
+  ImportRuns = {};
+  ImportSamples.resize(static_cast<size_t>(sampleCount));
+  // The sample records lie inside the file (checked above); each field is
+  // taken from its offset in the record.
+  const auto* record = reinterpret_cast<const uint8_t*>(bytes.data()) + ImportHeadSize + rd.pos();
+  int p = 0;      // channel of the previous sample
+  int32_t n = 0;  // samples of the current run
+  bool changed = false;
+  for (int32_t j = 0; j < sampleCount; ++j, record += ImportSampleSize) {
+    ImportSample& s = ImportSamples[static_cast<size_t>(j)];
+    s.Time.Year = le16(record);
+    s.Time.Month = record[2];
+    s.Time.Day = record[3];
+    s.Time.Hour = record[4];
+    s.Time.Minute = record[5];
+    s.Time.Second = record[6];
+    s.Raw = le16(record + 7);
+    s.CommentNo = le16(record + 9);
+    s.Channel = record[16];
+    const int c = s.Channel;
+    if (c > ChannelCount) throw ChannelDataError(ErrSubscriptRange);
+    if (c != p) {
+      changed = true;
+      if (n != 0) {
+        ImportRun& old = ImportRuns[static_cast<size_t>(p - 1)];
+        old.Count = n;
+        old.LastTime = ImportSamples[static_cast<size_t>(j - 1)].Time;
+      }
+      if (c != 0) {
+        ImportRun& run = ImportRuns[static_cast<size_t>(c - 1)];
+        run.FirstIndex = j;
+        run.FirstTime = s.Time;
+        run.CommentNo = s.CommentNo;
+        ++run.Stretches;
+        n = 1;
+      } else {
+        n = 0;
+      }
+      p = c;
+    } else if (p != 0) {
+      if (n == 1) ImportRuns[static_cast<size_t>(p - 1)].SecondTime = s.Time;
+      ++n;
+    }
+  }
+  if (p != 0) {
+    ImportRun& run = ImportRuns[static_cast<size_t>(p - 1)];
+    run.Count = n;
+    run.LastTime = ImportSamples.back().Time;
+  }
+  if (!changed) return ImportNoRuns;
+  ConvImportHeader();
+  return ImportParsed;
+}
+
+int16_t ParseImportFile(int16_t fileNo) {
+  QIODevice* file = jobFile(fileNo);
+  if (file == nullptr) throw ChannelDataError("Bad file name or number");
+  const QByteArray bytes = file->readAll();
+  return parseImportBytes(bytes);
+}
+
+void ConvImportHeader() {
+  MeasFileHead.Version = 200;
+  const QByteArray unitField = makeTextField(UnitStr[0], MeasureUnitStrSize);
+  const QByteArray emptyAlarm = makeTextField(QString(), AlarmStrSize);
+  const int16_t sensorKind = ImportHeader.ModelName.left(4) == QLatin1String("Pelu") ? 12 : 11;
+  const QByteArray serialField =
+      makeTextField(importSerialText(ImportHeader.SerialNo), SerialNoStrSize);
+  // The channels that have a run are listed from record 0 on in channel
+  // order, so that the load dialog offers every one of them, also after a
+  // channel without a run.
+  size_t next = 0;
+  for (int i = 0; i < ChannelCount; ++i) {
+    const ImportRun& run = ImportRuns[static_cast<size_t>(i)];
+    if (run.Count == 0) continue;
+    MeasChHeader& r = MeasChHeads[next++];
+    r = MeasChHeader{};
+    r.ch = static_cast<int16_t>(i);
+    // A run beyond the capacity of a channel is refused when it is loaded.
+    r.DataNum = static_cast<int16_t>(std::min<int32_t>(run.Count, ImportMaxSamples - 1));
+    r.LastDataNo = static_cast<int16_t>(r.DataNum - 1);
+    r.LastDataNo2 = r.LastDataNo;
+    r.MeasureUnit = 0;
+    r.MeasureUnitStr = unitField;
+    r.ScaleEnable = 0;
+    r.ScaleA = 1.0f;
+    r.ScaleB = 0.0f;
+    r.MeasureDot = 2;
+    r.ScaleUnit = r.MeasureUnit;
+    r.ScaleUnitStr = unitField.left(ScaleUnitStrSize);
+    r.AveOn = 0;
+    r.AlarmDp = -1;
+    r.AlarmHiInt = 0;
+    r.AlarmLoInt = 0;
+    r.AlarmHiStr = emptyAlarm;
+    r.AlarmLoStr = emptyAlarm;
+    r.AlarmJudge = 0;
+    // A serial number longer than the field is cut to what it holds.
+    r.SerialNoStr = serialField;
+    r.SensorKind = sensorKind;
+    r.Title = makeTextField(runComment(run), TitleSize);
+    r.MeasureStartDate = importDate(run.FirstTime);
+    r.MeasureStopDate = importDate(run.LastTime);
+    if (run.Count == 1) {
+      r.IntervalNo = 14;
+    } else {
+      const double span = linearDays(importDate(run.SecondTime)) - linearDays(r.MeasureStartDate);
+      r.IntervalNo = importIntervalCode(span);
+    }
+    r.Interval = IntervalSeconds[r.IntervalNo];
+    r.LastTime = static_cast<int32_t>(r.Interval) * r.LastDataNo;
+  }
+  for (; next < MeasChHeads.size(); ++next) MeasChHeads[next].DataNum = 0;
+}
+
+void SetImportChData(int16_t run, int16_t slot) {
+  if (!isChIndex(run) || !isChIndex(slot)) throw ChannelDataError(ErrSubscriptRange);
+  const ImportRun& source = ImportRuns[static_cast<size_t>(run)];
+  const MeasChHeader* record = recordOfRun(run);
+  if (record == nullptr) throw ChannelDataError(ErrSubscriptRange);
+  const MeasChHeader& r = *record;
+  if (source.Count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  const int16_t n = r.DataNum;
+  if (n < 1 || source.FirstIndex < 0 ||
+      static_cast<int64_t>(source.FirstIndex) + n > static_cast<int64_t>(ImportSamples.size()))
+    throw ChannelDataError(ErrSubscriptRange);
+  // Every time stamp of the channel must stay a calendar date.
+  const int32_t stepSeconds = r.Interval >= 60 ? r.Interval / 60 * 60 : r.Interval;
+  if (!dateInRange(r.MeasureStartDate) ||
+      !dateInRange(addSeconds(r.MeasureStartDate, static_cast<double>(stepSeconds) * (n - 1))))
+    throw ChannelDataError(ErrOverflow);
+
+  ChData[static_cast<size_t>(slot)].reset();
+  std::vector<float> values(static_cast<size_t>(n));
+  const ImportSample* samples = ImportSamples.data() + source.FirstIndex;
+  for (int k = 0; k < n; ++k) {
+    const int16_t raw = samples[k].Raw;
+    float v = 0.0f;
+    if (raw == ImportRawMinusOver) {
+      v = MinusOverValue;
+    } else if (raw >= ImportRawOverLow) {
+      v = OverValue;
+    } else {
+      v = static_cast<float>(raw * 0.1);
+    }
+    values[static_cast<size_t>(k)] = v;
+  }
+  std::unique_ptr<ClassData> data =
+      makeRegularChannel(values.data(), n, r.MeasureStartDate, r.Interval);
+  ClassData& d = *data;
+  d.ch = static_cast<int16_t>(r.ch + 1);
+  d.MeasureUnit = r.MeasureUnit;
+  d.MeasureDot = r.MeasureDot;
+  d.IntervalNo = r.IntervalNo;
+  d.ScaleEnable = r.ScaleEnable;
+  d.ScaleA = r.ScaleA;
+  d.ScaleB = r.ScaleB;
+  d.ScaleUnit = r.ScaleUnit;
+  d.LastTime = static_cast<int32_t>(r.Interval) * (n - 1);
+  d.MeasureUnitStr = UnitStr[static_cast<size_t>(r.MeasureUnit)];
+  d.ScaleUnitStr = storedText(r.ScaleUnitStr);
+  d.Title = storedText(r.Title);
+  d.SerialNoStr = storedText(r.SerialNoStr);
+
+  // The progress of the values and of their time stamps, only at the
+  // samples that move the bar.
+  JobProgressService& progress = jobProgressService();
+  const int step = pbarInterval(n);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < n; i += step) progress.setPBar(static_cast<int16_t>(i), n);
+  }
+
+  d.AlarmDp = r.AlarmDp;
+  d.AlarmHiInt = r.AlarmHiInt;
+  d.AlarmLoInt = r.AlarmLoInt;
+  d.AlarmJudge = r.AlarmJudge;
+  d.AveOn = r.AveOn;
+  d.SensorKind = r.SensorKind;
+  d.AlarmHiStr = storedText(r.AlarmHiStr);
+  d.AlarmLoStr = storedText(r.AlarmLoStr);
+  ChData[static_cast<size_t>(slot)] = std::move(data);
+}
+
+void freeImportBuffers() {
+  ImportSamples.clear();
+  ImportSamples.shrink_to_fit();
+  ImportComments1.clear();
+  ImportComments1.shrink_to_fit();
+  ImportComments2.clear();
+  ImportComments2.shrink_to_fit();
+}
+
+int16_t LoadFromImportFile(int16_t fileNo) {
+  GraphSettingsLoaded = 0;
+  bool dialogRan = false;
+  try {
+    const int16_t parsed = ParseImportFile(fileNo);
+    if (parsed == ImportNotThisFormat || parsed == ImportNoRuns) {
+      closeJobFile();
+      exclamation(QStringLiteral("File content cannot be loaded.") + files_ui::CrLf +
+                  QStringLiteral("Canceling loading."));
+      return 1;
+    }
+    if (parsed == ImportNoSamples) throw ChannelDataError("");
+
+    // Of a channel recorded in several stretches only the last stretch is
+    // loaded; the user is told so before choosing.
+    QStringList split;
+    for (int i = 0; i < ChannelCount; ++i) {
+      const ImportRun& run = ImportRuns[static_cast<size_t>(i)];
+      if (run.Count != 0 && run.Stretches > 1) split << QStringLiteral("CH%1").arg(i + 1);
+    }
+    if (!split.isEmpty()) {
+      exclamation(QStringLiteral("Samples of %1 are recorded in several parts.")
+                      .arg(split.join(QStringLiteral(", "))) +
+                  files_ui::CrLf + QStringLiteral("Only the last part of each is loaded."));
+    }
+
+    LoadChDialogMode = 0;
+    {
+      frmSelectLoadCh dialog(frmFileAccess::current());
+      platform::execModal(dialog);
+    }
+    dialogRan = true;
+    QCoreApplication::processEvents();
+
+    int16_t count = 0;
+    for (const ChSelection& s : ChSelections) {
+      if (s.Selected != 0) ++count;
+    }
+    if (count == 0) {
+      closeJobFile();
+      return 2;
+    }
+    if (frmFileAccess* window = frmFileAccess::current()) window->InitPBar(count);
+
+    for (int r = 0; r < ChannelCount; ++r) {
+      const MeasChHeader& record = MeasChHeads[static_cast<size_t>(r)];
+      if (record.DataNum == 0) break;
+      const int16_t run = record.ch;
+      if (!isChIndex(run)) throw ChannelDataError(ErrSubscriptRange);
+      const ChSelection& choice = ChSelections[static_cast<size_t>(run)];
+      // Only the record the chosen box offered.
+      if (choice.Selected == 0 || LoadSourceRecord[static_cast<size_t>(run)] != r) continue;
+      SetImportChData(run, choice.DestCh);
+      QCoreApplication::processEvents();
+    }
+    closeJobFile();
+    return 0;
+  } catch (const ChannelDataError& error) {
+    closeJobFile();
+    if (dialogRan) {
+      for (const ChSelection& s : ChSelections) {
+        if (s.Selected != 0 && isChIndex(s.DestCh)) ChData[static_cast<size_t>(s.DestCh)].reset();
+      }
+    }
+    exclamation(QStringLiteral("Error occurred during file input") + files_ui::CrLf +
+                QString::fromUtf8(error.what()));
+    return 1;
+  }
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The second binary format (.rqt): time-stamped samples of up to 16 channels
+// of the other instrument kind, only ever read. The whole file is read into
+// memory and taken apart field by field; every count and offset is checked
+// against the file's size before it is used. The samples are grouped into one
+// run per channel, the runs become channel records for the load dialog, and
+// each chosen run fills its destination slot.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/files/FilesGlobals.h"
+
+// The layout of the file.
+inline constexpr int ImportFileHeaderSize = 104;  // bytes 0..103
+inline constexpr int ImportInfoSize = 138;        // bytes 104..241
+inline constexpr int ImportHeadSize = ImportFileHeaderSize + ImportInfoSize;
+inline constexpr int ImportCommentSize = 38;
+inline constexpr int ImportSampleSize = 17;
+inline constexpr int ImportMagicSize = 50;
+inline constexpr int ImportModelNameOffset = 124;
+inline constexpr int ImportSerialNoOffset = 144;
+inline constexpr int ImportTextFieldSize = 20;
+inline constexpr int ImportCountsOffset = 234;
+// The text the magic field starts with (case matters).
+inline constexpr char ImportMagicText[] = "VELDO PLOSKAVIN QUIN BINARY FILE";
+inline constexpr int ImportMagicTextLength = 32;
+// More sample records than this do not fit the reader's 16-bit index.
+inline constexpr int32_t ImportMaxSamples = 32768;
+// Raw sample values that stand for the over-range marks.
+inline constexpr int16_t ImportRawMinusOver = 32765;
+inline constexpr int16_t ImportRawOverLow = 32766;
+
+struct ImportComment {
+  QByteArray ShortText;  // 13 bytes
+  QByteArray LongText;   // 25 bytes
+};
+
+struct ImportTime {
+  int16_t Year = 0;
+  uint8_t Month = 0;
+  uint8_t Day = 0;
+  uint8_t Hour = 0;
+  uint8_t Minute = 0;
+  uint8_t Second = 0;
+};
+
+struct ImportSample {
+  ImportTime Time;
+  int16_t Raw = 0;        // tenths; 32765 -OVER, 32766 and 32767 +OVER
+  int16_t CommentNo = 0;  // 1-based record of the first comment list, 0 none
+  uint8_t Channel = 0;    // 1..16; 0 belongs to no channel
+};
+
+// The samples of one channel: one stretch of consecutive sample records.
+struct ImportRun {
+  int32_t Count = 0;       // 0: no run
+  int32_t FirstIndex = 0;  // record number of the first sample
+  ImportTime FirstTime;
+  ImportTime SecondTime;
+  ImportTime LastTime;
+  int16_t CommentNo = 0;  // of the first sample
+  // Stretches of this channel in the file; only the last one is kept, the
+  // samples of the earlier ones are not loaded.
+  int32_t Stretches = 0;
+};
+
+// The header texts the channel records are built from.
+struct ImportHeaderTexts {
+  QString ModelName;
+  QString SerialNo;
+};
+
+// Results of ParseImportFile.
+inline constexpr int16_t ImportParsed = 0;
+inline constexpr int16_t ImportNotThisFormat = 1;
+inline constexpr int16_t ImportNoSamples = 2;
+inline constexpr int16_t ImportNoRuns = 3;
+
+// Takes a whole file apart into ImportSamples, ImportComments1/2, ImportRuns
+// and ImportHeader; on ImportParsed also runs ConvImportHeader. A file that
+// is cut short, a negative or oversized count, a channel number above 16 or a
+// run's comment number outside a non-empty first list raise ChannelDataError
+// (nothing outside the import's own buffers is changed).
+int16_t parseImportBytes(QByteArrayView bytes);
+// The same for the open job file fileNo (read whole first).
+int16_t ParseImportFile(int16_t fileNo);
+// Builds MeasChHeads from ImportRuns: the records of the channels that have a
+// run, in channel order, from record 0 on; DataNum 0 after them. Version of
+// MeasFileHead becomes 200.
+void ConvImportHeader();
+// Fills slot `slot` from run `run` (channel run + 1) and its channel record.
+// Raises ChannelDataError when the run cannot become a channel.
+void SetImportChData(int16_t run, int16_t slot);
+// Releases the sample and comment buffers.
+void freeImportBuffers();
+// The load job for the second format: 0 loaded, 1 failed (message shown),
+// 2 nothing chosen. Closes the job file on every path.
+int16_t LoadFromImportFile(int16_t fileNo);
+
+// The serial number text of a channel record for the header's serial field.
+QString importSerialText(const QString& serialField);
+// The interval code of a run whose first two samples lie `span` days apart
+// (the 0.1 s tolerance not yet added).
+uint8_t importIntervalCode(double spanDays);
+// The calendar value of a sample's time parts.
+double importDate(const ImportTime& t);

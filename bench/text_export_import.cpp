@@ -1,0 +1,308 @@
+// The text export of 16 full channels (32,000 samples each, merged by time)
+// beside writing the same bytes as preformatted lines with plain fwrite (and
+// with fwrite + fdatasync + rename, which a save into place also does); and
+// the import of the second binary format beside fread of the same file. The
+// ratios are reported as counters.
+//
+// The second format holds at most 32,768 samples in all, so the import is
+// measured on the largest such file: 16 channels of 2,048 samples.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/files/FileJob.h"
+#include "app/files/ImportFile.h"
+#include "app/files/TextExport.h"
+#include "app/files/frmSelectLoadCh.h"
+#include "app/shell/ChData.h"
+#include "app/shell/DateTime.h"
+#include "app/shell/Language.h"
+#include "app/shell/SampleValues.h"
+#include "app/shell/Tables.h"
+#include "platform/Modal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ensureApplication() {
+  // Never destroyed: it must outlive every static of the benchmark.
+  static QApplication* app = nullptr;
+  if (app) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "bench_text_export_import";
+  static char* argv[] = {name, nullptr};
+  app = new QApplication(argc, argv);
+  initUiSettings();
+  initIntervalTable();
+  initUnitTable();
+  initDotTable();
+  initAlarmJudgeTable();
+  // The load dialog's defaults are taken.
+  platform::setModalHandler([](QDialog& dialog) {
+    if (auto* box = dynamic_cast<frmSelectLoadCh*>(&dialog)) box->cmdLoadStart_Click();
+    return dialog.result();
+  });
+}
+
+double microseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+void fillSixteenFullChannels() {
+  const double start = makeDate(2024, 1, 1);
+  for (int ch = 0; ch < ChannelCount; ++ch) {
+    auto d = std::make_unique<ClassData>();
+    for (int i = 0; i < MaxDataCount; ++i) {
+      float v = 20.0f + 0.01f * float((i * 7919 + ch * 131) % 10007);
+      if (i % 997 == 0) v = OverValue;
+      d->setDataY(i, v);
+    }
+    d->DataNum = MaxDataCount;
+    d->Interval = 10;
+    d->IntervalNo = 2;
+    d->MeasureStartDate = start;
+    d->MeasureDot = 1;
+    d->SensorKind = 2;
+    d->AlarmDp = -1;
+    d->Title = QStringLiteral("Channel %1").arg(ch + 1);
+    d->MeasureUnitStr = UnitStr[0];
+    d->SerialNoStr = QStringLiteral("52D8%1").arg(1000 + ch);
+    makeTimeData(*d);
+    d->setTimeData();
+    ChData[static_cast<size_t>(ch)] = std::move(d);
+  }
+}
+
+bool exportFile(const QString& path) {
+  OpenWriteError kind;
+  QString error;
+  FileJobFileNo = openJobFileForWriting(path, kind, error);
+  if (FileJobFileNo == -1) return false;
+  for (ChSelection& s : ChSelections) s.Selected = -1;
+  FileJobMode = FileJobSave;
+  SaveKind = 1;
+  TextDelimiter = 0;
+  return SaveToTextFile2(FileJobFileNo);
+}
+
+// The exported file's lines, each with its CR LF.
+std::vector<std::string> linesOf(const QString& path) {
+  QFile file(path);
+  std::vector<std::string> lines;
+  if (!file.open(QIODevice::ReadOnly)) return lines;
+  const QByteArray all = file.readAll();
+  qsizetype from = 0;
+  while (from < all.size()) {
+    qsizetype end = all.indexOf("\r\n", from);
+    end = end < 0 ? all.size() : end + 2;
+    lines.emplace_back(all.constData() + from, static_cast<size_t>(end - from));
+    from = end;
+  }
+  return lines;
+}
+
+void plainWriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), f);
+  std::fclose(f);
+}
+
+void durableWriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  const std::string temp = path + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return;
+  for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), f);
+  std::fflush(f);
+  ::fdatasync(::fileno(f));
+  std::fclose(f);
+  std::rename(temp.c_str(), path.c_str());
+}
+
+void exportBesideReference(
+    benchmark::State& state, const char* refName,
+    const std::function<void(const std::string&, const std::vector<std::string>&)>& reference) {
+  ensureApplication();
+  fillSixteenFullChannels();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bench.csv");
+  const std::string plainPath = dir.filePath("plain.csv").toStdString();
+  if (!exportFile(path)) {
+    state.SkipWithError("the export failed");
+    return;
+  }
+  const std::vector<std::string> lines = linesOf(path);
+  Clock::duration exportTime{};
+  Clock::duration plainTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    exportFile(path);
+    const auto t1 = Clock::now();
+    reference(plainPath, lines);
+    const auto t2 = Clock::now();
+    exportTime += t1 - t0;
+    plainTime += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["export_us"] = microseconds(exportTime) / n;
+  state.counters[refName] = microseconds(plainTime) / n;
+  state.counters["ratio"] =
+      microseconds(plainTime) > 0 ? microseconds(exportTime) / microseconds(plainTime) : 0.0;
+  state.counters["lines"] = static_cast<double>(lines.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(QFileInfo(path).size()));
+  for (auto& slot : ChData) slot.reset();
+}
+
+void BM_ExportVsFwrite(benchmark::State& state) {
+  exportBesideReference(state, "fwrite_us", plainWriteLines);
+}
+BENCHMARK(BM_ExportVsFwrite)->Unit(benchmark::kMillisecond);
+
+void BM_ExportVsDurableWrite(benchmark::State& state) {
+  exportBesideReference(state, "durable_us", durableWriteLines);
+}
+BENCHMARK(BM_ExportVsDurableWrite)->Unit(benchmark::kMillisecond);
+
+// ---- Import ----
+
+void putLe(QByteArray& out, int64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+QByteArray textField(QByteArray text, int width) {
+  return text + QByteArray(width - text.size(), ' ');
+}
+
+// 16 channels one after the other, samples 10 s apart.
+QByteArray largestImportFile() {
+  constexpr int perChannel = ImportMaxSamples / 16;
+  QByteArray out;
+  out += textField(ImportMagicText, 50);
+  out += QByteArray(74, ' ');
+  out += textField("Tolu-50\r", 20) + textField("ABCDEFGHIJK\r", 20) + QByteArray(70, ' ');
+  putLe(out, 0, 2);
+  putLe(out, 0, 2);
+  putLe(out, ImportMaxSamples, 4);
+  for (int ch = 1; ch <= 16; ++ch) {
+    for (int k = 0; k < perChannel; ++k) {
+      const int s = 10 * k;
+      putLe(out, 2024, 2);
+      for (int v : {1, 2, s / 3600, s / 60 % 60, s % 60}) putLe(out, v, 1);
+      putLe(out, (k * 37 + ch) % 3000, 2);
+      putLe(out, 0, 2);
+      putLe(out, 0, 5);
+      putLe(out, ch, 1);
+    }
+  }
+  return out;
+}
+
+void plainRead(const std::string& path, std::vector<char>& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
+  const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+  benchmark::DoNotOptimize(n);
+  std::fclose(f);
+}
+
+// The reading part of the import (the file taken apart and every run made a
+// channel), without the load dialog.
+bool importWithoutDialog(const QString& path) {
+  QString error;
+  FileJobFileNo = openJobFileForReading(path, error);
+  if (FileJobFileNo == -1) return false;
+  const bool parsed = ParseImportFile(FileJobFileNo) == ImportParsed;
+  closeJobFile();
+  if (!parsed) return false;
+  for (int16_t run = 0; run < 16; ++run) SetImportChData(run, run);
+  freeImportBuffers();
+  return true;
+}
+
+// Only taking the file apart into its runs and channel records.
+bool parseOnly(const QString& path) {
+  QString error;
+  FileJobFileNo = openJobFileForReading(path, error);
+  if (FileJobFileNo == -1) return false;
+  const bool parsed = ParseImportFile(FileJobFileNo) == ImportParsed;
+  closeJobFile();
+  freeImportBuffers();
+  return parsed;
+}
+
+// The whole load job, the load dialog with its defaults included.
+bool importJob(const QString& path) {
+  QString error;
+  FileJobFileNo = openJobFileForReading(path, error);
+  if (FileJobFileNo == -1) return false;
+  const bool loaded = LoadFromImportFile(FileJobFileNo) == 0;
+  freeImportBuffers();
+  return loaded;
+}
+
+void importBesideFread(benchmark::State& state, const std::function<bool(const QString&)>& load) {
+  ensureApplication();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bench.rqt");
+  const QByteArray bytes = largestImportFile();
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+      state.SkipWithError("cannot write the file");
+      return;
+    }
+    file.write(bytes);
+  }
+  std::vector<char> buffer(static_cast<size_t>(bytes.size()));
+  Clock::duration loadTime{};
+  Clock::duration plainTime{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (auto& slot : ChData) slot.reset();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    if (!load(path)) {
+      state.SkipWithError("the import failed");
+      break;
+    }
+    const auto t1 = Clock::now();
+    plainRead(path.toStdString(), buffer);
+    const auto t2 = Clock::now();
+    loadTime += t1 - t0;
+    plainTime += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["import_us"] = microseconds(loadTime) / n;
+  state.counters["fread_us"] = microseconds(plainTime) / n;
+  state.counters["ratio"] =
+      microseconds(plainTime) > 0 ? microseconds(loadTime) / microseconds(plainTime) : 0.0;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  for (auto& slot : ChData) slot.reset();
+}
+
+void BM_ImportVsFread(benchmark::State& state) { importBesideFread(state, importWithoutDialog); }
+BENCHMARK(BM_ImportVsFread)->Unit(benchmark::kMicrosecond);
+
+void BM_ImportParseVsFread(benchmark::State& state) { importBesideFread(state, parseOnly); }
+BENCHMARK(BM_ImportParseVsFread)->Unit(benchmark::kMicrosecond);
+
+void BM_ImportJobWithDialogVsFread(benchmark::State& state) { importBesideFread(state, importJob); }
+BENCHMARK(BM_ImportJobWithDialogVsFread)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
