@@ -57,8 +57,9 @@ bool confirmStop(const QString& state, const MoxxCondition& record) {
   const QString lost = record.StartMode == 0
                            ? QStringLiteral("設定を送信すると、記録は停止します。")
                            : QStringLiteral("設定を送信すると、記録中のデータは失われます。");
-  const QString text = QStringLiteral("指定された子機は現在") + name + QStringLiteral("です。\r\n\r\n") +
-                       lost + QStringLiteral("\r\n設定を送信していいですか？");
+  const QString text = QStringLiteral("指定された子機は現在") + name +
+                       QStringLiteral("です。\r\n\r\n") + lost +
+                       QStringLiteral("\r\n設定を送信していいですか？");
   return platform::messageBox(text, platform::Buttons::YesNo, platform::Icon::Exclamation, 0,
                               AppTitle) == platform::Answer::Yes;
 }

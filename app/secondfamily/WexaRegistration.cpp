@@ -197,7 +197,8 @@ QString registerResultText(std::span<const int32_t> serials, int16_t kind) {
   if (kind == RegisterResultRefused)
     text += QStringLiteral("次のシリアル番号の子機を登録できませんでした。");
   else if (kind == RegisterResultCommentEmptied)
-    text += QStringLiteral("次のシリアル番号の子機の[表示コメント]は\r\n空白 に変換して送信しました。");
+    text +=
+        QStringLiteral("次のシリアル番号の子機の[表示コメント]は\r\n空白 に変換して送信しました。");
   text += QStringLiteral("\r\n\r\n");
   const size_t shown = std::min(serials.size(), static_cast<size_t>(WexaMaxRegistrations));
   for (size_t i = 0; i < shown && serials[i] != 0; ++i)

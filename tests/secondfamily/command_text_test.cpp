@@ -13,6 +13,7 @@
 #include "app/secondfamily/core/MoxxCommandText.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SecondFamilyRecords.h"
+#include "app/secondfamily/core/SerialCheck.h"
 #include "app/secondfamily/core/WexaSlots.h"
 #include "app/shell/DateTime.h"
 
@@ -83,8 +84,21 @@ TEST_F(CommandTextTest, ConditionParametersAtEdgeValues) {
   motu.ReserveMinute = 59;
   motu.ChUsage = 2;
   motu.Ch[0].Unit = 5;
-  motu.Ch[1] = {makeFixedText(QStringLiteral("x"), MoxxCommentWidth), 5, 2, 3, 1, -9999, 3,
-                9999, 0, 1, 9999, 2, -9999, 1, 1};
+  motu.Ch[1] = {makeFixedText(QStringLiteral("x"), MoxxCommentWidth),
+                5,
+                2,
+                3,
+                1,
+                -9999,
+                3,
+                9999,
+                0,
+                1,
+                9999,
+                2,
+                -9999,
+                1,
+                1};
   motu.DispComment = makeFixedText(QStringLiteral("AZaz09()[]@?"), MoxxDispCommentWidth);
   EXPECT_EQ(buildSetCommand(motu).toStdString(),
             ":set 0,987654321,1,15,2,09,3,31,23,59,0,2,2,0,0,0,0,0,0,0,1,0,1,5,2,3,1,1,9999,2,"
@@ -104,7 +118,7 @@ TEST_F(CommandTextTest, OldFirmwareEmptiesAKatakanaDisplayComment) {
     QString sent;
   };
   const Case cases[] = {
-      {0, QStringLiteral("AB") + Kana, QString()},       // before any registration
+      {0, QStringLiteral("AB") + Kana, QString()},  // before any registration
       {100, QStringLiteral("AB") + Kana, QString()},
       {110, QStringLiteral("AB") + Kana, QStringLiteral("AB") + Kana},
       {100, QStringLiteral("ABC"), QStringLiteral("ABC")},
@@ -124,9 +138,9 @@ TEST_F(CommandTextTest, OldFirmwareEmptiesAKatakanaDisplayComment) {
 TEST_F(CommandTextTest, HalfWidthKanaFromCode162On) {
   EXPECT_TRUE(hasHalfWidthKana(QString()));
   EXPECT_FALSE(hasHalfWidthKana(QStringLiteral("Abc 123 xyz")));
-  EXPECT_FALSE(hasHalfWidthKana(QString(QChar(0xFF61))));  // code 161, the full stop
-  EXPECT_TRUE(hasHalfWidthKana(QString(QChar(0xFF62))));   // code 162
-  EXPECT_TRUE(hasHalfWidthKana(QString(QChar(0xFF9F))));   // code 223
+  EXPECT_FALSE(hasHalfWidthKana(QString(QChar(0xFF61))));      // code 161, the full stop
+  EXPECT_TRUE(hasHalfWidthKana(QString(QChar(0xFF62))));       // code 162
+  EXPECT_TRUE(hasHalfWidthKana(QString(QChar(0xFF9F))));       // code 223
   EXPECT_FALSE(hasHalfWidthKana(QStringLiteral("全角カナ")));  // double-byte
 }
 
@@ -140,8 +154,8 @@ TEST_F(CommandTextTest, TimeTextTakesEveryPartFromOneReading) {
 
 TEST_F(CommandTextTest, FirmwareNumberFromItsSecondAndFourthCharacters) {
   const std::pair<const char*, int16_t> cases[] = {
-      {"V1.10", 110}, {"V1.05", 100}, {"V2.3x", 230}, {"V1", 100}, {"", 0}, {"1.10", 0},
-      {"Vx.y0", 0},
+      {"V1.10", 110}, {"V1.05", 100}, {"V2.3x", 230}, {"V1", 100},
+      {"", 0},        {"1.10", 0},    {"Vx.y0", 0},
   };
   for (const auto& [text, number] : cases)
     EXPECT_EQ(wexaFirmwareNumber(QString::fromLatin1(text)), number) << text;
@@ -157,6 +171,22 @@ TEST_F(CommandTextTest, ModelNames) {
 }
 
 TEST_F(CommandTextTest, InputChecks) {
+  const QString wrong = QStringLiteral("シリアル番号が正しくありません。");
+  const std::pair<QString, QString> serials[] = {
+      {QStringLiteral("040222930"), QString()},
+      {QStringLiteral("12345678"),
+       wrong + QStringLiteral("シリアル番号は９桁で入力してください。")},
+      {QStringLiteral("1234567890"),
+       wrong + QStringLiteral("シリアル番号は９桁で入力してください。")},
+      {QStringLiteral("12345678a"),
+       wrong + QStringLiteral("シリアル番号には数字しか使用できません。")},
+      {QStringLiteral("1234 5678"),
+       wrong + QStringLiteral("シリアル番号には数字しか使用できません。")},
+      {QStringLiteral("000000000"), wrong},
+  };
+  for (const auto& [text, message] : serials)
+    EXPECT_EQ(checkSerialNumber(text), message) << text.toStdString();
+
   const QString charsMessage = QStringLiteral(
       "表示コメントに使用できない文字が指定されています。\r\n"
       "表示コメントに使用できる文字は次の文字です。\r\n\r\n"
@@ -191,8 +221,7 @@ TEST_F(CommandTextTest, FieldChecksNameTheLoggerAndTheField) {
       {"interval 16", [](MoxxCondition& r) { r.Interval = 16; }, checkSetFields, "記録間隔"},
       {"start mode 3", [](MoxxCondition& r) { r.StartMode = 3; }, checkSetFields, "スタート制御"},
       {"year 1998", [](MoxxCondition& r) { r.ReserveYear = 1998; }, checkSetFields, "予約開始の年"},
-      {"minute 60", [](MoxxCondition& r) { r.ReserveMinute = 60; }, checkSetFields,
-       "予約開始の分"},
+      {"minute 60", [](MoxxCondition& r) { r.ReserveMinute = 60; }, checkSetFields, "予約開始の分"},
       {"negative extra", [](MoxxCondition& r) { r.ExtraParam = -1; }, checkSetFields, "拡張設定"},
       {"CH2 unit 6", [](MoxxCondition& r) { r.Ch[1].Unit = 6; }, checkSetFields, "CH2 単位"},
       {"CH1 limit 10000", [](MoxxCondition& r) { r.Ch[0].AlarmHi = 10000; }, checkSetFields,
@@ -203,8 +232,8 @@ TEST_F(CommandTextTest, FieldChecksNameTheLoggerAndTheField) {
        [](MoxxCondition& r) { r.DispComment = makeFixedText(QStringLiteral("a,b"), 15); },
        checkSetFields, "表示コメント"},
       {"display comment without CR",
-       [](MoxxCondition& r) { r.DispComment = QStringLiteral("ABCDEFGHIJKLMNO"); },
-       checkSetFields, "表示コメント"},
+       [](MoxxCondition& r) { r.DispComment = QStringLiteral("ABCDEFGHIJKLMNO"); }, checkSetFields,
+       "表示コメント"},
       {"tab in CH1's comment",
        [](MoxxCondition& r) { r.Ch[0].Comment = makeFixedText(QStringLiteral("a\tb"), 50); },
        checkCommentFields, "CH1 コメント"},
@@ -229,7 +258,8 @@ TEST_F(CommandTextTest, FieldChecksNameTheLoggerAndTheField) {
       EXPECT_EQ(m, QString());
       continue;
     }
-    EXPECT_TRUE(m.startsWith(QStringLiteral("子機 ") + QString::number(r.Serial).rightJustified(9, QLatin1Char('0')) +
+    EXPECT_TRUE(m.startsWith(QStringLiteral("子機 ") +
+                             QString::number(r.Serial).rightJustified(9, QLatin1Char('0')) +
                              QStringLiteral(" の設定を送信できません。\r\n")))
         << m.toStdString();
     EXPECT_TRUE(m.contains(QString::fromUtf8(c.field))) << m.toStdString();

@@ -187,7 +187,9 @@ TEST_P(ConditionSendTest, ALoggerOrAdapterThatDoesNotAnswerEndsTheSendAtThatStep
        [](sim::Instrument&, sim::AdapterCommands& a) { a.setRegistrations({}); },
        {mazoMebu},
        ":idn? 0,000000123"},
-      {"another model", answer(":idn?", "22,000000123"), {QStringLiteral("機種の設定が間違っています。")},
+      {"another model",
+       answer(":idn?", "22,000000123"),
+       {QStringLiteral("機種の設定が間違っています。")},
        ":idn? 0,000000123"},
       {"model that is no number", answer(":idn?", "Mazo"), {commError}, ":idn? 0,000000123"},
       {"state query unanswered", silent(":status?"), {noResponse}, ":status? 0,000000123"},
@@ -195,12 +197,16 @@ TEST_P(ConditionSendTest, ALoggerOrAdapterThatDoesNotAnswerEndsTheSendAtThatStep
       {"unknown state", answer(":status?", "000000123,5"), {mazoMebu}, ":status? 0,000000123"},
       {"comment unanswered", silent(":comment"), {commError}, ":comment 0,000000123,0,CH1"},
       {"comment refused", answer(":comment", "NG"), {commError}, ":comment 0,000000123,0,CH1"},
-      {"adapter clock unanswered", silent(":system:time"), {noResponse, commError},
+      {"adapter clock unanswered",
+       silent(":system:time"),
+       {noResponse, commError},
        ":system:time 09,10,11,12,13,14"},
-      {"adapter clock refused", answer(":system:time", "NG"),
+      {"adapter clock refused",
+       answer(":system:time", "NG"),
        {QStringLiteral("Failed to set clock in COMMUNICATION BASE."), commError},
        ":system:time 09,10,11,12,13,14"},
-      {"logger clock refused", answer(":time", "ERR"),
+      {"logger clock refused",
+       answer(":time", "ERR"),
        {QStringLiteral("Failed to set clock in LOGGER."), commError},
        ":time ,0,000000123,09,10,11,12,13,14"},
       {"condition unanswered", silent(":set"), {noResponse}, ""},
@@ -292,7 +298,8 @@ TEST_P(ConditionSendTest, OldFirmwareSendsAKatakanaDisplayCommentEmpty) {
   adapter->setFirmware("V1.05");
   WexaFirmVer = 0;  // no registration yet in this run
   MoxxCondition r = loggerRecord(Serial, 20);
-  r.DispComment = makeFixedText(QStringLiteral("AB") + QString(QChar(0xFF71)), MoxxDispCommentWidth);
+  r.DispComment =
+      makeFixedText(QStringLiteral("AB") + QString(QChar(0xFF71)), MoxxDispCommentWidth);
   EXPECT_TRUE(sendMoxxCondition(r));
   EXPECT_EQ(device->lines().back(),
             ":set 0,000000123,0,7,0,00,0,0,0,0,0,0,2,0,0,0,0,0,0,0,1,0,1,2,1,0,0,0,0,1,0,1,");

@@ -29,7 +29,8 @@ class RegistrationTest : public AdapterTest {
     registry.Serial = AdapterSerial;
     registry.Channel = 7;
     // Three old registrations that the new list replaces.
-    adapter->setRegistrations({{"Mazo", 900, "", ""}, {"Mazo", 901, "", ""}, {"Mebu", 902, "", ""}});
+    adapter->setRegistrations(
+        {{"Mazo", 900, "", ""}, {"Mazo", 901, "", ""}, {"Mebu", 902, "", ""}});
     adapter->setMode(0);
   }
   // A logger's record file.
@@ -62,16 +63,16 @@ TEST_P(RegistrationTest, ReplacesTheAdaptersListWithTheRecordsLoggersInOrder) {
   const int16_t timeout = getLinkTimeout();
   EXPECT_TRUE(registerWexaLoggers(registry, &status));
   EXPECT_EQ(linesFromIdn(),
-            (std::vector<std::string>{
-                "*IDN?", "*idn?", ":system:func?", ":system:func 2,20,7",
-                ":system:time 09,10,11,12,13,14", ":reg?", ":reg:clear 2", ":reg:clear 1",
-                ":reg:clear 0", ":reg:model Mazo,000000005,Cold-room", Set5 + "Cold-room",
-                ":reg:model Mebu,000000003,Mazo", Set5 + "Mazo"}));
+            (std::vector<std::string>{"*IDN?", "*idn?", ":system:func?", ":system:func 2,20,7",
+                                      ":system:time 09,10,11,12,13,14", ":reg?", ":reg:clear 2",
+                                      ":reg:clear 1", ":reg:clear 0",
+                                      ":reg:model Mazo,000000005,Cold-room", Set5 + "Cold-room",
+                                      ":reg:model Mebu,000000003,Mazo", Set5 + "Mazo"}));
   EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList());
   EXPECT_EQ(status.shown,
-            (QStringList{QStringLiteral("シリアル番号確認中..."), QStringLiteral("動作モード設定中..."),
-                         QStringLiteral("時計設定中..."), QStringLiteral("子機登録削除中..."),
-                         QStringLiteral("子機登録中...")}));
+            (QStringList{QStringLiteral("シリアル番号確認中..."),
+                         QStringLiteral("動作モード設定中..."), QStringLiteral("時計設定中..."),
+                         QStringLiteral("子機登録削除中..."), QStringLiteral("子機登録中...")}));
   // The adapter holds the two loggers with their conditions, on channel 7.
   EXPECT_EQ(registeredSerials(), (std::vector<int>{5, 3}));
   EXPECT_EQ(adapter->registrations()[1].model, "Mebu");
@@ -159,9 +160,9 @@ TEST_P(RegistrationTest, ARecordFileThatCannotGoLeavesTheAdapterUntouched) {
 TEST_P(RegistrationTest, AnOldAdapterRefusesModelsAndGetsKatakanaCommentsEmpty) {
   adapter->setFirmware("V1.05");
   saved(5, 20, QStringLiteral("AB") + Kana);  // Mazo, comment with katakana
-  saved(6, 22, QStringLiteral("Mipo"));        // Mipo: refused
-  saved(7, 21, QStringLiteral("Plain"));       // Mebu: as it is
-  saved(9, 24);                                // Muvi: refused
+  saved(6, 22, QStringLiteral("Mipo"));       // Mipo: refused
+  saved(7, 21, QStringLiteral("Plain"));      // Mebu: as it is
+  saved(9, 24);                               // Muvi: refused
   registry.LoggerSerial = {};
   registry.LoggerSerial[0] = 5;
   registry.LoggerSerial[1] = 6;
@@ -179,12 +180,13 @@ TEST_P(RegistrationTest, AnOldAdapterRefusesModelsAndGetsKatakanaCommentsEmpty) 
   }
   // Two lists, the refused loggers first.
   const QString head = QStringLiteral("Wexaのファームウェアのバージョンが古いため、\r\n");
-  EXPECT_EQ(testsupport::dialogs().boxTexts(),
-            (QStringList{head + QStringLiteral("次のシリアル番号の子機を登録できませんでした。\r\n\r\n"
-                                               "   　・000000006\r\n   　・000000009\r\n"),
-                         head + QStringLiteral("次のシリアル番号の子機の[表示コメント]は\r\n"
-                                               "空白 に変換して送信しました。\r\n\r\n"
-                                               "   　・000000005\r\n")}));
+  EXPECT_EQ(
+      testsupport::dialogs().boxTexts(),
+      (QStringList{head + QStringLiteral("次のシリアル番号の子機を登録できませんでした。\r\n\r\n"
+                                         "   　・000000006\r\n   　・000000009\r\n"),
+                   head + QStringLiteral("次のシリアル番号の子機の[表示コメント]は\r\n"
+                                         "空白 に変換して送信しました。\r\n\r\n"
+                                         "   　・000000005\r\n")}));
   for (const platform::MessageBoxRequest& box : testsupport::dialogs().boxes()) {
     EXPECT_EQ(box.icon, platform::Icon::Exclamation);
     EXPECT_EQ(box.title, AppTitle);
@@ -198,8 +200,7 @@ TEST_P(RegistrationTest, TheAdaptersCountIsKeptWithinItsThirtyTwoRegistrations) 
     bool ok;
   };
   const Case cases[] = {
-      {"99999", 32, true}, {"32", 32, true}, {"2.6", 3, true}, {"-3", 0, true},
-      {"abc", 0, false},
+      {"99999", 32, true}, {"32", 32, true}, {"2.6", 3, true}, {"-3", 0, true}, {"abc", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -247,21 +248,36 @@ TEST_P(RegistrationTest, AnAdapterThatFailsAStepEndsTheRegistrationThere) {
        [](sim::Instrument& d, sim::AdapterCommands&) {
          d.setIdentity(sim::defaultIdentity(sim::DeviceKind::Vuri));
        },
-       {noAdapterText()}, "*IDN?", old},
+       {noAdapterText()},
+       "*IDN?",
+       old},
       {"identification unanswered", silent("*idn?"), {noResponse}, "*IDN?", old},
-      {"another adapter", [](sim::Instrument&, sim::AdapterCommands& a) { a.setSerial(5); },
-       {wexaSerialMismatchText()}, "*idn?", old},
+      {"another adapter",
+       [](sim::Instrument&, sim::AdapterCommands& a) { a.setSerial(5); },
+       {wexaSerialMismatchText()},
+       "*idn?",
+       old},
       {"serial that is no number",
        [](sim::Instrument& d, sim::AdapterCommands&) { d.setIdentity("Wexa,Veldo,WL,V1.10,x"); },
-       {wexaSerialMismatchText()}, "*idn?", old},
+       {wexaSerialMismatchText()},
+       "*idn?",
+       old},
       {"mode query unanswered", silent(":system:func?"), {noResponse}, ":system:func?", old},
-      {"mode refused", answer(":system:func", "NG"), {wexaCommFailedText()},
-       ":system:func 2,20,7", old},
-      {"clock refused", answer(":system:time", "NG"),
+      {"mode refused",
+       answer(":system:func", "NG"),
+       {wexaCommFailedText()},
+       ":system:func 2,20,7",
+       old},
+      {"clock refused",
+       answer(":system:time", "NG"),
        {QStringLiteral("Failed to set clock in COMMUNICATION BASE.")},
-       ":system:time 09,10,11,12,13,14", old},
+       ":system:time 09,10,11,12,13,14",
+       old},
       {"count unanswered", silent(":reg?"), {noResponse}, ":reg?", old},
-      {"clear refused", answer(":reg:clear", "NG"), {wexaCommFailedText()}, ":reg:clear 2",
+      {"clear refused",
+       answer(":reg:clear", "NG"),
+       {wexaCommFailedText()},
+       ":reg:clear 2",
        {900, 901}},
       // The first logger stays registered; no result list. (The simulated
       // adapter registered the second one before it stayed silent.)
@@ -270,7 +286,9 @@ TEST_P(RegistrationTest, AnAdapterThatFailsAStepEndsTheRegistrationThere) {
          d.addFault({Fault::Kind::Late, ":reg:model", 1, "", 0});  // the first answers
          d.addFault({Fault::Kind::Silent, ":reg:model", 1});
        },
-       {noResponse}, ":reg:model Mebu,000000003,Mazo", {5, 3}},
+       {noResponse},
+       ":reg:model Mebu,000000003,Mazo",
+       {5, 3}},
       {"condition refused", answer(":reg:set", "NG"), {wexaCommFailedText()}, Set5 + "Mazo", {5}},
   };
   for (const Case& c : cases) {

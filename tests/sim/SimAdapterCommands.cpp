@@ -107,11 +107,10 @@ AdapterCommands::AdapterCommands(Instrument& adapter) : adapter_(adapter) {
     if (c.args.size() != 3 || !nineDigits(c.args[1]) || registrations_.size() >= 32)
       return std::nullopt;
     const std::string& model = c.args[0];
-    const bool known = model == "Mazo" || model == "Mebu" || model == "Mipo" ||
-                       model == "Motu" || model == "Muvi";
+    const bool known =
+        model == "Mazo" || model == "Mebu" || model == "Mipo" || model == "Motu" || model == "Muvi";
     if (!known) return std::nullopt;
-    if (oldFirmware() &&
-        ((model != "Mazo" && model != "Mebu") || hasSingleByteKana(c.args[2])))
+    if (oldFirmware() && ((model != "Mazo" && model != "Mebu") || hasSingleByteKana(c.args[2])))
       return std::nullopt;
     registrations_.push_back({model, std::stoi(c.args[1]), c.args[2], {}});
     return std::string("OK");
@@ -173,10 +172,8 @@ AdapterCommands::AdapterCommands(Instrument& adapter) : adapter_(adapter) {
   });
   adapter.addCommand(":scale", true, [this](Instrument&, const Command& c) -> Answer {
     std::lock_guard lock(mutex_);
-    if (c.args.size() != 10 ||
-        !std::all_of(c.args.begin() + 2, c.args.end(), [](const std::string& a) {
-          return signedNumber(a);
-        }))
+    if (c.args.size() != 10 || !std::all_of(c.args.begin() + 2, c.args.end(),
+                                            [](const std::string& a) { return signedNumber(a); }))
       return std::nullopt;
     WirelessLogger* l = reachable(c, 10);
     if (l == nullptr) return std::string("ERR");

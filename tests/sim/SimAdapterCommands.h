@@ -28,9 +28,9 @@ namespace sim {
 // A wireless logger of the second family.
 struct WirelessLogger {
   int serial = 0;
-  int model = 20;             // model code 20..24: field 0 of the ":idn?" answer
-  std::string status = "0";   // field 1 of ":status?": "0" idle, "1" recording, "2" waiting
-  bool answers = true;        // false: out of reach
+  int model = 20;            // model code 20..24: field 0 of the ":idn?" answer
+  std::string status = "0";  // field 1 of ":status?": "0" idle, "1" recording, "2" waiting
+  bool answers = true;       // false: out of reach
   std::array<std::string, 2> comments;  // the last ":comment" text of CH1, CH2 (code-page bytes)
   std::string scale;                    // the eight values of the last ":scale"
   std::string condition;                // the 31 parameters of the last ":set"
@@ -39,7 +39,7 @@ struct WirelessLogger {
 
 // One registration of the adapter.
 struct Registration {
-  std::string model;      // "Mazo" .. "Muvi"
+  std::string model;  // "Mazo" .. "Muvi"
   int serial = 0;
   std::string comment;    // display comment (code-page bytes)
   std::string condition;  // the 31 parameters of ":reg:set"; empty before it

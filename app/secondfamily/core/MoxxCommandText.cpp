@@ -43,16 +43,18 @@ struct NumberField {
 };
 
 QString loggerPrefix(const MoxxCondition& r) {
-  return QStringLiteral("子機 ") + serialText9(r.Serial) + QStringLiteral(" の設定を送信できません。\r\n");
+  return QStringLiteral("子機 ") + serialText9(r.Serial) +
+         QStringLiteral(" の設定を送信できません。\r\n");
 }
 
 QString checkNumbers(const MoxxCondition& r, std::initializer_list<NumberField> fields) {
   for (const NumberField& f : fields) {
     if (f.value < f.limit.low || f.value > f.limit.high)
-      return loggerPrefix(r) + QString::fromUtf8(f.label) + QStringLiteral(" の値 %1 が範囲 %2～%3 を外れています。")
-                                                            .arg(f.value)
-                                                            .arg(f.limit.low)
-                                                            .arg(f.limit.high);
+      return loggerPrefix(r) + QString::fromUtf8(f.label) +
+             QStringLiteral(" の値 %1 が範囲 %2～%3 を外れています。")
+                 .arg(f.value)
+                 .arg(f.limit.low)
+                 .arg(f.limit.high);
   }
   return QString();
 }
@@ -76,19 +78,18 @@ QString checkLineText(const MoxxCondition& r, const char* label, const QString& 
 QString checkChannelNumbers(const MoxxCondition& r, int ch) {
   const MoxxChannel& c = r.Ch[static_cast<size_t>(ch)];
   const bool one = ch == 0;
-  return checkNumbers(r, {
-                             {one ? "CH1 単位" : "CH2 単位", c.Unit, {0, 5}},
-                             {one ? "CH1 小数点" : "CH2 小数点", c.Decimals, DecimalCode},
-                             {one ? "CH1 記録モード" : "CH2 記録モード", c.Mode, {0, 5}},
-                             {one ? "CH1 スケーリング" : "CH2 スケーリング", c.ScaleOn, Flag},
-                             {one ? "CH1 アラーム" : "CH2 アラーム", c.AlarmOn, Flag},
-                             {one ? "CH1 上限値" : "CH2 上限値", c.AlarmHi, Mantissa},
-                             {one ? "CH1 上限値の小数点" : "CH2 上限値の小数点", c.AlarmHiDec,
-                              DecimalCode},
-                             {one ? "CH1 下限値" : "CH2 下限値", c.AlarmLo, Mantissa},
-                             {one ? "CH1 下限値の小数点" : "CH2 下限値の小数点", c.AlarmLoDec,
-                              DecimalCode},
-                         });
+  return checkNumbers(
+      r, {
+             {one ? "CH1 単位" : "CH2 単位", c.Unit, {0, 5}},
+             {one ? "CH1 小数点" : "CH2 小数点", c.Decimals, DecimalCode},
+             {one ? "CH1 記録モード" : "CH2 記録モード", c.Mode, {0, 5}},
+             {one ? "CH1 スケーリング" : "CH2 スケーリング", c.ScaleOn, Flag},
+             {one ? "CH1 アラーム" : "CH2 アラーム", c.AlarmOn, Flag},
+             {one ? "CH1 上限値" : "CH2 上限値", c.AlarmHi, Mantissa},
+             {one ? "CH1 上限値の小数点" : "CH2 上限値の小数点", c.AlarmHiDec, DecimalCode},
+             {one ? "CH1 下限値" : "CH2 下限値", c.AlarmLo, Mantissa},
+             {one ? "CH1 下限値の小数点" : "CH2 下限値の小数点", c.AlarmLoDec, DecimalCode},
+         });
 }
 
 }  // namespace
@@ -109,10 +110,9 @@ QString buildSetParams(MoxxCondition& r) {
   const bool mazo = r.Model == ModelMazo;
   QStringList p;
   p << num(r.RecMethod) << num(r.Interval) << num(r.StartMode)
-    << QStringLiteral("%1").arg(r.ReserveYear % 100, 2, 10, QLatin1Char('0'))
-    << num(r.ReserveMonth) << num(r.ReserveDay) << num(r.ReserveHour) << num(r.ReserveMinute)
-    << num(r.ReserveSecond) << num(r.ChUsage) << num(r.DispMode)
-    << num(r.Model == ModelMebu ? r.ExtraParam : 0);
+    << QStringLiteral("%1").arg(r.ReserveYear % 100, 2, 10, QLatin1Char('0')) << num(r.ReserveMonth)
+    << num(r.ReserveDay) << num(r.ReserveHour) << num(r.ReserveMinute) << num(r.ReserveSecond)
+    << num(r.ChUsage) << num(r.DispMode) << num(r.Model == ModelMebu ? r.ExtraParam : 0);
   p << num(r.ChUsage == 2 ? 0 : c1.Unit) << num(c1.Decimals) << num(c1.Mode)
     << num(mazo ? 0 : c1.ScaleOn) << num(c1.AlarmOn) << num(c1.AlarmHi) << num(c1.AlarmHiDec)
     << num(c1.AlarmLo) << num(c1.AlarmLoDec);
@@ -139,8 +139,8 @@ QString moxxTimeText(double now, int16_t yearForm) {
   // Every part comes from the one value, so that date and time of day can
   // never come from two sides of midnight.
   const DateParts d = splitDate(now);
-  const QString year = yearForm == 3 ? QStringLiteral("%1").arg(d.year % 100, 2, 10, QLatin1Char('0'))
-                                     : num(d.year);
+  const QString year =
+      yearForm == 3 ? QStringLiteral("%1").arg(d.year % 100, 2, 10, QLatin1Char('0')) : num(d.year);
   return QStringLiteral("%1,%2,%3,%4,%5,%6")
       .arg(year)
       .arg(d.month)
@@ -193,11 +193,13 @@ QString checkChCommentComma(const QString& text) {
 
 QString checkSetFields(const MoxxCondition& r) {
   if (r.Serial < 1 || r.Serial > 999999999)
-    return loggerPrefix(r) + QStringLiteral("シリアル番号が範囲 000000001～999999999 を外れています。");
+    return loggerPrefix(r) +
+           QStringLiteral("シリアル番号が範囲 000000001～999999999 を外れています。");
   // A reserved start of 0 is "none"; a set one is a year the editor allows.
   if (r.ReserveYear != 0 && (r.ReserveYear < 1999 || r.ReserveYear > 2098))
-    return loggerPrefix(r) + QStringLiteral("予約開始の年 の値 %1 が範囲 1999～2098 を外れています。")
-                                 .arg(r.ReserveYear);
+    return loggerPrefix(r) +
+           QStringLiteral("予約開始の年 の値 %1 が範囲 1999～2098 を外れています。")
+               .arg(r.ReserveYear);
   QString m = checkNumbers(r, {
                                   {"記録方式", r.RecMethod, Flag},
                                   {"記録間隔", r.Interval, {0, 15}},
