@@ -4,11 +4,13 @@
 // step, and the checks that refuse a record before anything is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/transport/UsbTransport.h"
 #include "app/secondfamily/core/MoxxCommandText.h"
+#include "platform/CodePage.h"
 #include "tests/secondfamily/AdapterFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -304,6 +306,28 @@ TEST_P(ConditionSendTest, OldFirmwareSendsAKatakanaDisplayCommentEmpty) {
   EXPECT_EQ(device->lines().back(),
             ":set 0,000000123,0,7,0,00,0,0,0,0,0,0,2,0,0,0,0,0,0,0,1,0,1,2,1,0,0,0,0,1,0,1,");
   EXPECT_EQ(fixedTextValue(r.DispComment), QString());
+}
+
+// Text goes out in the code page: a channel comment character by character
+// (two bytes for a double-byte character), a display comment's half-width
+// katakana as its one byte when the adapter's firmware can show it.
+TEST_P(ConditionSendTest, TextsGoOutInTheCodePage) {
+  reachable(24);
+  WexaFirmVer = 110;
+  MoxxCondition r = loggerRecord(Serial, 24);
+  r.ChUsage = 1;
+  r.Ch[0].Comment = makeFixedText(QStringLiteral("温度計A"), MoxxCommentWidth);
+  r.DispComment =
+      makeFixedText(QStringLiteral("AB") + QString(QChar(0xFF71)), MoxxDispCommentWidth);
+  EXPECT_TRUE(sendMoxxCondition(r));
+  const std::vector<std::string> lines = device->lines();
+  const QByteArray comment = platform::toCodePage(QStringLiteral("温度計A"));
+  EXPECT_EQ(comment.size(), 7);
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), ":comment 0,000000123,0," + comment.toStdString()),
+      lines.end());
+  EXPECT_EQ(simLogger().comments[0], comment.toStdString());
+  EXPECT_EQ(lines.back().substr(lines.back().size() - 4), ",AB\xB1");
 }
 
 // Date and time of a clock line come from one reading of the clock: a send
