@@ -128,10 +128,13 @@ class Instrument {
   // line end (a binary data stream).
   void replyRaw() { rawReply_ = true; }
   const Logger& logger() const { return *logger_; }
+  // The clock commands' handling, for a handler that takes over one of
+  // their words: the six clock fields of c set the base's (or adapter's)
+  // clock, or the logger's.
+  std::optional<std::string> setClock(const Command& c, bool logger);
 
  private:
   std::optional<std::string> dispatch(const std::string& body);
-  std::optional<std::string> setClock(const Command& c, bool logger);
   void addBuiltInCommands();
 
   struct Entry {

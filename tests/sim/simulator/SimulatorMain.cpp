@@ -17,10 +17,12 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/sim/SimAdapterCommands.h"
 #include "tests/sim/SimConditionCommands.h"
 #include "tests/sim/SimInstrument.h"
 #include "tests/sim/SimLoadCommands.h"
@@ -148,11 +150,20 @@ int main(int argc, char** argv) {
   sim::Instrument device(kind);
   sim::Memory memory(device);
   sim::LoadCommands commands(device, memory);
-  if (kind == sim::DeviceKind::Wexa)
+  // The adapter also relays condition commands to its wireless logger and
+  // keeps a registration list, with that logger registered.
+  std::optional<sim::AdapterCommands> adapter;
+  if (kind == sim::DeviceKind::Wexa) {
     fillAdapter(memory, commands);
-  else
+    adapter.emplace(device);
+    sim::WirelessLogger wireless;
+    wireless.serial = 40222930;
+    adapter->addLogger(wireless);
+    adapter->registerLoggers({40222930});
+  } else {
     fillBase(device, memory);
-  if (kind != sim::DeviceKind::Wexa) device.placeLogger(logger);
+    device.placeLogger(logger);
+  }
   sim::ConditionCommands conditions(device, commands);
 
   sim::PtyLink pty(device);
