@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <bit>
+
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
@@ -30,6 +32,18 @@ QByteArray readExact(QIODevice& file, qsizetype size) {
   QByteArray bytes = file.read(size);
   if (bytes.size() != size) throw ChannelDataError(ErrInputPastEnd);
   return bytes;
+}
+
+// Exactly `count` little-endian samples from the file into values, read
+// there without a block in between; fewer raise the input error.
+void readSamplesExact(QIODevice& file, float* values, int count) {
+  const qint64 size = static_cast<qint64>(count) * 4;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (file.read(reinterpret_cast<char*>(values), size) != size)
+      throw ChannelDataError(ErrInputPastEnd);
+  } else {
+    readSamples(readExact(file, size), values, count);
+  }
 }
 
 // The chosen box that offered record r, or -1.
@@ -120,8 +134,7 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
         throw ChannelDataError(ErrSubscriptRange);
       // The samples of every record are read, chosen or not, to stay in step.
       MeasSamples.resize(static_cast<size_t>(record.DataNum));
-      readSamples(readExact(*file, static_cast<qsizetype>(record.DataNum) * 4), MeasSamples.data(),
-                  record.DataNum);
+      readSamplesExact(*file, MeasSamples.data(), record.DataNum);
       const int box = chosenBoxOf(r);
       if (box >= 0) {
         const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
