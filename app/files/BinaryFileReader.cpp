@@ -133,12 +133,28 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
       if (record.ch < 0 || record.ch > 15 || record.DataNum < 1)
         throw ChannelDataError(ErrSubscriptRange);
       // The samples of every record are read, chosen or not, to stay in step.
-      MeasSamples.resize(static_cast<size_t>(record.DataNum));
-      readSamplesExact(*file, MeasSamples.data(), record.DataNum);
+      // Those of a chosen record go straight into its new channel when the
+      // file tells how much it still holds: a short file fails as before,
+      // ahead of the checks of the record.
       const int box = chosenBoxOf(r);
+      const qint64 size = static_cast<qint64>(record.DataNum) * 4;
+      const bool direct = box >= 0 && !file->isSequential() &&
+                          std::endian::native == std::endian::little;
+      if (direct) {
+        if (file->bytesAvailable() < size) throw ChannelDataError(ErrInputPastEnd);
+      } else {
+        MeasSamples.resize(static_cast<size_t>(record.DataNum));
+        readSamplesExact(*file, MeasSamples.data(), record.DataNum);
+      }
       if (box >= 0) {
         const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
-        copyChHeader(1, static_cast<int16_t>(r), dest);
+        if (direct) {
+          loadChannel(static_cast<int16_t>(r), dest, [file](float* values, int n) {
+            readSamplesExact(*file, values, n);
+          });
+        } else {
+          copyChHeader(1, static_cast<int16_t>(r), dest);
+        }
         QCoreApplication::processEvents();
         if (ChData[static_cast<size_t>(dest)]->ScaleEnable != 0) autosetMeasureDot(dest);
       }

@@ -33,16 +33,6 @@ QString boxCaption(int n) {
   return QStringLiteral("CH%1-->").arg(n + 1);
 }
 
-// The items of every destination list, inserted in one step each.
-const QStringList& destinationNames() {
-  static const QStringList names = [] {
-    QStringList list;
-    for (int d = 0; d < 16; ++d) list.append(QStringLiteral("CH%1").arg(d + 1));
-    return list;
-  }();
-  return names;
-}
-
 void warn(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
 }
@@ -80,7 +70,7 @@ frmSelectLoadCh::frmSelectLoadCh(QWidget* owner)
     auto* list = addControl<QComboBox>(this, QStringLiteral("cboOutputCh%1").arg(n),
                                        column == 0 ? 1440 : 3960, top, 1000, 300, kInheritedFont);
     list->setEditable(false);
-    list->addItems(destinationNames());
+    for (int d = 0; d < 16; ++d) list->addItem(QStringLiteral("CH%1").arg(d + 1));
     chkInputCh[static_cast<size_t>(n)] = box;
     cboOutputCh[static_cast<size_t>(n)] = list;
     connect(box, &QCheckBox::clicked, this, [this] { updateStartButton(); });

@@ -342,6 +342,13 @@ void ClassData::calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, i
 
 std::unique_ptr<ClassData> ClassData::makeRegular(const float* values, int count, double start,
                                                   int32_t step, int32_t unitSeconds) {
+  return makeRegular([values](float* y, int n) { std::copy_n(values, n, y); }, count, start, step,
+                     unitSeconds);
+}
+
+std::unique_ptr<ClassData> ClassData::makeRegular(
+    const std::function<void(float* values, int count)>& readValues, int count, double start,
+    int32_t step, int32_t unitSeconds) {
   if (count < 1 || count > MaxDataCount || step < 0 || unitSeconds < 1)
     throw ChannelDataError(ErrSubscriptRange);
   // Every sample's seconds fit a Long when the last one's do.
@@ -380,7 +387,7 @@ std::unique_ptr<ClassData> ClassData::makeRegular(const float* values, int count
       x[i] = seconds;
     }
   }
-  std::copy_n(values, count, y);
+  readValues(y, count);
   // With a step of at least 0 the seconds never fall, so the statistics of
   // setTimeData (the window from 0 to the last sample's seconds) take every
   // sample in order: the same sums in the same order as calcStatis. A record
