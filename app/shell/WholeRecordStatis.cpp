@@ -9,7 +9,9 @@
 
 #include "app/shell/SampleValues.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -41,7 +43,7 @@ using D2 = double __attribute__((vector_size(16)));
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kVector = 4;
-constexpr int kBlock = 256;  // samples looked at together before they are summed
+constexpr int kBlock = 64;  // samples looked at together before they are summed
 
 inline F4 load4(const float* p) {
   F4 v;
@@ -188,15 +190,98 @@ int firstEqual(const float* values, int count, float target) {
   return count;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define TELVYRA_WIDE_LANES 1
+
+// The lanes of the wide registers, kept between blocks.
+struct WideLanes {
+  alignas(32) float lo[8] = {kInf, kInf, kInf, kInf, kInf, kInf, kInf, kInf};
+  alignas(32) float hi[8] = {-kInf, -kInf, -kInf, -kInf, -kInf, -kInf, -kInf, -kInf};
+  alignas(32) double sum[16] = {};
+};
+
+// A block of kBlock samples in the wide registers, when all of them are
+// normal (as the narrow lanes decide it): its extremes and sum go into w and
+// true is returned; otherwise w is unchanged and false is returned. Each
+// operation is the one the narrow lanes use, eight lanes at a time.
+__attribute__((target("avx2"))) bool takeNormalBlockWide(const float* p, WideLanes& w) {
+  __m256 lo0 = _mm256_set1_ps(kInf);
+  __m256 hi0 = _mm256_set1_ps(-kInf);
+  __m256 lo1 = lo0;
+  __m256 hi1 = hi0;
+  for (int j = 0; j < kBlock; j += 16) {
+    const __m256 a = _mm256_loadu_ps(p + j);
+    const __m256 b = _mm256_loadu_ps(p + j + 8);
+    // min(a, lo) is a < lo ? a : lo, NaN included.
+    lo0 = _mm256_min_ps(a, lo0);
+    hi0 = _mm256_max_ps(a, hi0);
+    lo1 = _mm256_min_ps(b, lo1);
+    hi1 = _mm256_max_ps(b, hi1);
+  }
+  const __m256 lo = _mm256_min_ps(lo1, lo0);
+  const __m256 hi = _mm256_max_ps(hi1, hi0);
+  const __m256 inside = _mm256_and_ps(_mm256_cmp_ps(lo, _mm256_set1_ps(-NoValue), _CMP_GT_OQ),
+                                      _mm256_cmp_ps(hi, _mm256_set1_ps(NoValue), _CMP_LT_OQ));
+  if (_mm256_movemask_ps(inside) != 0xFF) return false;
+  _mm256_store_ps(w.lo, _mm256_min_ps(lo, _mm256_load_ps(w.lo)));
+  _mm256_store_ps(w.hi, _mm256_max_ps(hi, _mm256_load_ps(w.hi)));
+  __m256d s0 = _mm256_load_pd(w.sum);
+  __m256d s1 = _mm256_load_pd(w.sum + 4);
+  __m256d s2 = _mm256_load_pd(w.sum + 8);
+  __m256d s3 = _mm256_load_pd(w.sum + 12);
+  for (int j = 0; j < kBlock; j += 16) {
+    s0 = _mm256_add_pd(s0, _mm256_cvtps_pd(_mm_loadu_ps(p + j)));
+    s1 = _mm256_add_pd(s1, _mm256_cvtps_pd(_mm_loadu_ps(p + j + 4)));
+    s2 = _mm256_add_pd(s2, _mm256_cvtps_pd(_mm_loadu_ps(p + j + 8)));
+    s3 = _mm256_add_pd(s3, _mm256_cvtps_pd(_mm_loadu_ps(p + j + 12)));
+  }
+  _mm256_store_pd(w.sum, s0);
+  _mm256_store_pd(w.sum + 4, s1);
+  _mm256_store_pd(w.sum + 8, s2);
+  _mm256_store_pd(w.sum + 12, s3);
+  return true;
+}
+
+bool wideLanesAvailable() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+#endif
+
 }  // namespace
 
 std::optional<WholeRecordStatis> wholeRecordStatisInLanes(const float* values, int count) {
+#if defined(TELVYRA_WIDE_LANES)
+  return wholeRecordStatisInLanes(values, count, wideLanesAvailable());
+#else
+  return wholeRecordStatisInLanes(values, count, false);
+#endif
+}
+
+std::optional<WholeRecordStatis> wholeRecordStatisInLanes(const float* values, int count,
+                                                          bool wide) {
   if (values == nullptr || count < 1) return std::nullopt;
+#if defined(TELVYRA_WIDE_LANES)
+  WideLanes w;
+  wide = wide && wideLanesAvailable();
+#else
+  wide = false;
+#endif
   Lanes l;
   int blockNormals = 0;
   int i = 0;
   for (; i + kBlock <= count; i += kBlock) {
     const float* p = values + i;
+#if defined(TELVYRA_WIDE_LANES)
+    if (wide) {
+      if (takeNormalBlockWide(p, w)) {
+        blockNormals += kBlock;
+      } else {
+        for (int j = 0; j < kBlock; j += kVector) takeMasked(l, load4(p + j));
+      }
+      continue;
+    }
+#endif
     // First the extremes, in two chains: a block of normal samples only
     // (NaN, which no comparison takes, shows in the sum) is then summed
     // without a mask; any other block is taken sample by sample in lanes.
@@ -234,6 +319,13 @@ std::optional<WholeRecordStatis> wholeRecordStatisInLanes(const float* values, i
   if (r.unusual || anySet(l.unusual)) return std::nullopt;
   r.lo = std::min(r.lo, leastOf(l.lo));
   r.hi = std::max(r.hi, greatestOf(l.hi));
+#if defined(TELVYRA_WIDE_LANES)
+  for (int k = 0; k < 8; ++k) {
+    r.lo = std::min(r.lo, w.lo[k]);
+    r.hi = std::max(r.hi, w.hi[k]);
+  }
+  for (const double part : w.sum) r.sum += part;
+#endif
   r.normals += blockNormals;
   for (int k = 0; k < kVector; ++k) r.normals += l.normals[k];
   r.overSeen = r.overSeen || anySet(l.over);

@@ -25,3 +25,8 @@ struct WholeRecordStatis {
 // that is not special, no candidate, a sum that might round) nullopt, and the
 // caller runs the loop itself.
 std::optional<WholeRecordStatis> wholeRecordStatisInLanes(const float* values, int count);
+// The same, with wide false in the narrow lanes only; wide true takes the
+// wide registers where the processor has them (what the call above does).
+// Both give the same results.
+std::optional<WholeRecordStatis> wholeRecordStatisInLanes(const float* values, int count,
+                                                          bool wide);

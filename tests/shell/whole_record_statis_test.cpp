@@ -195,10 +195,14 @@ TEST(WholeRecordStatis, LanesEqualTheLoopOrDecline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::optional<WholeRecordStatis> got =
-        wholeRecordStatisInLanes(c.values.data(), static_cast<int>(c.values.size()));
-    EXPECT_EQ(got.has_value(), c.lanes);
-    expectSameAsLoop(c.values, got);
+    // The narrow lanes, and the wide ones where the processor has them.
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(wide ? "wide" : "narrow");
+      const std::optional<WholeRecordStatis> got =
+          wholeRecordStatisInLanes(c.values.data(), static_cast<int>(c.values.size()), wide);
+      EXPECT_EQ(got.has_value(), c.lanes);
+      expectSameAsLoop(c.values, got);
+    }
     expectChannelSameAsSeparatePasses(c.values);
   }
 }
@@ -211,7 +215,8 @@ TEST(WholeRecordStatis, RandomAwkwardRecordsEqualTheLoop) {
       0.0f,     -0.0f,     1.0f,           -1.0f,      1.0f + 0x1p-23f, 0.1f,   -0.1f, 123456.7f,
       -7.5e-3f, OverValue, MinusOverValue, ErrorValue, NoValue,         3.0e5f, 2.5f,  -2.5f};
   std::mt19937 random(20240506);
-  const int lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 31, 32, 33, 255, 256, 257, 263, 511, 777, 4099};
+  const int lengths[] = {1,  2,  3,  4,   5,   7,   8,   9,   31,  32,  33,
+                         63, 64, 65, 127, 255, 256, 257, 263, 511, 777, 4099};
   int taken = 0;
   for (int round = 0; round < 12; ++round) {
     for (int length : lengths) {
@@ -222,15 +227,17 @@ TEST(WholeRecordStatis, RandomAwkwardRecordsEqualTheLoop) {
       std::vector<float> v(static_cast<size_t>(length));
       for (float& x : v) x = choice[random() % choice.size()];
       SCOPED_TRACE("round " + std::to_string(round) + ", length " + std::to_string(length));
-      const std::optional<WholeRecordStatis> got =
-          wholeRecordStatisInLanes(v.data(), static_cast<int>(v.size()));
-      if (got) ++taken;
-      expectSameAsLoop(v, got);
+      for (const bool wide : {false, true}) {
+        const std::optional<WholeRecordStatis> got =
+            wholeRecordStatisInLanes(v.data(), static_cast<int>(v.size()), wide);
+        if (got) ++taken;
+        expectSameAsLoop(v, got);
+      }
       expectChannelSameAsSeparatePasses(v);
     }
   }
   // The draw reaches the lanes as well as the loop.
-  EXPECT_GT(taken, 20);
+  EXPECT_GT(taken, 40);
 }
 
 }  // namespace
