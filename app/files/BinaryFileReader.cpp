@@ -125,6 +125,8 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
     if (window) window->InitPBar(count);
     processEventsTimes(2);
 
+    // What a random-access file holds, asked once (each question is a system call).
+    const qint64 fileSize = file->isSequential() ? 0 : file->size();
     for (int r = 0; r < chCount; ++r) {
       if (r >= MeasFileMaxChannels) throw ChannelDataError(ErrSubscriptRange);
       const auto e = static_cast<size_t>(r);
@@ -138,10 +140,10 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
       // ahead of the checks of the record.
       const int box = chosenBoxOf(r);
       const qint64 size = static_cast<qint64>(record.DataNum) * 4;
-      const bool direct = box >= 0 && !file->isSequential() &&
-                          std::endian::native == std::endian::little;
+      const bool direct =
+          box >= 0 && !file->isSequential() && std::endian::native == std::endian::little;
       if (direct) {
-        if (file->bytesAvailable() < size) throw ChannelDataError(ErrInputPastEnd);
+        if (fileSize - file->pos() < size) throw ChannelDataError(ErrInputPastEnd);
       } else {
         MeasSamples.resize(static_cast<size_t>(record.DataNum));
         readSamplesExact(*file, MeasSamples.data(), record.DataNum);
@@ -149,9 +151,8 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
       if (box >= 0) {
         const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
         if (direct) {
-          loadChannel(static_cast<int16_t>(r), dest, [file](float* values, int n) {
-            readSamplesExact(*file, values, n);
-          });
+          loadChannel(static_cast<int16_t>(r), dest,
+                      [file](float* values, int n) { readSamplesExact(*file, values, n); });
         } else {
           copyChHeader(1, static_cast<int16_t>(r), dest);
         }
