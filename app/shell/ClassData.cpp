@@ -372,7 +372,8 @@ std::unique_ptr<ClassData> ClassData::makeRegular(
   if (start >= 0.0) {
     const int64_t stride = static_cast<int64_t>(step) * unitSeconds;
     const double* days = dayFractionsOf(stride, count);
-    // Below 2^32 every sample's seconds are the running sum (checked above).
+    // Each sample's seconds are the running sum, which stays within a Long
+    // up to the last sample (checked above).
     const auto step32 = static_cast<uint32_t>(stride);
     uint32_t seconds = 0;
     for (int i = 0; i < count; ++i) {
