@@ -3,6 +3,7 @@
 #include "app/files/BinaryFile.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "app/files/frmFileAccess.h"
@@ -47,7 +48,8 @@ const ClassData* channelAt(int16_t slot) {
   return ChData[static_cast<size_t>(slot)].get();
 }
 
-void loadDirection(int16_t record, int16_t slot) {
+void loadDirection(int16_t record, int16_t slot,
+                   const std::function<void(float* values, int count)>* readValues) {
   if (!isChIndex(slot) || record < 0 || record >= MeasFileMaxChannels)
     throw ChannelDataError(ErrSubscriptRange);
   const int version = getFileVersion();
@@ -56,14 +58,17 @@ void loadDirection(int16_t record, int16_t slot) {
                    : static_cast<const MeasChHeaderV1&>(MeasChHeads[static_cast<size_t>(record)]);
   const MeasChHeader* full = version == 1 ? nullptr : &MeasChHeads[static_cast<size_t>(record)];
   checkStoredValues(r, full != nullptr, full ? full->AlarmJudge : 0);
-  if (static_cast<int>(MeasSamples.size()) < r.DataNum) throw ChannelDataError(ErrSubscriptRange);
+  if (readValues == nullptr && static_cast<int>(MeasSamples.size()) < r.DataNum)
+    throw ChannelDataError(ErrSubscriptRange);
 
   // The slot's old channel goes as the new one comes. The values, time
   // stamps and statistics are made in one call, each array written once.
   ChData[static_cast<size_t>(slot)].reset();
   const int16_t n = r.DataNum;
   std::unique_ptr<ClassData> data =
-      makeRegularChannel(MeasSamples.data(), n, r.MeasureStartDate, r.Interval);
+      readValues != nullptr
+          ? makeRegularChannel(*readValues, n, r.MeasureStartDate, r.Interval)
+          : makeRegularChannel(MeasSamples.data(), n, r.MeasureStartDate, r.Interval);
   ClassData& d = *data;
   d.ch = static_cast<int16_t>(r.ch + 1);
   // LastDataNo, LastDataNo2, start and stop are derived from the samples.
@@ -162,6 +167,11 @@ int getFileVersion() { return fileVersionOf(MeasFileHead.Version); }
 
 bool copyChHeader(int16_t direction, int16_t record, int16_t slot) {
   if (direction == 0) return fillSaveRecord(slot) && fillSaveSamples(slot);
-  loadDirection(record, slot);
+  loadDirection(record, slot, nullptr);
   return true;
+}
+
+void loadChannel(int16_t record, int16_t slot,
+                 const std::function<void(float* values, int count)>& readValues) {
+  loadDirection(record, slot, &readValues);
 }

@@ -4,6 +4,7 @@
 // the load dialog and the import of the second format.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/files/FilesGlobals.h"
@@ -32,6 +33,11 @@ int16_t LoadFromBinaryFile(int16_t fileNo);
 // a new channel built from record `record` and MeasSamples into slot
 // `slot`. A stored value that does not fit raises ChannelDataError.
 bool copyChHeader(int16_t direction, int16_t record, int16_t slot);
+// Direction 1 with the record's DataNum samples written by readValues
+// straight into the new channel instead of taken from MeasSamples; the
+// stored values are checked before readValues is called.
+void loadChannel(int16_t record, int16_t slot,
+                 const std::function<void(float* values, int count)>& readValues);
 // The two halves of the save direction: the record, and the samples.
 bool fillSaveRecord(int16_t slot);
 bool fillSaveSamples(int16_t slot);

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <bit>
+
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
@@ -30,6 +32,18 @@ QByteArray readExact(QIODevice& file, qsizetype size) {
   QByteArray bytes = file.read(size);
   if (bytes.size() != size) throw ChannelDataError(ErrInputPastEnd);
   return bytes;
+}
+
+// Exactly `count` little-endian samples from the file into values, read
+// there without a block in between; fewer raise the input error.
+void readSamplesExact(QIODevice& file, float* values, int count) {
+  const qint64 size = static_cast<qint64>(count) * 4;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (file.read(reinterpret_cast<char*>(values), size) != size)
+      throw ChannelDataError(ErrInputPastEnd);
+  } else {
+    readSamples(readExact(file, size), values, count);
+  }
 }
 
 // The chosen box that offered record r, or -1.
@@ -111,6 +125,8 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
     if (window) window->InitPBar(count);
     processEventsTimes(2);
 
+    // What a random-access file holds, asked once (each question is a system call).
+    const qint64 fileSize = file->isSequential() ? 0 : file->size();
     for (int r = 0; r < chCount; ++r) {
       if (r >= MeasFileMaxChannels) throw ChannelDataError(ErrSubscriptRange);
       const auto e = static_cast<size_t>(r);
@@ -119,13 +135,27 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
       if (record.ch < 0 || record.ch > 15 || record.DataNum < 1)
         throw ChannelDataError(ErrSubscriptRange);
       // The samples of every record are read, chosen or not, to stay in step.
-      MeasSamples.resize(static_cast<size_t>(record.DataNum));
-      readSamples(readExact(*file, static_cast<qsizetype>(record.DataNum) * 4), MeasSamples.data(),
-                  record.DataNum);
+      // Those of a chosen record go straight into its new channel when the
+      // file tells how much it still holds: a short file fails as before,
+      // ahead of the checks of the record.
       const int box = chosenBoxOf(r);
+      const qint64 size = static_cast<qint64>(record.DataNum) * 4;
+      const bool direct =
+          box >= 0 && !file->isSequential() && std::endian::native == std::endian::little;
+      if (direct) {
+        if (fileSize - file->pos() < size) throw ChannelDataError(ErrInputPastEnd);
+      } else {
+        MeasSamples.resize(static_cast<size_t>(record.DataNum));
+        readSamplesExact(*file, MeasSamples.data(), record.DataNum);
+      }
       if (box >= 0) {
         const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
-        copyChHeader(1, static_cast<int16_t>(r), dest);
+        if (direct) {
+          loadChannel(static_cast<int16_t>(r), dest,
+                      [file](float* values, int n) { readSamplesExact(*file, values, n); });
+        } else {
+          copyChHeader(1, static_cast<int16_t>(r), dest);
+        }
         QCoreApplication::processEvents();
         if (ChData[static_cast<size_t>(dest)]->ScaleEnable != 0) autosetMeasureDot(dest);
       }

@@ -98,6 +98,16 @@ std::unique_ptr<ClassData> makeRegularChannel(const float* values, int16_t count
   return data;
 }
 
+std::unique_ptr<ClassData> makeRegularChannel(
+    const std::function<void(float* values, int count)>& readValues, int16_t count, double start,
+    int16_t interval) {
+  checkTimeBase(count, interval);
+  const TimeBase base = timeBaseOf(interval);
+  auto data = ClassData::makeRegular(readValues, count, start, base.step, base.unitSeconds);
+  data->Interval = interval;
+  return data;
+}
+
 void makeTimeData(int ch) {
   checkSlot(ch);
   ClassData* data = ChData[static_cast<size_t>(ch)].get();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/shell/ClassData.h"
@@ -79,6 +80,11 @@ void makeTimeData(int ch);
 // made.
 std::unique_ptr<ClassData> makeRegularChannel(const float* values, int16_t count, double start,
                                               int16_t interval);
+// The same, with the values written by readValues straight into the new
+// channel (ClassData::makeRegular), after the checks.
+std::unique_ptr<ClassData> makeRegularChannel(
+    const std::function<void(float* values, int count)>& readValues, int16_t count, double start,
+    int16_t interval);
 
 // Makes every open data-table window (a widget named "frmTable") re-read its
 // channel through its dispMeasData operation.

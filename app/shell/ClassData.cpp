@@ -11,6 +11,7 @@
 #include "app/shell/Format.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
+#include "app/shell/WholeRecordStatis.h"
 
 QString makeUntitledName() {
   ++UntitledCount;
@@ -172,6 +173,31 @@ void finishStatis(const StatisAccumulator<OverCounts>& acc, int16_t& minNo, floa
     ptop = NoValue;
   }
   ave = acc.n != 0 ? static_cast<float>(acc.total / acc.n) : OverValue;
+}
+
+// seconds / SecondsPerDayD for the seconds of samples 0 to count - 1 at a
+// stride (sample i at i * stride seconds, each fitting a Long), with the
+// seconds as a Long converted to a double, as addSeconds divides them. The
+// quotients of the last stride are kept, per thread: the channels of a file
+// mostly share their interval, so each further channel only adds.
+const double* dayFractionsOf(int64_t stride, int count) {
+  struct Table {
+    int64_t stride = -1;
+    int filled = 0;
+    std::unique_ptr<double[]> days;
+  };
+  thread_local Table table;
+  if (!table.days) table.days = std::make_unique_for_overwrite<double[]>(MaxDataCount);
+  if (table.stride != stride) {
+    table.stride = stride;
+    table.filled = 0;
+  }
+  for (int i = table.filled; i < count; ++i) {
+    const auto seconds = static_cast<int32_t>(stride * i);
+    table.days[static_cast<size_t>(i)] = static_cast<double>(seconds) / SecondsPerDayD;
+  }
+  table.filled = std::max(table.filled, count);
+  return table.days.get();
 }
 
 }  // namespace
@@ -369,6 +395,13 @@ void ClassData::calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, i
 
 std::unique_ptr<ClassData> ClassData::makeRegular(const float* values, int count, double start,
                                                   int32_t step, int32_t unitSeconds) {
+  return makeRegular([values](float* y, int n) { std::copy_n(values, n, y); }, count, start, step,
+                     unitSeconds);
+}
+
+std::unique_ptr<ClassData> ClassData::makeRegular(
+    const std::function<void(float* values, int count)>& readValues, int count, double start,
+    int32_t step, int32_t unitSeconds) {
   if (count < 1 || count > MaxDataCount || step < 0 || unitSeconds < 1)
     throw ChannelDataError(ErrSubscriptRange);
   // Every sample's seconds fit a Long when the last one's do.
@@ -387,12 +420,19 @@ std::unique_ptr<ClassData> ClassData::makeRegular(const float* values, int count
   int32_t* x = d.DataX.get();
   float* y = d.DataY.get();
   // Time stamps: a start at or after the epoch stays there, so each stamp is
-  // the plain addition of addSeconds, in a loop without a branch per sample.
+  // the plain addition of addSeconds, start + seconds / SecondsPerDayD; the
+  // quotients are the same for every channel of the same stride.
   if (start >= 0.0) {
+    const int64_t stride = static_cast<int64_t>(step) * unitSeconds;
+    const double* days = dayFractionsOf(stride, count);
+    // Each sample's seconds are the running sum, which stays within a Long
+    // up to the last sample (checked above).
+    const auto step32 = static_cast<uint32_t>(stride);
+    uint32_t seconds = 0;
     for (int i = 0; i < count; ++i) {
-      const int32_t seconds = step * i * unitSeconds;
-      date[i] = start + static_cast<double>(seconds) / SecondsPerDayD;
-      x[i] = seconds;
+      date[i] = start + days[i];
+      x[i] = static_cast<int32_t>(seconds);
+      seconds += step32;
     }
   } else {
     for (int i = 0; i < count; ++i) {
@@ -401,12 +441,25 @@ std::unique_ptr<ClassData> ClassData::makeRegular(const float* values, int count
       x[i] = seconds;
     }
   }
-  std::copy_n(values, count, y);
+  readValues(y, count);
   // With a step of at least 0 the seconds never fall, so the statistics of
   // setTimeData (the window from 0 to the last sample's seconds) take every
-  // sample in order: the same sums in the same order as calcStatis.
+  // sample in order: the same sums in the same order as calcStatis. A record
+  // whose sum is exact in any order is taken in lanes.
   StatisAccumulator<true> acc;
-  accumulate<true, false>(x, y, 0, count - 1, 0, acc);
+  if (const std::optional<WholeRecordStatis> lanes = wholeRecordStatisInLanes(y, count)) {
+    // The first candidate starts the loop's extremes; the extremes then are
+    // the least and greatest candidates, each first found.
+    acc.found = true;
+    acc.lowest = lanes->min;
+    acc.lowestNo = lanes->minNo;
+    acc.highest = lanes->max;
+    acc.highestNo = lanes->maxNo;
+    acc.total = lanes->sum;
+    acc.n = lanes->normals;
+  } else {
+    accumulate<true, false>(x, y, 0, count - 1, 0, acc);
+  }
 
   d.LastDataNo = static_cast<int16_t>(count - 1);
   d.LastDataNo2 = d.LastDataNo;

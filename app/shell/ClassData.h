@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -193,6 +194,13 @@ class ClassData {
   // not fit a Long raises ChannelDataError.
   static std::unique_ptr<ClassData> makeRegular(const float* values, int count, double start,
                                                 int32_t step, int32_t unitSeconds);
+  // The same, with the values written by readValues(values, count) straight
+  // into the new channel's own array, for a reader that reads them there.
+  // The arguments are checked before readValues is called; what it raises
+  // passes through and no channel is made.
+  static std::unique_ptr<ClassData> makeRegular(
+      const std::function<void(float* values, int count)>& readValues, int count, double start,
+      int32_t step, int32_t unitSeconds);
 
  private:
   friend void copyChData(const ClassData& source, ClassData& destination, int ch);

@@ -227,6 +227,13 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
       {"samples cut short", [&](QByteArray& f) { f.truncate(kRecord0 + 2 * 174 + 20); },
        "Input past end of file"},
       {"view block cut short", [&](QByteArray& f) { f.chop(10); }, "Input past end of file"},
+      // A record's samples are read before the record is checked.
+      {"samples cut short after a bad unit code",
+       [&](QByteArray& f) {
+         patch16(f, record1 + 12, 9);
+         f.truncate(kRecord0 + 2 * 174 + 20);
+       },
+       "Input past end of file"},
       {"alarm result beyond the table", [&](QByteArray& f) { patch16(f, kRecord0 + 170, 4); },
        "Subscript out of range"},
       {"interval code beyond the table",

@@ -782,6 +782,9 @@ TEST_F(ChannelData, RegularChannelInOnePassEqualsTheSeparatePasses) {
     bool allError;
   };
   const Case cases[] = {
+      // The same interval with a short record first, then a full one, and
+      // back to it after other intervals.
+      {"seconds, a short record", 700, makeDate(2023, 12, 31) + makeTime(22, 0, 0), 10, 0, false},
       {"seconds over midnight", MaxDataCount, makeDate(2023, 12, 31) + makeTime(23, 0, 0), 10, 0,
        false},
       {"minutes over a month end", 20000, makeDate(2024, 2, 28) + makeTime(12, 0, 1), 90, 3, false},
@@ -790,6 +793,7 @@ TEST_F(ChannelData, RegularChannelInOnePassEqualsTheSeparatePasses) {
       {"before the epoch", 5000, makeDate(1899, 12, 29) + makeTime(6, 30, 0), 7, 5, false},
       {"one sample", 1, makeDate(2024, 1, 1), 1, 0, false},
       {"no candidate", 100, makeDate(2024, 1, 1), 60, 0, true},
+      {"seconds once more", 9000, makeDate(2025, 6, 30) + makeTime(23, 59, 59), 10, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
