@@ -18,32 +18,15 @@
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
+#include "bench/GraphBenchSupport.h"
 
 namespace {
 
-constexpr int kChannels = 16;
-constexpr int kSamples = 32000;
-constexpr int kInterval = 10;
-constexpr int kWidth = 1200;
-constexpr int kHeight = 700;
-
-void fillChannels() {
-  const double start = makeDate(2024, 5, 6) + makeTime(9, 30, 0);
-  for (int ch = 0; ch < kChannels; ++ch) {
-    auto data = std::make_unique<ClassData>();
-    for (int i = 0; i < kSamples; ++i) {
-      const float v = 20.0f + 3.0f * static_cast<float>(ch) +
-                      8.0f * std::sin(static_cast<float>(i) / (300.0f + 40.0f * ch));
-      data->setDataX(i, i * kInterval);
-      data->setDataY(i, v);
-      data->setDataDate(i, addSeconds(start, static_cast<double>(i) * kInterval));
-    }
-    data->DataNum = kSamples;
-    data->Interval = kInterval;
-    data->setTimeData();
-    ChData[static_cast<size_t>(ch)] = std::move(data);
-  }
-}
+using graphbench::fillChannels;
+using graphbench::kChannels;
+using graphbench::kHeight;
+using graphbench::kSamples;
+using graphbench::kWidth;
 
 struct Scene {
   GraphCore core;
@@ -52,7 +35,7 @@ struct Scene {
   bool forward = true;
 
   Scene() {
-    fillChannels();
+    fillChannels(false);
     GraphDrawEnabled = -1;
     core.setPlotSize(kWidth, kHeight);
     GraphLayers layers = core.layers();

@@ -5,76 +5,35 @@
 // it is also measured beside fwrite + fdatasync + rename of the same bytes.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
+#include <array>
 #include <functional>
-#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
-#include "app/files/frmSelectLoadCh.h"
-#include "app/shell/ChData.h"
-#include "app/shell/DateTime.h"
-#include "app/shell/Language.h"
-#include "app/shell/SampleValues.h"
-#include "app/shell/Tables.h"
-#include "platform/Modal.h"
+#include "bench/FileBenchSupport.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using filebench::Clock;
+using filebench::ensureApplication;
+using filebench::fillSixteenFullChannels;
+using filebench::microseconds;
+using filebench::plainRead;
 
-// The load dialog shows the file's channels; the benchmark takes its defaults.
-void ensureApplication() {
-  // Never destroyed: it must outlive every static of the benchmark.
-  static QApplication* app = nullptr;
-  if (app) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_measurement_file";
-  static char* argv[] = {name, nullptr};
-  app = new QApplication(argc, argv);
-  initUiSettings();
-  initIntervalTable();
-  initUnitTable();
-  initDotTable();
-  initAlarmJudgeTable();
-  platform::setModalHandler([](QDialog& dialog) {
-    if (auto* box = dynamic_cast<frmSelectLoadCh*>(&dialog)) box->cmdLoadStart_Click();
-    return dialog.result();
-  });
+// The same bytes with a plain fwrite, or durably (flushed to disk, renamed
+// into place).
+void referenceWrite(const std::string& path, const std::vector<char>& bytes, bool durable) {
+  filebench::referenceWrite(path, std::array<std::span<const char>, 1>{std::span(bytes)}, durable);
 }
-
-void fillSixteenFullChannels() {
-  const double start = makeDate(2024, 1, 1);
-  for (int ch = 0; ch < ChannelCount; ++ch) {
-    auto d = std::make_unique<ClassData>();
-    for (int i = 0; i < MaxDataCount; ++i) {
-      float v = 20.0f + 0.001f * float((i * 7919 + ch * 131) % 10007);
-      if (i % 997 == 0) v = OverValue;
-      d->setDataY(i, v);
-    }
-    d->DataNum = MaxDataCount;
-    d->Interval = 10;
-    d->IntervalNo = 2;
-    d->MeasureStartDate = start;
-    d->MeasureDot = 1;
-    d->Title = QStringLiteral("Channel %1").arg(ch + 1);
-    d->MeasureUnitStr = UnitStr[0];
-    makeTimeData(*d);
-    d->setTimeData();
-    ChData[static_cast<size_t>(ch)] = std::move(d);
-  }
+void plainWrite(const std::string& path, const std::vector<char>& bytes) {
+  referenceWrite(path, bytes, false);
 }
 
 void selectAll() {
@@ -95,38 +54,6 @@ bool loadFile(const QString& path) {
   FileJobFileNo = openJobFileForReading(path, error);
   if (FileJobFileNo == -1) return false;
   return LoadFromBinaryFile(FileJobFileNo) == 0;
-}
-
-void plainWrite(const std::string& path, const std::vector<char>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
-
-// The same bytes as a careful writer puts them in place: a temporary file
-// in the target's folder, written, flushed to disk, then renamed over the target.
-void durableWrite(const std::string& tempPath, const std::string& path,
-                  const std::vector<char>& bytes) {
-  std::FILE* f = std::fopen(tempPath.c_str(), "wb");
-  if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fflush(f);
-  ::fdatasync(::fileno(f));
-  std::fclose(f);
-  std::rename(tempPath.c_str(), path.c_str());
-}
-
-void plainRead(const std::string& path, std::vector<char>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return;
-  const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
-  benchmark::DoNotOptimize(n);
-  std::fclose(f);
-}
-
-double microseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::micro>(d).count();
 }
 
 // Times the program's save of sixteen full channels beside a reference that
@@ -177,7 +104,7 @@ BENCHMARK(BM_SaveVsFwrite)->Unit(benchmark::kMicrosecond);
 void BM_SaveVsDurableWrite(benchmark::State& state) {
   saveBesideReference(state, "durable_us",
                       [](const std::string& path, const std::vector<char>& bytes) {
-                        durableWrite(path + ".tmp", path, bytes);
+                        referenceWrite(path, bytes, true);
                       });
 }
 BENCHMARK(BM_SaveVsDurableWrite)->Unit(benchmark::kMicrosecond);

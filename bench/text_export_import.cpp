@@ -33,61 +33,16 @@
 #include "app/shell/Language.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
+#include "bench/FileBenchSupport.h"
 #include "platform/Modal.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-void ensureApplication() {
-  // Never destroyed: it must outlive every static of the benchmark.
-  static QApplication* app = nullptr;
-  if (app) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_text_export_import";
-  static char* argv[] = {name, nullptr};
-  app = new QApplication(argc, argv);
-  initUiSettings();
-  initIntervalTable();
-  initUnitTable();
-  initDotTable();
-  initAlarmJudgeTable();
-  // The load dialog's defaults are taken.
-  platform::setModalHandler([](QDialog& dialog) {
-    if (auto* box = dynamic_cast<frmSelectLoadCh*>(&dialog)) box->cmdLoadStart_Click();
-    return dialog.result();
-  });
-}
-
-double microseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::micro>(d).count();
-}
-
-void fillSixteenFullChannels() {
-  const double start = makeDate(2024, 1, 1);
-  for (int ch = 0; ch < ChannelCount; ++ch) {
-    auto d = std::make_unique<ClassData>();
-    for (int i = 0; i < MaxDataCount; ++i) {
-      float v = 20.0f + 0.01f * float((i * 7919 + ch * 131) % 10007);
-      if (i % 997 == 0) v = OverValue;
-      d->setDataY(i, v);
-    }
-    d->DataNum = MaxDataCount;
-    d->Interval = 10;
-    d->IntervalNo = 2;
-    d->MeasureStartDate = start;
-    d->MeasureDot = 1;
-    d->SensorKind = 2;
-    d->AlarmDp = -1;
-    d->Title = QStringLiteral("Channel %1").arg(ch + 1);
-    d->MeasureUnitStr = UnitStr[0];
-    d->SerialNoStr = QStringLiteral("52D8%1").arg(1000 + ch);
-    makeTimeData(*d);
-    d->setTimeData();
-    ChData[static_cast<size_t>(ch)] = std::move(d);
-  }
-}
+using filebench::Clock;
+using filebench::ensureApplication;
+using filebench::fillSixteenFullChannels;
+using filebench::microseconds;
+using filebench::plainRead;
 
 bool exportFile(const QString& path) {
   OpenWriteError kind;
@@ -118,21 +73,11 @@ std::vector<std::string> linesOf(const QString& path) {
 }
 
 void plainWriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), f);
-  std::fclose(f);
+  filebench::referenceWrite(path, lines, false);
 }
 
 void durableWriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return;
-  for (const std::string& line : lines) std::fwrite(line.data(), 1, line.size(), f);
-  std::fflush(f);
-  ::fdatasync(::fileno(f));
-  std::fclose(f);
-  std::rename(temp.c_str(), path.c_str());
+  filebench::referenceWrite(path, lines, true);
 }
 
 void exportBesideReference(
@@ -211,14 +156,6 @@ QByteArray largestImportFile() {
     }
   }
   return out;
-}
-
-void plainRead(const std::string& path, std::vector<char>& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return;
-  const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
-  benchmark::DoNotOptimize(n);
-  std::fclose(f);
 }
 
 // The reading part of the import (the file taken apart and every run made a
