@@ -1,5 +1,7 @@
 // Conversion of a module's record log into a data CSV file and an event CSV
 // file.
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -151,16 +153,23 @@ class Scanner {
 // its name before commit().
 class CsvFile {
  public:
-  explicit CsvFile(std::string name) : file_(std::move(name)) {}
+  explicit CsvFile(std::string name) : name_(name), file_(std::move(name)) {}
   bool open() { return file_.open(); }
   std::string& text() { return text_; }
   void lineEnd() {
     text_ += kLineEnd;
     if (text_.size() >= kFlushSize) flush();
   }
-  bool commit() {
+  // Flushes what is left; false when something could not be written.
+  bool finish() {
     flush();
-    return ok_ && file_.commit();
+    return ok_;
+  }
+  bool commit() { return file_.commit(); }
+  // A folder under the name cannot be replaced by the file.
+  bool nameIsFree() const {
+    struct stat s;
+    return ::stat(name_.c_str(), &s) != 0 || !S_ISDIR(s.st_mode);
   }
 
  private:
@@ -168,6 +177,7 @@ class CsvFile {
     if (!text_.empty()) ok_ = file_.write(text_.data(), text_.size()) && ok_;
     text_.clear();
   }
+  std::string name_;
   ReplacingFile file_;
   std::string text_;
   bool ok_ = true;
@@ -375,6 +385,9 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
     // Every record, converted or passed over, is left by its length.
     scanner.skip(at, 2 + static_cast<size_t>(length));
   }
+  // Both files are written out before either takes its name, so a failure
+  // leaves the old files (or none) under both names.
+  if (!data.finish() || !events.finish() || !data.nameIsFree() || !events.nameIsFree()) return 0;
   if (!data.commit() || !events.commit()) return 0;
   return converted ? 1 : 0;
 }
