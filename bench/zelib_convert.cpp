@@ -40,7 +40,8 @@ struct Fixture {
     std::uniform_int_distribution<int> decade(-6, 6);
     for (int r = 0; r < kRecords; ++r) {
       times.push_back(kStart + 10 * r);
-      for (int k = 0; k < kValues; ++k) values.push_back(mantissa(random) * std::pow(10.0f, decade(random)));
+      for (int k = 0; k < kValues; ++k)
+        values.push_back(mantissa(random) * std::pow(10.0f, decade(random)));
     }
     // 32768-byte blocks numbered from 0, each record 32 bytes (type 104).
     std::string log;
@@ -90,10 +91,11 @@ size_t plainLoop(const Fixture& f) {
   char line[256];
   for (int r = 0; r < kRecords; ++r) {
     const int32_t t = f.times[r] - kStart;  // days within a few months: a plain day count suffices
-    int n = std::snprintf(line, sizeof line, "%02d/%02d/%02d,%02d:%02d:%02d", 5, 3, 1 + t / 86400, t / 3600 % 24,
-                          t / 60 % 60, t % 60);
+    int n = std::snprintf(line, sizeof line, "%02d/%02d/%02d,%02d:%02d:%02d", 5, 3, 1 + t / 86400,
+                          t / 3600 % 24, t / 60 % 60, t % 60);
     for (int k = 0; k < kValues; ++k)
-      n += std::snprintf(line + n, sizeof line - n, ",%.4E", static_cast<double>(f.values[r * kValues + k]));
+      n += std::snprintf(line + n, sizeof line - n, ",%.4E",
+                         static_cast<double>(f.values[r * kValues + k]));
     out.append(line, static_cast<size_t>(n));
     out += "\r\n";
   }

@@ -12,7 +12,9 @@ constexpr int32_t kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30
 
 bool isLeap(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 int32_t daysInYear(int64_t year) { return isLeap(year) ? 366 : 365; }
-int32_t monthLength(int64_t year, int month) { return month == 2 && isLeap(year) ? 29 : kDaysInMonth[month - 1]; }
+int32_t monthLength(int64_t year, int month) {
+  return month == 2 && isLeap(year) ? 29 : kDaysInMonth[month - 1];
+}
 
 // Leap years in [2000, year): whole 400-year cycles hold 97 of them.
 int64_t leapYearsSince2000(int64_t year) {
@@ -71,7 +73,8 @@ ZELIB_API int32_t ConvLocalTime2CalendarTime(const int32_t* local) {
   // Every term stays far inside 64 bits (each field is a 32-bit number), so
   // the sum is exact; a count the 32-bit result cannot hold is refused as a
   // negative one is, never wrapped into another date.
-  const int64_t seconds = days * 86400 + int64_t{local[3]} * 3600 + int64_t{local[4]} * 60 + local[5];
+  const int64_t seconds =
+      days * 86400 + int64_t{local[3]} * 3600 + int64_t{local[4]} * 60 + local[5];
   if (seconds < 0 || seconds > INT32_MAX) return 0;
   return static_cast<int32_t>(seconds);
 }

@@ -29,23 +29,48 @@ struct Base {
   Quantity quantity;
 };
 // Base names of the power data types: [group size 5, 7, 9][power set 0, 1].
-const Base kBase5[2][5] = {
-    {{"U1", Quantity::Voltage}, {"I1", Quantity::Current}, {"P", Quantity::Power},
-     {"PF", Quantity::PowerFactor}, {"FREQ", Quantity::Frequency}},
-    {{"U1", Quantity::Voltage}, {"I1", Quantity::Current}, {"P1", Quantity::Power}, {"P2", Quantity::Power},
-     {"P3", Quantity::Power}}};
-const Base kBase7[2][7] = {
-    {{"U1", Quantity::Voltage}, {"U2", Quantity::Voltage}, {"I1", Quantity::Current}, {"I2", Quantity::Current},
-     {"P", Quantity::Power}, {"PF", Quantity::PowerFactor}, {"FREQ", Quantity::Frequency}},
-    {{"U1", Quantity::Voltage}, {"U2", Quantity::Voltage}, {"I1", Quantity::Current}, {"I2", Quantity::Current},
-     {"P1", Quantity::Power}, {"P2", Quantity::Power}, {"P3", Quantity::Power}}};
-const Base kBase9[2][9] = {
-    {{"U1", Quantity::Voltage}, {"U2", Quantity::Voltage}, {"U3", Quantity::Voltage}, {"I1", Quantity::Current},
-     {"I2", Quantity::Current}, {"I3", Quantity::Current}, {"P", Quantity::Power},
-     {"PF", Quantity::PowerFactor}, {"FREQ", Quantity::Frequency}},
-    {{"U1", Quantity::Voltage}, {"U2", Quantity::Voltage}, {"U3", Quantity::Voltage}, {"I1", Quantity::Current},
-     {"I2", Quantity::Current}, {"I3", Quantity::Current}, {"P1", Quantity::Power}, {"P2", Quantity::Power},
-     {"P3", Quantity::Power}}};
+const Base kBase5[2][5] = {{{"U1", Quantity::Voltage},
+                            {"I1", Quantity::Current},
+                            {"P", Quantity::Power},
+                            {"PF", Quantity::PowerFactor},
+                            {"FREQ", Quantity::Frequency}},
+                           {{"U1", Quantity::Voltage},
+                            {"I1", Quantity::Current},
+                            {"P1", Quantity::Power},
+                            {"P2", Quantity::Power},
+                            {"P3", Quantity::Power}}};
+const Base kBase7[2][7] = {{{"U1", Quantity::Voltage},
+                            {"U2", Quantity::Voltage},
+                            {"I1", Quantity::Current},
+                            {"I2", Quantity::Current},
+                            {"P", Quantity::Power},
+                            {"PF", Quantity::PowerFactor},
+                            {"FREQ", Quantity::Frequency}},
+                           {{"U1", Quantity::Voltage},
+                            {"U2", Quantity::Voltage},
+                            {"I1", Quantity::Current},
+                            {"I2", Quantity::Current},
+                            {"P1", Quantity::Power},
+                            {"P2", Quantity::Power},
+                            {"P3", Quantity::Power}}};
+const Base kBase9[2][9] = {{{"U1", Quantity::Voltage},
+                            {"U2", Quantity::Voltage},
+                            {"U3", Quantity::Voltage},
+                            {"I1", Quantity::Current},
+                            {"I2", Quantity::Current},
+                            {"I3", Quantity::Current},
+                            {"P", Quantity::Power},
+                            {"PF", Quantity::PowerFactor},
+                            {"FREQ", Quantity::Frequency}},
+                           {{"U1", Quantity::Voltage},
+                            {"U2", Quantity::Voltage},
+                            {"U3", Quantity::Voltage},
+                            {"I1", Quantity::Current},
+                            {"I2", Quantity::Current},
+                            {"I3", Quantity::Current},
+                            {"P1", Quantity::Power},
+                            {"P2", Quantity::Power},
+                            {"P3", Quantity::Power}}};
 
 // The power data types 106 to 114: group size, groups and base names.
 struct PowerShape {
@@ -59,21 +84,33 @@ PowerShape powerShape(int dataType, int powerSet) {
   const int family = (dataType - 106) / 3, variant = (dataType - 106) % 3;
   s.groups = variant == 0 ? 1 : variant + 2;
   switch (family) {
-    case 0: s.size = 5, s.base = kBase5[powerSet]; break;
-    case 1: s.size = 7, s.base = kBase7[powerSet]; break;
-    default: s.size = 9, s.base = kBase9[powerSet]; break;
+    case 0:
+      s.size = 5, s.base = kBase5[powerSet];
+      break;
+    case 1:
+      s.size = 7, s.base = kBase7[powerSet];
+      break;
+    default:
+      s.size = 9, s.base = kBase9[powerSet];
+      break;
   }
   return s;
 }
 
 const char* unitOfQuantity(Quantity q) {
   switch (q) {
-    case Quantity::Voltage: return "V";
-    case Quantity::Current: return "A";
-    case Quantity::Power: return "W";
-    case Quantity::Frequency: return "Hz";
-    case Quantity::Energy: return "Wh";
-    default: return "";
+    case Quantity::Voltage:
+      return "V";
+    case Quantity::Current:
+      return "A";
+    case Quantity::Power:
+      return "W";
+    case Quantity::Frequency:
+      return "Hz";
+    case Quantity::Energy:
+      return "Wh";
+    default:
+      return "";
   }
 }
 
@@ -140,11 +177,15 @@ void forEachLayoutColumn(uint32_t word, Each each) {
     for (int k = 1; k <= l.m; ++k) each("WP-", k, "", "Wh", "INTEG");
 }
 
-bool isIoModule(uint32_t moduleType) { return moduleType == MODULE_IO_INPUT || moduleType == MODULE_IO_OUTPUT; }
+bool isIoModule(uint32_t moduleType) {
+  return moduleType == MODULE_IO_INPUT || moduleType == MODULE_IO_OUTPUT;
+}
 bool isLowpowerModule(uint32_t moduleType) { return moduleType <= MODULE_INSTRUMENTATION; }
 
 // A channel comment or unit text of a record field, up to its NUL.
-std::string field(const uint8_t* record, size_t at, size_t width) { return std::string(fieldText(record + at, width)); }
+std::string field(const uint8_t* record, size_t at, size_t width) {
+  return std::string(fieldText(record + at, width));
+}
 
 // The comment of lowpower channel c, read only from a lowpower record.
 std::string lowpowerComment(uint32_t moduleType, const uint8_t* record, int c) {
@@ -167,18 +208,22 @@ uint32_t exportLayout(uint32_t moduleType, const uint8_t* record) {
 }
 
 std::string lowpowerUnit(uint32_t moduleType, const uint8_t* record, int c) {
-  if (lowpowerHasOwnUnit(record, c)) return field(record, low::UnitText + kUnitField * static_cast<size_t>(c), kUnitField);
+  if (lowpowerHasOwnUnit(record, c))
+    return field(record, low::UnitText + kUnitField * static_cast<size_t>(c), kUnitField);
   switch (moduleType) {
-    case MODULE_HUMIDITY: return c == 0 ? "C" : "%rh";
+    case MODULE_HUMIDITY:
+      return c == 0 ? "C" : "%rh";
     case MODULE_PT:
-    case MODULE_TC: return "C";
+    case MODULE_TC:
+      return "C";
     case MODULE_INSTRUMENTATION: {
       const int range = getI8(record, low::RangeIndex + static_cast<size_t>(c));
       if (range == 0) return "A";
       if (range >= 1 && range <= 4) return "V";
       return "";  // no such range
     }
-    default: return "";
+    default:
+      return "";
   }
 }
 
@@ -260,22 +305,25 @@ Quantity powerXchColumn(int dataType, int c) {
 void appendColumnNames(std::string& out, uint32_t moduleType, const uint8_t* record, int dataType,
                        uint32_t layout) {
   if (dataType == kLayoutDataType) {
-    forEachLayoutColumn(layout, [&](const char* name, int number, const char* suffix, const char*, const char*) {
-      if (number == 0)
-        appendName(out, name, suffix);
-      else
-        appendNumbered(out, name, number, suffix);
-    });
+    forEachLayoutColumn(
+        layout, [&](const char* name, int number, const char* suffix, const char*, const char*) {
+          if (number == 0)
+            appendName(out, name, suffix);
+          else
+            appendNumbered(out, name, number, suffix);
+        });
     return;
   }
   if (isIoModule(moduleType)) {
     const size_t channelSize = moduleType == MODULE_IO_INPUT ? inch::kSize : outch::kSize;
     for (int k = 0; k < io::kChannelCount; ++k)
-      appendName(out, field(record, io::kSize + channelSize * static_cast<size_t>(k), kNameField).c_str());
+      appendName(
+          out, field(record, io::kSize + channelSize * static_cast<size_t>(k), kNameField).c_str());
     return;
   }
   if (dataType >= 103 && dataType <= 105) {
-    const std::string c1 = lowpowerComment(moduleType, record, 0), c2 = lowpowerComment(moduleType, record, 1);
+    const std::string c1 = lowpowerComment(moduleType, record, 0),
+                      c2 = lowpowerComment(moduleType, record, 1);
     if (dataType == 103) {
       appendName(out, c1.c_str());
       appendName(out, c2.c_str());
@@ -291,7 +339,8 @@ void appendColumnNames(std::string& out, uint32_t moduleType, const uint8_t* rec
   if (dataType >= 106 && dataType <= 114) {
     const PowerShape s = powerShape(dataType, powerSetOf(moduleType, record));
     for (int g = 0; g < s.groups; ++g)
-      for (int k = 0; k < s.size; ++k) appendName(out, s.base[k].name, s.groups == 1 ? "" : kGroupSuffix[g]);
+      for (int k = 0; k < s.size; ++k)
+        appendName(out, s.base[k].name, s.groups == 1 ? "" : kGroupSuffix[g]);
     appendName(out, "WP+");
     return;
   }
@@ -330,11 +379,13 @@ std::string unitOfColumn(uint32_t moduleType, const uint8_t* record, int dataTyp
 
 using namespace zelib;
 
-ZELIB_API void GetHeader(char* buffer, int32_t moduleType, const void* parameter, int32_t dataType) {
+ZELIB_API void GetHeader(char* buffer, int32_t moduleType, const void* parameter,
+                         int32_t dataType) {
   const uint8_t* record = recordOrZeros(parameter);
   const auto type = static_cast<uint32_t>(moduleType);
   std::string names;
-  appendColumnNames(names, type, record, dataType, dataType == kLayoutDataType ? exportLayout(type, record) : 0);
+  appendColumnNames(names, type, record, dataType,
+                    dataType == kLayoutDataType ? exportLayout(type, record) : 0);
   toBuffer(buffer, names.empty() ? names : names.substr(1));
 }
 
@@ -343,10 +394,11 @@ ZELIB_API void GetUnit(char* buffer, int32_t moduleType, const void* parameter, 
   const auto type = static_cast<uint32_t>(moduleType);
   std::string units;
   if (dataType == kLayoutDataType) {
-    forEachLayoutColumn(exportLayout(type, record), [&](const char*, int, const char*, const char* unit, const char*) {
-      units += ',';
-      units += unit;
-    });
+    forEachLayoutColumn(exportLayout(type, record),
+                        [&](const char*, int, const char*, const char* unit, const char*) {
+                          units += ',';
+                          units += unit;
+                        });
     toBuffer(buffer, units.empty() ? units : units.substr(1));
     return;
   }
@@ -358,7 +410,8 @@ ZELIB_API void GetUnit(char* buffer, int32_t moduleType, const void* parameter, 
   toBuffer(buffer, units);
 }
 
-ZELIB_API void GetAttribute(char* buffer, int32_t moduleType, const void* parameter, int32_t dataType) {
+ZELIB_API void GetAttribute(char* buffer, int32_t moduleType, const void* parameter,
+                            int32_t dataType) {
   const uint8_t* record = recordOrZeros(parameter);
   const auto type = static_cast<uint32_t>(moduleType);
   std::string attributes;
@@ -380,8 +433,8 @@ ZELIB_API void GetAttribute(char* buffer, int32_t moduleType, const void* parame
       for (int k = 0; k < s.size; ++k) add(s.groups == 1 ? "INST" : kGroupAttribute[g]);
     add("INTEG");
   } else if (dataType == kLayoutDataType) {
-    forEachLayoutColumn(exportLayout(type, record),
-                        [&](const char*, int, const char*, const char*, const char* attribute) { add(attribute); });
+    forEachLayoutColumn(exportLayout(type, record), [&](const char*, int, const char*, const char*,
+                                                        const char* attribute) { add(attribute); });
   }
   toBuffer(buffer, attributes.empty() ? attributes : attributes.substr(1));
 }
@@ -397,8 +450,9 @@ ZELIB_API float GetFloat(const void* bytes) {
 
 ZELIB_API int32_t GetLong(const void* bytes) {
   const auto* b = static_cast<const uint8_t*>(bytes);
-  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
-                              static_cast<uint32_t>(b[2]) << 8 | b[3]);
+  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) << 24 |
+                              static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 |
+                              b[3]);
 }
 
 ZELIB_API uint16_t GetWord(const void* bytes) {
@@ -406,13 +460,15 @@ ZELIB_API uint16_t GetWord(const void* bytes) {
   return static_cast<uint16_t>(b[0] << 8 | b[1]);
 }
 
-ZELIB_API int32_t GetMeas(const void* block, uint32_t* words, uint16_t* first, uint16_t* second, int32_t* count) {
+ZELIB_API int32_t GetMeas(const void* block, uint32_t* words, uint16_t* first, uint16_t* second,
+                          int32_t* count) {
   const auto* b = static_cast<const uint8_t*>(block);
   if (first != nullptr) *first = b[0];
   if (second != nullptr) *second = b[1];
   const int32_t length = b[2] << 8 | b[3];
   if (count != nullptr) *count = length / 4;
   if (words != nullptr)
-    for (int32_t k = 0; k < length / 4; ++k) words[k] = static_cast<uint32_t>(GetLong(b + 4 + 4 * k));
+    for (int32_t k = 0; k < length / 4; ++k)
+      words[k] = static_cast<uint32_t>(GetLong(b + 4 + 4 * k));
   return length + 4;
 }

@@ -30,14 +30,14 @@ constexpr size_t kFlushSize = 1 << 16;
 
 constexpr int kKindData = 0;
 constexpr int kKindEvent = 1;
-constexpr size_t kRecordHead = 8;   // header word, kind, type or channel, time
-constexpr size_t kEventBody = 10;   // number, status, code, value
+constexpr size_t kRecordHead = 8;  // header word, kind, type or channel, time
+constexpr size_t kEventBody = 10;  // number, status, code, value
 constexpr int kLowestDataLength = 6;
 
-const char* const kParameterNamesA[17] = {"P",  "PF", "FREQ", "WP+", "U1",   "U2",  "U3", "I1", "I2",
-                                          "I3", "P",  "PF",   "FREQ", "WP+", "U",   "I",  "Q"};
-const char* const kParameterNamesB[17] = {"P1", "P2", "P3",   "WP+", "U1",   "U2",  "U3", "I1", "I2",
-                                          "I3", "P",  "PF",   "FREQ", "WP+", "U",   "I",  "Q"};
+const char* const kParameterNamesA[17] = {"P",  "PF", "FREQ", "WP+",  "U1",  "U2", "U3", "I1", "I2",
+                                          "I3", "P",  "PF",   "FREQ", "WP+", "U",  "I",  "Q"};
+const char* const kParameterNamesB[17] = {"P1", "P2", "P3", "WP+",  "U1",  "U2", "U3", "I1", "I2",
+                                          "I3", "P",  "PF", "FREQ", "WP+", "U",  "I",  "Q"};
 const char* const kErrorNames[10] = {"U1", "U2", "U3", "I1", "I2", "I3", "P", "I4", "I5", "I6"};
 constexpr const char* kUnknownName = "????";
 
@@ -53,12 +53,15 @@ class Log {
     if (file == nullptr) return false;
     char chunk[1 << 16];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes_.insert(bytes_.end(), chunk, chunk + got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+      bytes_.insert(bytes_.end(), chunk, chunk + got);
     const bool ok = std::ferror(file) == 0;
     std::fclose(file);
     return ok;
   }
-  bool has(size_t at, size_t count) const { return at <= bytes_.size() && count <= bytes_.size() - at; }
+  bool has(size_t at, size_t count) const {
+    return at <= bytes_.size() && count <= bytes_.size() - at;
+  }
   bool byte(size_t at, uint8_t& b) const {
     if (!has(at, 1)) return false;
     b = bytes_[at];
@@ -105,7 +108,8 @@ class Scanner {
       }
       if (p_ == kHalfBlock) {
         if (!log_.word(start_ + kHalfBlock, w)) return false;
-        if (w == nextBlockNumber(n_) && log_.byte(start_ + kHalfBlock + 2, b) && canBeginRecord(b)) {
+        if (w == nextBlockNumber(n_) && log_.byte(start_ + kHalfBlock + 2, b) &&
+            canBeginRecord(b)) {
           nextBlock(kHalfBlock);
           p_ = 2;
           at = start_ + 2;
@@ -216,11 +220,14 @@ class DateWriter {
 // ",%.4E" with an exponent of at least three digits (1.2345E+001).
 void appendValue(std::string& out, float value) {
   char text[64];
-  char* end = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::scientific, 4).ptr;
+  char* end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                            std::chars_format::scientific, 4)
+                  .ptr;
   out += ',';
   char* e = static_cast<char*>(std::memchr(text, 'e', static_cast<size_t>(end - text)));
   if (e == nullptr) {  // INF, NAN
-    for (char* c = text; c < end; ++c) out += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    for (char* c = text; c < end; ++c)
+      out += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
     return;
   }
   out.append(text, e);
@@ -251,17 +258,21 @@ struct Conversion {
   bool anyData = false;
   DateWriter dates;
 
-  bool isPowerMeter() const { return moduleType == MODULE_POWER_METER || moduleType == MODULE_POWER_METER_01; }
+  bool isPowerMeter() const {
+    return moduleType == MODULE_POWER_METER || moduleType == MODULE_POWER_METER_01;
+  }
 
   void eventHeader(CsvFile& events) {
-    events.text() += moduleType == MODULE_IO_INPUT || moduleType == MODULE_IO_OUTPUT
-                         ? "No,Date,Time,Status,Data"
-                         : "No,Date,Time,Status,CH/parameter,Upper/Lower Limit,Date of Power Failure Occured,"
-                           "Time of Power Failure Occured";
+    events.text() +=
+        moduleType == MODULE_IO_INPUT || moduleType == MODULE_IO_OUTPUT
+            ? "No,Date,Time,Status,Data"
+            : "No,Date,Time,Status,CH/parameter,Upper/Lower Limit,Date of Power Failure Occured,"
+              "Time of Power Failure Occured";
     events.lineEnd();
   }
 
-  void dataRecord(CsvFile& data, const Log& log, size_t at, int dataType, int32_t time, uint32_t length) {
+  void dataRecord(CsvFile& data, const Log& log, size_t at, int dataType, int32_t time,
+                  uint32_t length) {
     size_t body = at + kRecordHead;
     const uint32_t layout = dataType == kLayoutDataType ? log.u32(body) : 0;
     if (headers && dataType != lastDataType) {
@@ -334,7 +345,10 @@ struct Conversion {
       appendValue(out, measured);
     } else {
       out += ',';
-      out += code == 11 ? "Data Changed" : code == 12 ? "Start" : code == 13 ? "Stop" : kUnknownName;
+      out += code == 11   ? "Data Changed"
+             : code == 12 ? "Start"
+             : code == 13 ? "Stop"
+                          : kUnknownName;
       out += ',';
       appendHex8(out, value);
     }
@@ -364,16 +378,20 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
   while (scanner.next(at)) {
     uint32_t header;
     uint8_t kind, typeOrChannel;
-    if (!log.word(at, header) || !log.byte(at + 2, kind) || !log.byte(at + 3, typeOrChannel) || !log.has(at + 4, 4))
+    if (!log.word(at, header) || !log.byte(at + 2, kind) || !log.byte(at + 3, typeOrChannel) ||
+        !log.has(at + 4, 4))
       return 0;  // the log ends inside a record
     const uint32_t length = header < 0xA400 ? header & 0xFFu : header & 0x3FFu;
     const auto time = static_cast<int32_t>(log.u32(at + 4));
     if (kind == kKindData) {
       // A data record too short for its own header (or for the word that a
       // flag or layout record carries in front) is corrupt: the log ends there.
-      const uint32_t least = kLowestDataLength + (typeOrChannel == kFlagsDataType || typeOrChannel == kLayoutDataType ? 4 : 0);
+      const uint32_t least =
+          kLowestDataLength +
+          (typeOrChannel == kFlagsDataType || typeOrChannel == kLayoutDataType ? 4 : 0);
       if (length < least) break;
-      const uint32_t values = typeOrChannel == kFlagsDataType ? 1 : (length - kLowestDataLength) / 4;
+      const uint32_t values =
+          typeOrChannel == kFlagsDataType ? 1 : (length - kLowestDataLength) / 4;
       if (!log.has(at + kRecordHead, 4 * static_cast<size_t>(values))) return 0;
       c.dataRecord(data, log, at, typeOrChannel, time, length);
       converted = true;
@@ -396,6 +414,8 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
 
 }  // namespace zelib
 
-ZELIB_API int32_t ConvBin2Cvs(const char* path, int32_t moduleType, int32_t headerFlag, const void* parameter) {
-  return zelib::convert(path, static_cast<uint32_t>(moduleType) & 0xFFu, (headerFlag & 0xFF) != 0, parameter);
+ZELIB_API int32_t ConvBin2Cvs(const char* path, int32_t moduleType, int32_t headerFlag,
+                              const void* parameter) {
+  return zelib::convert(path, static_cast<uint32_t>(moduleType) & 0xFFu, (headerFlag & 0xFF) != 0,
+                        parameter);
 }

@@ -28,7 +28,8 @@ struct Texts {
 // The standard "%.<precision>f" of a value.
 std::string fixed(double v, int precision) {
   char text[400];
-  const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, precision);
+  const auto result =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, precision);
   return std::string(text, result.ptr);
 }
 
@@ -132,18 +133,27 @@ void frequency(float x, Texts& t) {
 
 void byQuantity(Quantity q, float x, Texts& t) {
   switch (q) {
-    case Quantity::Voltage: return voltage(x, t);
-    case Quantity::Current: return current(x, t);
+    case Quantity::Voltage:
+      return voltage(x, t);
+    case Quantity::Current:
+      return current(x, t);
     case Quantity::Power:
-    case Quantity::Energy: return engineering(x, 5, t);
-    case Quantity::PowerFactor: return powerFactor(x, t);
-    case Quantity::Frequency: return frequency(x, t);
-    default: t = {}; return;
+    case Quantity::Energy:
+      return engineering(x, 5, t);
+    case Quantity::PowerFactor:
+      return powerFactor(x, t);
+    case Quantity::Frequency:
+      return frequency(x, t);
+    default:
+      t = {};
+      return;
   }
 }
 
 // The text when it has exactly width characters, else the over-range text.
-std::string fit(std::string text, size_t width, const char* over) { return text.size() == width ? text : over; }
+std::string fit(std::string text, size_t width, const char* over) {
+  return text.size() == width ? text : over;
+}
 
 // "x < 0" holds for a value that is not a number as well.
 bool negativeOrNan(float x) { return std::isnan(x) || x < 0; }
@@ -180,7 +190,8 @@ bool lowpowerValue(float x, int column, uint32_t moduleType, const uint8_t* r, T
       std::string text = "99999";
       if (magnitude < 100000) {
         char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude)).ptr;
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude)).ptr;
         text.assign(digits, end);
       }
       t.value = sign + text;
@@ -194,10 +205,18 @@ bool lowpowerValue(float x, int column, uint32_t moduleType, const uint8_t* r, T
       std::string text;
       switch (range) {
         case 0:
-        case 1: text = fixed(magnitude * 1000, 2); break;
-        case 2: text = fixed(magnitude * 1000, 1); break;
-        case 3: text = fixed(magnitude, 3); break;
-        default: text = fixed(magnitude, 2); break;
+        case 1:
+          text = fixed(magnitude * 1000, 2);
+          break;
+        case 2:
+          text = fixed(magnitude * 1000, 1);
+          break;
+        case 3:
+          text = fixed(magnitude, 3);
+          break;
+        default:
+          text = fixed(magnitude, 2);
+          break;
       }
       if (!std::isfinite(magnitude) || text.size() > 5) text = kOver[range];
       t.value = sign + text;
@@ -231,7 +250,8 @@ void writeJoined(const Texts& t, char* value, char* prefixAndUnit) {
 
 Texts lowpowerTexts(float x, int dataType, int column, int32_t moduleType, const void* parameter) {
   const int count = dataType >= 103 && dataType <= 105 ? columnCount(dataType) : 0;
-  if (column < 0 || column >= count || moduleType < MODULE_HUMIDITY || moduleType > MODULE_INSTRUMENTATION)
+  if (column < 0 || column >= count || moduleType < MODULE_HUMIDITY ||
+      moduleType > MODULE_INSTRUMENTATION)
     return {};
   const uint8_t* r = recordOrZeros(parameter);
   const auto type = static_cast<uint32_t>(moduleType);
@@ -266,23 +286,26 @@ Texts powerXchTexts(float x, int dataType, int column, const void* parameter) {
 
 using namespace zelib;
 
-ZELIB_API void StrConvLowPowerEx(float value, int32_t dataType, int32_t column, char* valueText, char* prefixText,
-                                 char* unitText, int32_t moduleType, const void* lowpower) {
-  write(lowpowerTexts(value, dataType, column, moduleType, lowpower), valueText, prefixText, unitText);
+ZELIB_API void StrConvLowPowerEx(float value, int32_t dataType, int32_t column, char* valueText,
+                                 char* prefixText, char* unitText, int32_t moduleType,
+                                 const void* lowpower) {
+  write(lowpowerTexts(value, dataType, column, moduleType, lowpower), valueText, prefixText,
+        unitText);
 }
 
 ZELIB_API void StrConvLowPower(float value, int32_t dataType, int32_t column, char* valueText,
                                char* prefixAndUnit, int32_t moduleType, const void* lowpower) {
-  writeJoined(lowpowerTexts(value, dataType, column, moduleType, lowpower), valueText, prefixAndUnit);
+  writeJoined(lowpowerTexts(value, dataType, column, moduleType, lowpower), valueText,
+              prefixAndUnit);
 }
 
-ZELIB_API void StrConvPowerEx(float value, int32_t dataType, int32_t column, char* valueText, char* prefixText,
-                              char* unitText, const void* power) {
+ZELIB_API void StrConvPowerEx(float value, int32_t dataType, int32_t column, char* valueText,
+                              char* prefixText, char* unitText, const void* power) {
   write(powerTexts(value, dataType, column, power), valueText, prefixText, unitText);
 }
 
-ZELIB_API void StrConvPower(float value, int32_t dataType, int32_t column, char* valueText, char* prefixAndUnit,
-                            const void* power) {
+ZELIB_API void StrConvPower(float value, int32_t dataType, int32_t column, char* valueText,
+                            char* prefixAndUnit, const void* power) {
   writeJoined(powerTexts(value, dataType, column, power), valueText, prefixAndUnit);
 }
 
@@ -296,19 +319,24 @@ ZELIB_API void StrConvPowerXCH(float value, int32_t dataType, int32_t column, ch
   writeJoined(powerXchTexts(value, dataType, column, powerXch), valueText, prefixAndUnit);
 }
 
-ZELIB_API void StrConvMeas(float value, int32_t dataType, int32_t column, char* valueText, char* prefixAndUnit,
-                           int32_t moduleType, const void* parameter) {
+ZELIB_API void StrConvMeas(float value, int32_t dataType, int32_t column, char* valueText,
+                           char* prefixAndUnit, int32_t moduleType, const void* parameter) {
   RsLinkFlag = false;
   switch (moduleType) {
     case MODULE_IO_INPUT:
-    case MODULE_IO_OUTPUT: return writeJoined({}, valueText, prefixAndUnit);
+    case MODULE_IO_OUTPUT:
+      return writeJoined({}, valueText, prefixAndUnit);
     case MODULE_RS_LINK: {
       const int8_t model = getI8(recordOrZeros(parameter), rs::ModelType);
       RsLinkFlag = model == 0 || model == 1;
       return StrConvPower(value, dataType, column, valueText, prefixAndUnit, nullptr);
     }
-    case MODULE_POWER_METER: return StrConvPower(value, dataType, column, valueText, prefixAndUnit, parameter);
-    case MODULE_POWER_XCH: return StrConvPowerXCH(value, dataType, column, valueText, prefixAndUnit, parameter);
-    default: return StrConvLowPower(value, dataType, column, valueText, prefixAndUnit, moduleType, parameter);
+    case MODULE_POWER_METER:
+      return StrConvPower(value, dataType, column, valueText, prefixAndUnit, parameter);
+    case MODULE_POWER_XCH:
+      return StrConvPowerXCH(value, dataType, column, valueText, prefixAndUnit, parameter);
+    default:
+      return StrConvLowPower(value, dataType, column, valueText, prefixAndUnit, moduleType,
+                             parameter);
   }
 }

@@ -30,14 +30,14 @@ TEST_F(ZeLibCalendar, RoundTripsAtTheEndsOfTheRangeLeapDaysAndMonthEnds) {
   };
   const Case cases[] = {
       {0, {2000, 1, 1, 0, 0, 0}},
-      {5140800, {2000, 2, 29, 12, 0, 0}},         // 2000 is a leap year (divisible by 400)
+      {5140800, {2000, 2, 29, 12, 0, 0}},  // 2000 is a leap year (divisible by 400)
       {31622399, {2000, 12, 31, 23, 59, 59}},
       {31622400, {2001, 1, 1, 0, 0, 0}},
-      {36719999, {2001, 2, 28, 23, 59, 59}},      // no 29th in 2001
+      {36719999, {2001, 2, 28, 23, 59, 59}},  // no 29th in 2001
       {36720000, {2001, 3, 1, 0, 0, 0}},
       {131414399, {2004, 2, 29, 23, 59, 59}},
       {162950400, {2005, 3, 1, 0, 0, 0}},
-      {2147483647, {2068, 1, 19, 3, 14, 7}},      // the last count
+      {2147483647, {2068, 1, 19, 3, 14, 7}},  // the last count
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toLocal(c.seconds), c.local) << c.seconds;
@@ -56,9 +56,9 @@ TEST_F(ZeLibCalendar, AgreesWithTheGregorianCalendarAcrossTheRange) {
     const sys_days day = floor<days>(when);
     const year_month_day ymd{day};
     const hh_mm_ss<std::chrono::seconds> hms{when - day};
-    const Local expected = {int32_t(int{ymd.year()}), int32_t(unsigned{ymd.month()}), int32_t(unsigned{ymd.day()}),
-                            int32_t(hms.hours().count()), int32_t(hms.minutes().count()),
-                            int32_t(hms.seconds().count())};
+    const Local expected = {int32_t(int{ymd.year()}),       int32_t(unsigned{ymd.month()}),
+                            int32_t(unsigned{ymd.day()}),   int32_t(hms.hours().count()),
+                            int32_t(hms.minutes().count()), int32_t(hms.seconds().count())};
     ASSERT_EQ(toLocal(seconds), expected) << s;
     ASSERT_EQ(toSeconds(expected), seconds) << s;
   }

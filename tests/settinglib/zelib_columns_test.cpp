@@ -20,10 +20,18 @@ class ZeLibColumns : public ::testing::Test {
     f(buffer.data(), moduleType, record, dataType);
     return buffer.data();
   }
-  static std::string header(int32_t m, const void* r, int32_t t) { return text(zl().GetHeader, m, r, t); }
-  static std::string unit(int32_t m, const void* r, int32_t t) { return text(zl().GetUnit, m, r, t); }
-  static std::string attribute(int32_t m, const void* r, int32_t t) { return text(zl().GetAttribute, m, r, t); }
-  static size_t fields(const std::string& s) { return s.empty() ? 0 : std::count(s.begin(), s.end(), ',') + 1; }
+  static std::string header(int32_t m, const void* r, int32_t t) {
+    return text(zl().GetHeader, m, r, t);
+  }
+  static std::string unit(int32_t m, const void* r, int32_t t) {
+    return text(zl().GetUnit, m, r, t);
+  }
+  static std::string attribute(int32_t m, const void* r, int32_t t) {
+    return text(zl().GetAttribute, m, r, t);
+  }
+  static size_t fields(const std::string& s) {
+    return s.empty() ? 0 : std::count(s.begin(), s.end(), ',') + 1;
+  }
 
   static PowerParam power(int8_t byteD) {
     PowerParam p{};
@@ -49,8 +57,9 @@ TEST_F(ZeLibColumns, EveryDataTypeHasItsColumnCountInNamesUnitsAndAttributes) {
     int32_t dataType;
     size_t columns;
   };
-  const Case cases[] = {{103, 2},  {104, 6},  {105, 8},  {106, 6},  {107, 16}, {108, 21}, {109, 8},
-                        {110, 22}, {111, 29}, {112, 10}, {113, 28}, {114, 37}, {116, 32}, {117, 21}};
+  const Case cases[] = {{103, 2},  {104, 6},  {105, 8},  {106, 6},  {107, 16},
+                        {108, 21}, {109, 8},  {110, 22}, {111, 29}, {112, 10},
+                        {113, 28}, {114, 37}, {116, 32}, {117, 21}};
   const LowpowerParam low = lowpower(1);
   const PowerParam pwr = power(0);
   for (const Case& c : cases) {
@@ -58,7 +67,9 @@ TEST_F(ZeLibColumns, EveryDataTypeHasItsColumnCountInNamesUnitsAndAttributes) {
     const int32_t module = c.dataType <= 105 ? 1 : c.dataType <= 114 ? 5 : 13;
     EXPECT_EQ(fields(header(module, record, c.dataType)), c.columns) << c.dataType;
     EXPECT_EQ(fields(unit(module, record, c.dataType)), c.columns) << c.dataType;
-    if (c.dataType < 116) EXPECT_EQ(fields(attribute(module, record, c.dataType)), c.columns) << c.dataType;
+    if (c.dataType < 116) {
+      EXPECT_EQ(fields(attribute(module, record, c.dataType)), c.columns) << c.dataType;
+    }
   }
   // No named columns.
   for (int32_t t : {115, 119, 102, 120, -1}) {
@@ -75,7 +86,8 @@ TEST_F(ZeLibColumns, LowpowerNamesAreTheChannelComments) {
   std::memcpy(p.data() + 132, "TEMP", 5);
   std::memcpy(p.data() + 176, "HUMI", 5);
   EXPECT_EQ(header(0, p.data(), 103), "TEMP,HUMI");
-  EXPECT_EQ(header(0, p.data(), 104), "TEMP(AVE),HUMI(AVE),TEMP(MAX),HUMI(MAX),TEMP(MIN),HUMI(MIN)");
+  EXPECT_EQ(header(0, p.data(), 104),
+            "TEMP(AVE),HUMI(AVE),TEMP(MAX),HUMI(MAX),TEMP(MIN),HUMI(MIN)");
   EXPECT_EQ(header(0, p.data(), 105),
             "TEMP(AVE),HUMI(AVE),TEMP(MAX),HUMI(MAX),TEMP(MIN),HUMI(MIN),TEMP(INST),HUMI(INST)");
   EXPECT_EQ(attribute(0, p.data(), 103), "INST,INST");
@@ -98,10 +110,12 @@ TEST_F(ZeLibColumns, PowerColumnsFollowByteD) {
             "U1(MIN),I1(MIN),P(MIN),PF(MIN),FREQ(MIN),WP+");
   EXPECT_EQ(header(6, three.data(), 112), "U1,U2,U3,I1,I2,I3,P1,P2,P3,WP+");
   EXPECT_EQ(unit(5, one.data(), 109), "V,V,A,A,W,,Hz,Wh");
-  EXPECT_EQ(attribute(5, one.data(), 108),
-            "AVE,AVE,AVE,AVE,AVE,MAX,MAX,MAX,MAX,MAX,MIN,MIN,MIN,MIN,MIN,INST,INST,INST,INST,INST,INTEG");
-  EXPECT_EQ(attribute(5, one.data(), 110),
-            "AVE,AVE,AVE,AVE,AVE,AVE,AVE,MAX,MAX,MAX,MAX,MAX,MAX,MAX,MIN,MIN,MIN,MIN,MIN,MIN,MIN,INTEG");
+  EXPECT_EQ(
+      attribute(5, one.data(), 108),
+      "AVE,AVE,AVE,AVE,AVE,MAX,MAX,MAX,MAX,MAX,MIN,MIN,MIN,MIN,MIN,INST,INST,INST,INST,INST,INTEG");
+  EXPECT_EQ(
+      attribute(5, one.data(), 110),
+      "AVE,AVE,AVE,AVE,AVE,AVE,AVE,MAX,MAX,MAX,MAX,MAX,MAX,MAX,MIN,MIN,MIN,MIN,MIN,MIN,MIN,INTEG");
   // Another byte D than 0 names three powers, as the event names do.
   EXPECT_EQ(header(5, power(7).data(), 106), "U1,I1,P1,P2,P3,WP+");
   // An RS link module's units are a power meter's with byte D 0; module type
@@ -115,7 +129,8 @@ TEST_F(ZeLibColumns, MultiCircuitColumns) {
   EXPECT_EQ(header(13, nullptr, 117),
             "U1,U2,I1,I2,I3,I4,I5,I6,P1,P2,P3,Q1,Q2,Q3,PF1,PF2,PF3,FREQ,WP+1,WP+2,WP+3");
   EXPECT_EQ(unit(13, nullptr, 117), "V,V,A,A,A,A,A,A,W,W,W,var,var,var,,,,Hz,Wh,Wh,Wh");
-  EXPECT_EQ(unit(13, nullptr, 116), "V,A,A,A,A,A,A,W,W,W,W,W,W,var,var,var,var,var,var,,,,,,,Hz,Wh,Wh,Wh,Wh,Wh,Wh");
+  EXPECT_EQ(unit(13, nullptr, 116),
+            "V,A,A,A,A,A,A,W,W,W,W,W,W,var,var,var,var,var,var,,,,,,,Hz,Wh,Wh,Wh,Wh,Wh,Wh");
 
   // The layout of a record: AVE and INST, one voltage, two currents, one
   // circuit with P and FREQ, one integration circuit with WP+.
@@ -126,14 +141,16 @@ TEST_F(ZeLibColumns, MultiCircuitColumns) {
   x[136] = 0;  // wiring type
   x[137] = 2;  // wiring circuits
   EXPECT_EQ(header(13, x.data(), 118),
-            "U1(AVE),I1(AVE),I2(AVE),P1(AVE),FREQ(AVE),U1(INST),I1(INST),I2(INST),P1(INST),FREQ(INST),WP+1");
+            "U1(AVE),I1(AVE),I2(AVE),P1(AVE),FREQ(AVE),U1(INST),I1(INST),I2(INST),P1(INST),FREQ("
+            "INST),WP+1");
   EXPECT_EQ(unit(13, x.data(), 118), "V,A,A,W,Hz,V,A,A,W,Hz,Wh");
   EXPECT_EQ(attribute(13, x.data(), 118), "AVE,AVE,AVE,AVE,AVE,INST,INST,INST,INST,INST,INTEG");
 
   // Currents: the smaller of Save I and the circuits, doubled for wiring types 1 and 2.
   x[153] = 6;
   x[137] = 3;
-  for (const auto& [wiring, currents] : {std::pair{0, "I1(AVE),I2(AVE),I3(AVE),P1"}, std::pair{1, "I6(AVE),P1"}}) {
+  for (const auto& [wiring, currents] :
+       {std::pair{0, "I1(AVE),I2(AVE),I3(AVE),P1"}, std::pair{1, "I6(AVE),P1"}}) {
     x[136] = static_cast<uint8_t>(wiring);
     const std::string names = header(13, x.data(), 118);
     EXPECT_NE(names.find(currents), std::string::npos) << wiring << ": " << names;

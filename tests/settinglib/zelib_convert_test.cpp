@@ -37,9 +37,10 @@ class LogBuilder {
   }
   // A record with its header word, kind, type or channel, time and body; a
   // long header word (0xA4..) when asked or when the length needs it.
-  LogBuilder& record(int kind, int typeOrChannel, int32_t time, const std::string& body, bool longHeader = false,
-                     int lengthOverride = -1) {
-    const uint32_t length = lengthOverride >= 0 ? lengthOverride : static_cast<uint32_t>(6 + body.size());
+  LogBuilder& record(int kind, int typeOrChannel, int32_t time, const std::string& body,
+                     bool longHeader = false, int lengthOverride = -1) {
+    const uint32_t length =
+        lengthOverride >= 0 ? lengthOverride : static_cast<uint32_t>(6 + body.size());
     putBE16(log_, (longHeader || length > 255 ? 0xA400u : 0x5800u) | length);
     log_ += static_cast<char>(kind);
     log_ += static_cast<char>(typeOrChannel);
@@ -52,7 +53,8 @@ class LogBuilder {
     for (float v : values) putBE32(body, bitsOf(v));
     return record(0, type, time, body);
   }
-  LogBuilder& event(int channel, int32_t time, int32_t number, uint8_t status, uint8_t code, uint32_t value) {
+  LogBuilder& event(int channel, int32_t time, int32_t number, uint8_t status, uint8_t code,
+                    uint32_t value) {
     std::string body;
     putBE32(body, static_cast<uint32_t>(number));
     body += static_cast<char>(status);
@@ -85,7 +87,8 @@ class LogBuilder {
 
  private:
   void pad() {
-    if (size_ != 0 && log_.size() < start_ + size_) log_.append(start_ + size_ - log_.size(), '\xFF');
+    if (size_ != 0 && log_.size() < start_ + size_)
+      log_.append(start_ + size_ - log_.size(), '\xFF');
   }
   std::string log_;
   size_t start_ = 0, size_ = 0;
@@ -110,7 +113,8 @@ class ZeLibConvert : public SettingFolder {
 };
 
 const char kEventHeader[] =
-    "No,Date,Time,Status,CH/parameter,Upper/Lower Limit,Date of Power Failure Occured,Time of Power Failure "
+    "No,Date,Time,Status,CH/parameter,Upper/Lower Limit,Date of Power Failure Occured,Time of "
+    "Power Failure "
     "Occured";
 
 TEST_F(ZeLibConvert, GoldenLogToBothFiles) {
@@ -140,29 +144,33 @@ TEST_F(ZeLibConvert, GoldenLogToBothFiles) {
   b.data(103, k2005 + 30, {7.25f, -0.0f});
   // Then a 32768-byte block ending in a data record too short for its own
   // header: the log ends there, and the record after it is not converted.
-  b.block(1).data(103, k2005 + 40, {1e10f, 1e-10f}).record(0, 103, k2005 + 50, "", false, 4).data(103, k2005, {9, 9});
+  b.block(1)
+      .data(103, k2005 + 40, {1e10f, 1e-10f})
+      .record(0, 103, k2005 + 50, "", false, 4)
+      .data(103, k2005, {9, 9});
 
   LowpowerParam p = comments();
   ASSERT_EQ(convert(b.build(), 1, 1, p.data()), 1);
-  EXPECT_EQ(dataFile(),
-            crlf({"Date,Time,TEMP(AVE),HUMI(AVE),TEMP(MAX),HUMI(MAX),TEMP(MIN),HUMI(MIN)",
-                  "05/03/01,00:00:00,1.5000E+000,-2.2500E+000,1.2346E+003,0.0000E+000,1.0000E-005,-3.0000E+020",
-                  "05/03/01,00:00:10,1.0000E+000,2.0000E+000,3.0000E+000,4.0000E+000,5.0000E+000,6.0000E+000",
-                  "",
-                  "Date,Time,TEMP(AVE),HUMI(AVE),TEMP(MAX),HUMI(MAX),TEMP(MIN),HUMI(MIN),TEMP(INST),HUMI(INST)",
-                  "05/03/02,01:01:01,-1.0000E+000,-2.0000E+000,-3.0000E+000,-4.0000E+000,-5.0000E+000,"
-                  "-6.0000E+000,-7.0000E+000,-8.0000E+000",
-                  "",
-                  "Date,Time,TEMP,HUMI",
-                  "05/03/01,00:00:30,7.2500E+000,-0.0000E+000",
-                  "05/03/01,00:00:40,1.0000E+010,1.0000E-010"}));
-  EXPECT_EQ(eventFile(), crlf({kEventHeader,
-                               "1,05/03/01,00:00:01,Upper limit Anomaly,CH2,8.5500E+001",
-                               "2,05/03/01,00:00:20,Return from power failure,,,05/02/28,23:00:00",
-                               "3,05/03/01,00:00:21,Start,0x1234ABCD",
-                               "4,05/03/01,00:00:22,????,0x00000007",
-                               "-5,05/03/01,00:00:23,ERROR,CH1",
-                               "6,05/03/01,00:00:24,Lower limit Return,CH1,-1.2500E-001"}));
+  EXPECT_EQ(
+      dataFile(),
+      crlf({"Date,Time,TEMP(AVE),HUMI(AVE),TEMP(MAX),HUMI(MAX),TEMP(MIN),HUMI(MIN)",
+            "05/03/"
+            "01,00:00:00,1.5000E+000,-2.2500E+000,1.2346E+003,0.0000E+000,1.0000E-005,-3.0000E+020",
+            "05/03/"
+            "01,00:00:10,1.0000E+000,2.0000E+000,3.0000E+000,4.0000E+000,5.0000E+000,6.0000E+000",
+            "",
+            "Date,Time,TEMP(AVE),HUMI(AVE),TEMP(MAX),HUMI(MAX),TEMP(MIN),HUMI(MIN),TEMP(INST),HUMI("
+            "INST)",
+            "05/03/02,01:01:01,-1.0000E+000,-2.0000E+000,-3.0000E+000,-4.0000E+000,-5.0000E+000,"
+            "-6.0000E+000,-7.0000E+000,-8.0000E+000",
+            "", "Date,Time,TEMP,HUMI", "05/03/01,00:00:30,7.2500E+000,-0.0000E+000",
+            "05/03/01,00:00:40,1.0000E+010,1.0000E-010"}));
+  EXPECT_EQ(eventFile(),
+            crlf({kEventHeader, "1,05/03/01,00:00:01,Upper limit Anomaly,CH2,8.5500E+001",
+                  "2,05/03/01,00:00:20,Return from power failure,,,05/02/28,23:00:00",
+                  "3,05/03/01,00:00:21,Start,0x1234ABCD", "4,05/03/01,00:00:22,????,0x00000007",
+                  "-5,05/03/01,00:00:23,ERROR,CH1",
+                  "6,05/03/01,00:00:24,Lower limit Return,CH1,-1.2500E-001"}));
 }
 
 TEST_F(ZeLibConvert, BlockChaining) {
@@ -185,7 +193,8 @@ TEST_F(ZeLibConvert, BlockChaining) {
     for (const auto& [number, size] : c.blocks) b.block(number, size).data(103, t++, {1, 2});
     EXPECT_EQ(convert(b.build(), 1, 0, nullptr), c.lines > 0 ? 1 : 0) << c.what;
     std::string expected;
-    for (size_t k = 0; k < c.lines; ++k) expected += "00/01/01,00:00:0" + std::to_string(k) + ",1.0000E+000,2.0000E+000\r\n";
+    for (size_t k = 0; k < c.lines; ++k)
+      expected += "00/01/01,00:00:0" + std::to_string(k) + ",1.0000E+000,2.0000E+000\r\n";
     EXPECT_EQ(dataFile(), expected) << c.what;
     EXPECT_EQ(eventFile(), "") << c.what;
   }
@@ -206,7 +215,7 @@ TEST_F(ZeLibConvert, EventTextsOfPowerModules) {
   b.block(0)
       .event(0, 0, 1, 0x40, 0, bitsOf(1.0f))
       .event(0, 0, 2, 0x80, 13, bitsOf(2.0f))
-      .event(0, 0, 3, 0x40, 17, bitsOf(3.0f))   // past the name tables
+      .event(0, 0, 3, 0x40, 17, bitsOf(3.0f))  // past the name tables
       .event(0, 0, 4, 0x40, 255, bitsOf(4.0f))
       .event(0, 0, 5, 0x20, 9, 0x3FFu | 0xFC00u);
   const std::string log = b.build();
@@ -220,7 +229,10 @@ TEST_F(ZeLibConvert, EventTextsOfPowerModules) {
   EXPECT_EQ(splitCrlf(eventFile())[0], "1,00/01/01,00:00:00,Upper limit Return,P,1.0000E+000");
 
   LogBuilder x;
-  x.block(0).event(0, 0, 1, 0x20, 2, 0x81).event(2, 0, 2, 0xC0, 14, bitsOf(230.0f)).event(5, 0, 3, 0xC0, 99, 0);
+  x.block(0)
+      .event(0, 0, 1, 0x20, 2, 0x81)
+      .event(2, 0, 2, 0xC0, 14, bitsOf(230.0f))
+      .event(5, 0, 3, 0xC0, 99, 0);
   ASSERT_EQ(convert(x.build(), 13, 1, nullptr), 1);
   EXPECT_EQ(eventFile(), crlf({kEventHeader, "1,00/01/01,00:00:00,ERROR,CH1U1I4",
                                "2,00/01/01,00:00:00,Upper limit Anomaly,CH3U,2.3000E+002",
@@ -231,21 +243,24 @@ TEST_F(ZeLibConvert, EventTextsOfPowerModules) {
 TEST_F(ZeLibConvert, FlagAndLayoutRecords) {
   std::string layout;
   // AVE and INST, one voltage, two currents, one circuit with P and FREQ, WP+1.
-  putBE32(layout, 0x90000000u | 1u << 25 | 2u << 22 | 1u << 18 | 1u << 17 | 1u << 12 | 1u << 5 | 1u << 4);
+  putBE32(layout,
+          0x90000000u | 1u << 25 | 2u << 22 | 1u << 18 | 1u << 17 | 1u << 12 | 1u << 5 | 1u << 4);
   for (int k = 1; k <= 11; ++k) putBE32(layout, bitsOf(static_cast<float>(k)));
   std::string flags;
   putBE32(flags, 0x80000005u);
   LogBuilder b;
   b.block(0).record(0, 118, 0, layout).record(0, 119, 0, flags);
-  IoParam head{};
   ASSERT_EQ(convert(b.build(), 13, 1, nullptr), 1);
-  EXPECT_EQ(dataFile(),
-            crlf({"Date,Time,U1(AVE),I1(AVE),I2(AVE),P1(AVE),FREQ(AVE),U1(INST),I1(INST),I2(INST),P1(INST),"
-                  "FREQ(INST),WP+1",
-                  "00/01/01,00:00:00,1.0000E+000,2.0000E+000,3.0000E+000,4.0000E+000,5.0000E+000,6.0000E+000,"
-                  "7.0000E+000,8.0000E+000,9.0000E+000,1.0000E+001,1.1000E+001",
-                  "", "Date,Time",
-                  "00/01/01,00:00:00,1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1"}));
+  EXPECT_EQ(
+      dataFile(),
+      crlf({"Date,Time,U1(AVE),I1(AVE),I2(AVE),P1(AVE),FREQ(AVE),U1(INST),I1(INST),I2(INST),P1("
+            "INST),"
+            "FREQ(INST),WP+1",
+            "00/01/"
+            "01,00:00:00,1.0000E+000,2.0000E+000,3.0000E+000,4.0000E+000,5.0000E+000,6.0000E+000,"
+            "7.0000E+000,8.0000E+000,9.0000E+000,1.0000E+001,1.1000E+001",
+            "", "Date,Time",
+            "00/01/01,00:00:00,1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1"}));
 
   // An input module names the flag columns by its channel comments.
   std::vector<uint8_t> in(48 + 8 * 52);
@@ -254,7 +269,8 @@ TEST_F(ZeLibConvert, FlagAndLayoutRecords) {
   io.block(0).record(0, 119, 0, flags).event(3, 0, 1, 0x10, 11, 1);
   ASSERT_EQ(convert(io.build(), 10, 1, in.data()), 1);
   EXPECT_EQ(splitCrlf(dataFile())[0], "Date,Time,CH1,CH2,CH3,CH4,CH5,CH6,CH7,CH8");
-  EXPECT_EQ(eventFile(), crlf({"No,Date,Time,Status,Data", "1,00/01/01,00:00:00,Data Changed,0x00000001"}));
+  EXPECT_EQ(eventFile(),
+            crlf({"No,Date,Time,Status,Data", "1,00/01/01,00:00:00,Data Changed,0x00000001"}));
 }
 
 TEST_F(ZeLibConvert, AFailedConversionLeavesTheTargetNamesAlone) {
@@ -303,7 +319,8 @@ TEST_F(ZeLibConvert, AFailedConversionLeavesTheTargetNamesAlone) {
 }
 
 TEST_F(ZeLibConvert, ALogWithoutRecordsGivesZeroAndEmptyFiles) {
-  for (const std::string& log : {std::string(), std::string("\x00", 1), LogBuilder().block(3).build()}) {
+  for (const std::string& log :
+       {std::string(), std::string("\x00", 1), LogBuilder().block(3).build()}) {
     EXPECT_EQ(convert(log, 1, 1, nullptr), 0) << log.size();
     EXPECT_EQ(dataFile(), "");
     EXPECT_EQ(eventFile(), crlf({kEventHeader}));

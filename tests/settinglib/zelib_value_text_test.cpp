@@ -37,7 +37,8 @@ class ZeLibValueText : public ::testing::Test {
     zl().StrConvPowerEx(x, dataType, column, b.value, b.prefix, b.unit, record);
     return b.texts();
   }
-  static Texts lowpower(float x, int32_t dataType, int32_t column, int32_t module, const void* record) {
+  static Texts lowpower(float x, int32_t dataType, int32_t column, int32_t module,
+                        const void* record) {
     Buffers b;
     zl().StrConvLowPowerEx(x, dataType, column, b.value, b.prefix, b.unit, module, record);
     return b.texts();
@@ -47,8 +48,8 @@ class ZeLibValueText : public ::testing::Test {
     zl().StrConvPowerXCHEx(x, dataType, column, b.value, b.prefix, b.unit, nullptr);
     return b.texts();
   }
-  static std::pair<std::string, std::string> meas(float x, int32_t dataType, int32_t column, int32_t module,
-                                                  const void* record) {
+  static std::pair<std::string, std::string> meas(float x, int32_t dataType, int32_t column,
+                                                  int32_t module, const void* record) {
     Buffers b;
     zl().StrConvMeas(x, dataType, column, b.value, b.unit, module, record);
     return {b.value, b.unit};
@@ -109,14 +110,16 @@ TEST_F(ZeLibValueText, PowerMeterForms) {
       {4, kInf, {"999.99", "", "Hz"}},
       {4, kNan, {"0.00", "", "Hz"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(power(c.x, 106, c.column), c.expected) << c.column << " " << c.x;
+  for (const Case& c : cases)
+    EXPECT_EQ(power(c.x, 106, c.column), c.expected) << c.column << " " << c.x;
 }
 
 TEST_F(ZeLibValueText, PowerMeterColumnsByDataTypeAndByteD) {
   PowerParam three{};
   zl().InitStructPower(three.data(), 5);
   three[127] = 1;
-  EXPECT_EQ(power(1500, 106, 3, three.data()), (Texts{"1.5000", "k", "W"}));  // P2, not a power factor
+  EXPECT_EQ(power(1500, 106, 3, three.data()),
+            (Texts{"1.5000", "k", "W"}));  // P2, not a power factor
   EXPECT_EQ(power(1500, 106, 3), (Texts{"1.000", "", ""}));
   // 113: groups of nine, WP+ last.
   EXPECT_EQ(power(230, 113, 9), (Texts{"230.0", "", "V"}));
@@ -145,7 +148,8 @@ TEST_F(ZeLibValueText, MultiCircuitColumns) {
   EXPECT_EQ(powerXch(100, 117, 1), (Texts{"100.0", "", "V"}));
   EXPECT_EQ(powerXch(100, 117, 17), (Texts{"100.00", "", "Hz"}));
   EXPECT_EQ(powerXch(100, 117, 20), (Texts{"100.00", "", "Wh"}));
-  for (const auto& [type, column] : {std::pair{116, 32}, std::pair{117, 21}, std::pair{116, -1}, std::pair{118, 0}})
+  for (const auto& [type, column] :
+       {std::pair{116, 32}, std::pair{117, 21}, std::pair{116, -1}, std::pair{118, 0}})
     EXPECT_EQ(powerXch(1, type, column), kEmpty) << type << " " << column;
 }
 
@@ -238,7 +242,8 @@ TEST_F(ZeLibValueText, MeasurementDispatchByModuleTypeAndTheRsLinkFlag) {
   EXPECT_EQ(meas(1, 106, 0, 6, nullptr), (std::pair<std::string, std::string>{"", ""}));
   LowpowerParam t = plain(2);
   EXPECT_EQ(meas(21.5f, 103, 1, 2, t.data()), (std::pair<std::string, std::string>{"21.5", "C"}));
-  EXPECT_EQ(meas(-1500, 116, 13, 13, nullptr), (std::pair<std::string, std::string>{"-1.5000", "kvar"}));
+  EXPECT_EQ(meas(-1500, 116, 13, 13, nullptr),
+            (std::pair<std::string, std::string>{"-1.5000", "kvar"}));
   EXPECT_EQ(meas(1500, 106, 2, 5, nullptr), (std::pair<std::string, std::string>{"1.5000", "kW"}));
 
   // An RS link module reading a meter model takes the five-digit form for
