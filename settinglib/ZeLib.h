@@ -158,9 +158,10 @@ ZELIB_API int32_t RemoveSettingFileComTemp(int32_t unit);
 
 // Fills local with six numbers: year, month, day, hour, minute, second.
 ZELIB_API void ConvCalendarTime2LocalTime(int32_t seconds, int32_t* local);
-// The count of a date and time given as ConvCalendarTime2LocalTime fills it;
-// 0 for a month outside 1 to 12 and for a moment before 2000 or after
-// 2068-01-19 03:14:07, which the count cannot hold.
+// The count of a date and time given as ConvCalendarTime2LocalTime fills it.
+// The fields are not checked, except that a month outside 1 to 12 gives 0;
+// a year before 2000 adds no years. A count below 0 or past 2068-01-19
+// 03:14:07, which the 32 bits cannot hold, gives 0.
 ZELIB_API int32_t ConvLocalTime2CalendarTime(const int32_t* local);
 
 // Converts the log "<path>.bin" into "<path>.csv" (data) and
