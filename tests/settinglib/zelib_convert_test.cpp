@@ -207,6 +207,21 @@ TEST_F(ZeLibConvert, FillerAtTheStartOfABlockEndsTheLog) {
   EXPECT_EQ(dataFile(), "00/01/01,00:00:00,1.0000E+000,2.0000E+000\r\n");
 }
 
+TEST_F(ZeLibConvert, ABlockFilledToItsEndIsFollowedByTheNextBlock) {
+  // No filler between the blocks: the next block's number comes right after
+  // the last record.
+  LogBuilder b;
+  b.block(5).data(103, 0, {1, 2}).fillTo(32768).block(6).data(103, 1, {3, 4});
+  EXPECT_EQ(convert(b.build(), 1, 0, nullptr), 1);
+  EXPECT_EQ(dataFile(), crlf({"00/01/01,00:00:00,1.0000E+000,2.0000E+000",
+                              "00/01/01,00:00:01,3.0000E+000,4.0000E+000"}));
+  // The same at the middle of a long block whose next word is not the next number.
+  LogBuilder c;
+  c.block(5, 65536).fillTo(32768).raw(std::string("\x00\x07", 2)).block(6).data(103, 1, {3, 4});
+  EXPECT_EQ(convert(c.build(), 1, 0, nullptr), 0);
+  EXPECT_EQ(dataFile(), "");
+}
+
 TEST_F(ZeLibConvert, EventTextsOfPowerModules) {
   PowerParam three{};
   zl().InitStructPower(three.data(), 5);
