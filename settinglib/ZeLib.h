@@ -151,3 +151,60 @@ ZELIB_API int32_t RemoveSettingFile(int32_t unit, int32_t module);
 ZELIB_API int32_t RemoveSettingFileTemp(int32_t unit, int32_t module);
 ZELIB_API int32_t RemoveSettingFileCom(int32_t unit);
 ZELIB_API int32_t RemoveSettingFileComTemp(int32_t unit);
+
+// ---------------------------------------------------------------------------
+// Module logs. A module counts time as whole seconds since 2000-01-01
+// 00:00:00, with no time zone and no leap seconds.
+
+// Fills local with six numbers: year, month, day, hour, minute, second.
+ZELIB_API void ConvCalendarTime2LocalTime(int32_t seconds, int32_t* local);
+// The count of a date and time given as ConvCalendarTime2LocalTime fills it.
+// The fields are not checked, except that a month outside 1 to 12 gives 0;
+// a year before 2000 adds no years. A count below 0 or past 2068-01-19
+// 03:14:07, which the 32 bits cannot hold, gives 0.
+ZELIB_API int32_t ConvLocalTime2CalendarTime(const int32_t* local);
+
+// Converts the log "<path>.bin" into "<path>.csv" (data) and
+// "<path>_alarm.csv" (events), with column headers when the low byte of
+// headerFlag is not 0. parameter is the module's parameter record (for the
+// I/O modules the head followed by its eight channels). 1 when at least one
+// record was converted. On a failure (a log that cannot be read, a log that
+// ends inside a record, an output that cannot be written) neither output
+// name is touched.
+ZELIB_API int32_t ConvBin2Cvs(const char* path, int32_t moduleType, int32_t headerFlag, const void* parameter);
+
+// Comma-separated column names, units and attributes of a data type (103 to
+// 119) into a buffer of 4096 bytes.
+ZELIB_API void GetHeader(char* buffer, int32_t moduleType, const void* parameter, int32_t dataType);
+ZELIB_API void GetUnit(char* buffer, int32_t moduleType, const void* parameter, int32_t dataType);
+ZELIB_API void GetAttribute(char* buffer, int32_t moduleType, const void* parameter, int32_t dataType);
+
+// Big-endian numbers of a module's byte image, the first byte the most
+// significant.
+ZELIB_API float GetFloat(const void* bytes);
+ZELIB_API int32_t GetLong(const void* bytes);
+ZELIB_API uint16_t GetWord(const void* bytes);
+// A measurement block: bytes 0 and 1 into first and second, the 16-bit length
+// L at byte 2 gives count = L / 4 words from byte 4 into words. Returns L + 4.
+ZELIB_API int32_t GetMeas(const void* block, uint32_t* words, uint16_t* first, uint16_t* second,
+                          int32_t* count);
+
+// Display texts of one value: value text (8 bytes suffice), prefix letter and
+// unit, or with the forms without Ex the prefix followed by the unit in one
+// buffer (52 bytes suffice). A column the module does not have gives empty
+// texts.
+ZELIB_API void StrConvLowPowerEx(float value, int32_t dataType, int32_t column, char* valueText, char* prefixText,
+                                 char* unitText, int32_t moduleType, const void* lowpower);
+ZELIB_API void StrConvLowPower(float value, int32_t dataType, int32_t column, char* valueText,
+                               char* prefixAndUnit, int32_t moduleType, const void* lowpower);
+ZELIB_API void StrConvPowerEx(float value, int32_t dataType, int32_t column, char* valueText, char* prefixText,
+                              char* unitText, const void* power);
+ZELIB_API void StrConvPower(float value, int32_t dataType, int32_t column, char* valueText, char* prefixAndUnit,
+                            const void* power);
+ZELIB_API void StrConvPowerXCHEx(float value, int32_t dataType, int32_t column, char* valueText,
+                                 char* prefixText, char* unitText, const void* powerXch);
+ZELIB_API void StrConvPowerXCH(float value, int32_t dataType, int32_t column, char* valueText,
+                               char* prefixAndUnit, const void* powerXch);
+// By module type: none for the I/O modules, RS link as a power meter.
+ZELIB_API void StrConvMeas(float value, int32_t dataType, int32_t column, char* valueText, char* prefixAndUnit,
+                           int32_t moduleType, const void* parameter);

@@ -94,7 +94,24 @@ F bindExport(const char* name) {
   X(RemoveSettingFile) \
   X(RemoveSettingFileTemp) \
   X(RemoveSettingFileCom) \
-  X(RemoveSettingFileComTemp)
+  X(RemoveSettingFileComTemp) \
+  X(ConvCalendarTime2LocalTime) \
+  X(ConvLocalTime2CalendarTime) \
+  X(ConvBin2Cvs) \
+  X(GetHeader) \
+  X(GetUnit) \
+  X(GetAttribute) \
+  X(GetFloat) \
+  X(GetLong) \
+  X(GetWord) \
+  X(GetMeas) \
+  X(StrConvLowPowerEx) \
+  X(StrConvLowPower) \
+  X(StrConvPowerEx) \
+  X(StrConvPower) \
+  X(StrConvPowerXCHEx) \
+  X(StrConvPowerXCH) \
+  X(StrConvMeas)
 
 #define ZELIB_TEST_BIND(name) decltype(&::name) name = bindExport<decltype(&::name)>(#name);
 #define ZELIB_TEST_PRESENT(name) &&name != nullptr

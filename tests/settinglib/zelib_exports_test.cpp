@@ -69,8 +69,12 @@ TEST(ZeLibExports, TheDynamicSymbolTableHoldsExactlyTheExports) {
       "WriteSettingFileSiciTemp",
       // Record part by module type, removal.
       "RemoveSettingFile", "RemoveSettingFileTemp", "RemoveSettingFileCom", "RemoveSettingFileComTemp",
-      "ReadSettingFileRecord", "WriteSettingFileRecord"};
-  ASSERT_EQ(expected.size(), 68u);
+      "ReadSettingFileRecord", "WriteSettingFileRecord",
+      // Calendar time, log conversion, columns, value texts.
+      "ConvCalendarTime2LocalTime", "ConvLocalTime2CalendarTime", "ConvBin2Cvs", "GetHeader", "GetUnit",
+      "GetAttribute", "GetFloat", "GetLong", "GetWord", "GetMeas", "StrConvLowPowerEx", "StrConvLowPower",
+      "StrConvPowerEx", "StrConvPower", "StrConvPowerXCHEx", "StrConvPowerXCH", "StrConvMeas"};
+  ASSERT_EQ(expected.size(), 85u);
   const std::set<std::string> found = definedDynamicSymbols(ZELIB_FILE);
   std::vector<std::string> missing, extra;
   std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(), std::back_inserter(missing));

@@ -1,0 +1,421 @@
+// Conversion of a module's record log into a data CSV file and an event CSV
+// file.
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ZeLib.h"
+#include "ZeLibCalendar.h"
+#include "ZeLibColumns.h"
+#include "ZeLibFrame.h"
+#include "ZeLibRecords.h"
+#include "ZeLibTextFile.h"
+
+namespace zelib {
+
+namespace {
+
+constexpr size_t kHalfBlock = 32768;
+constexpr size_t kFullBlock = 65536;
+constexpr uint32_t kBlockNumbers = 32768;
+// The longest file name built from the path ("_alarm.csv") and its NUL must
+// fit the name buffer.
+constexpr size_t kMaxPath = kNameSize - 11;
+constexpr const char* kLineEnd = "\r\n";
+constexpr size_t kFlushSize = 1 << 16;
+
+constexpr int kKindData = 0;
+constexpr int kKindEvent = 1;
+constexpr size_t kRecordHead = 8;  // header word, kind, type or channel, time
+constexpr size_t kEventBody = 10;  // number, status, code, value
+constexpr int kLowestDataLength = 6;
+
+const char* const kParameterNamesA[17] = {"P",  "PF", "FREQ", "WP+",  "U1",  "U2", "U3", "I1", "I2",
+                                          "I3", "P",  "PF",   "FREQ", "WP+", "U",  "I",  "Q"};
+const char* const kParameterNamesB[17] = {"P1", "P2", "P3", "WP+",  "U1",  "U2", "U3", "I1", "I2",
+                                          "I3", "P",  "PF", "FREQ", "WP+", "U",  "I",  "Q"};
+const char* const kErrorNames[10] = {"U1", "U2", "U3", "I1", "I2", "I3", "P", "I4", "I5", "I6"};
+constexpr const char* kUnknownName = "????";
+
+bool canBeginRecord(uint8_t b) { return (b >= 0x58 && b <= 0x5B) || (b >= 0xA4 && b <= 0xA7); }
+
+uint32_t nextBlockNumber(uint32_t n) { return n + 1 < kBlockNumbers ? n + 1 : 0; }
+
+// The whole log in memory; every read is checked against its end.
+class Log {
+ public:
+  bool load(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return false;
+    char chunk[1 << 16];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+      bytes_.insert(bytes_.end(), chunk, chunk + got);
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+  }
+  bool has(size_t at, size_t count) const {
+    return at <= bytes_.size() && count <= bytes_.size() - at;
+  }
+  bool byte(size_t at, uint8_t& b) const {
+    if (!has(at, 1)) return false;
+    b = bytes_[at];
+    return true;
+  }
+  bool word(size_t at, uint32_t& w) const {
+    if (!has(at, 2)) return false;
+    w = static_cast<uint32_t>(bytes_[at]) << 8 | bytes_[at + 1];
+    return true;
+  }
+  uint32_t u32(size_t at) const {  // the caller checked has(at, 4)
+    return static_cast<uint32_t>(bytes_[at]) << 24 | static_cast<uint32_t>(bytes_[at + 1]) << 16 |
+           static_cast<uint32_t>(bytes_[at + 2]) << 8 | bytes_[at + 3];
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// Finds the records of the log through its chain of numbered blocks.
+class Scanner {
+ public:
+  explicit Scanner(const Log& log) : log_(log) { started_ = log_.word(0, n_); }
+
+  // The offset of the next record; false at the end of the log.
+  bool next(size_t& at) {
+    if (!started_) return false;
+    for (;;) {
+      uint8_t b;
+      uint32_t w;
+      if (p_ == 0) {
+        if (!log_.word(start_, w) || w >= kBlockNumbers || w != n_) return false;
+        if (!log_.byte(start_ + 2, b) || !canBeginRecord(b)) return false;
+        p_ = 2;
+        at = start_ + 2;
+        return true;
+      }
+      if (p_ < kHalfBlock) {
+        if (!log_.byte(start_ + p_, b)) return false;
+        if (canBeginRecord(b)) return at = start_ + p_, true;
+        if (!log_.word(start_ + kHalfBlock, w)) return false;
+        nextBlock(w == nextBlockNumber(n_) ? kHalfBlock : kFullBlock);
+        continue;
+      }
+      if (p_ == kHalfBlock) {
+        if (!log_.word(start_ + kHalfBlock, w)) return false;
+        if (w == nextBlockNumber(n_) && log_.byte(start_ + kHalfBlock + 2, b) &&
+            canBeginRecord(b)) {
+          nextBlock(kHalfBlock);
+          p_ = 2;
+          at = start_ + 2;
+          return true;
+        }
+        // A record may go on across the middle of a long block.
+        uint8_t kind;
+        if (!log_.byte(start_ + kHalfBlock, b) || !canBeginRecord(b)) return false;
+        if (!log_.byte(start_ + kHalfBlock + 2, kind) || kind > kKindEvent) return false;
+        at = start_ + kHalfBlock;
+        return true;
+      }
+      if (p_ < kFullBlock) {
+        if (!log_.byte(start_ + p_, b)) return false;
+        if (canBeginRecord(b)) return at = start_ + p_, true;
+        nextBlock(kFullBlock);
+        continue;
+      }
+      if (p_ == kFullBlock) {
+        nextBlock(kFullBlock);
+        continue;
+      }
+      return false;  // a record ran past the end of its block
+    }
+  }
+
+  // Moves past a record of size bytes at at.
+  void skip(size_t at, size_t size) { p_ = at + size - start_; }
+
+ private:
+  void nextBlock(size_t blockSize) {
+    start_ += blockSize;
+    n_ = nextBlockNumber(n_);
+    p_ = 0;
+  }
+
+  const Log& log_;
+  bool started_ = false;
+  uint32_t n_ = 0;    // number of the current block
+  size_t start_ = 0;  // offset of the current block in the log
+  size_t p_ = 0;      // position within the block
+};
+
+// An output file written through a temporary file; nothing appears under
+// its name before commit().
+class CsvFile {
+ public:
+  explicit CsvFile(std::string name) : name_(name), file_(std::move(name)) {}
+  bool open() { return file_.open(); }
+  std::string& text() { return text_; }
+  void lineEnd() {
+    text_ += kLineEnd;
+    if (text_.size() >= kFlushSize) flush();
+  }
+  // Flushes what is left; false when something could not be written.
+  bool finish() {
+    flush();
+    return ok_;
+  }
+  bool commit() { return file_.commit(); }
+  // A folder under the name cannot be replaced by the file.
+  bool nameIsFree() const {
+    struct stat s;
+    return ::stat(name_.c_str(), &s) != 0 || !S_ISDIR(s.st_mode);
+  }
+
+ private:
+  void flush() {
+    if (!text_.empty()) ok_ = file_.write(text_.data(), text_.size()) && ok_;
+    text_.clear();
+  }
+  std::string name_;
+  ReplacingFile file_;
+  std::string text_;
+  bool ok_ = true;
+};
+
+// "%02d" of a field.
+void appendTwoDigits(std::string& out, int32_t v) {
+  if (v >= 0 && v <= 99) {
+    out += static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
+    return;
+  }
+  char text[16];
+  out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+// "%02d/%02d/%02d,%02d:%02d:%02d": year minus 2000, month, day, hour, minute, second.
+class DateWriter {
+ public:
+  void append(std::string& out, int32_t seconds) {
+    const zelib::LocalTime t = calendarToLocal(seconds);
+    appendTwoDigits(out, t.year - 2000);
+    out += '/';
+    appendTwoDigits(out, t.month);
+    out += '/';
+    appendTwoDigits(out, t.day);
+    out += ',';
+    appendTwoDigits(out, t.hour);
+    out += ':';
+    appendTwoDigits(out, t.minute);
+    out += ':';
+    appendTwoDigits(out, t.second);
+  }
+};
+
+// ",%.4E" with an exponent of at least three digits (1.2345E+001).
+void appendValue(std::string& out, float value) {
+  char text[64];
+  char* end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                            std::chars_format::scientific, 4)
+                  .ptr;
+  out += ',';
+  char* e = static_cast<char*>(std::memchr(text, 'e', static_cast<size_t>(end - text)));
+  if (e == nullptr) {  // INF, NAN
+    for (char* c = text; c < end; ++c)
+      out += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    return;
+  }
+  out.append(text, e);
+  out += 'E';
+  out += e[1];  // sign
+  const size_t digits = static_cast<size_t>(end - (e + 2));
+  if (digits < 3) out.append(3 - digits, '0');
+  out.append(e + 2, end);
+}
+
+void appendHex8(std::string& out, uint32_t v) {
+  static const char kHex[] = "0123456789ABCDEF";
+  out += "0x";
+  for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(v >> shift) & 15u];
+}
+
+void appendChannel(std::string& out, unsigned channel) {
+  char text[16];
+  std::snprintf(text, sizeof text, "CH%u", channel + 1);
+  out += text;
+}
+
+struct Conversion {
+  uint32_t moduleType = 0;
+  bool headers = false;
+  const uint8_t* record = nullptr;
+  int lastDataType = 0;
+  bool anyData = false;
+  DateWriter dates;
+
+  bool isPowerMeter() const {
+    return moduleType == MODULE_POWER_METER || moduleType == MODULE_POWER_METER_01;
+  }
+
+  void eventHeader(CsvFile& events) {
+    events.text() +=
+        moduleType == MODULE_IO_INPUT || moduleType == MODULE_IO_OUTPUT
+            ? "No,Date,Time,Status,Data"
+            : "No,Date,Time,Status,CH/parameter,Upper/Lower Limit,Date of Power Failure Occured,"
+              "Time of Power Failure Occured";
+    events.lineEnd();
+  }
+
+  void dataRecord(CsvFile& data, const Log& log, size_t at, int dataType, int32_t time,
+                  uint32_t length) {
+    size_t body = at + kRecordHead;
+    const uint32_t layout = dataType == kLayoutDataType ? log.u32(body) : 0;
+    if (headers && dataType != lastDataType) {
+      if (anyData) data.lineEnd();
+      data.text() += "Date,Time";
+      appendColumnNames(data.text(), moduleType, record, dataType, layout);
+      data.lineEnd();
+    }
+    lastDataType = dataType;
+    anyData = true;
+    std::string& out = data.text();
+    dates.append(out, time);
+    if (dataType == kFlagsDataType) {
+      const uint32_t flags = log.u32(body);
+      for (int bit = 0; bit < 32; ++bit) out += (flags >> bit) & 1u ? ",1" : ",0";
+    } else {
+      uint32_t values = (length - kLowestDataLength) / 4;
+      if (dataType == kLayoutDataType) body += 4, --values;
+      for (uint32_t k = 0; k < values; ++k) {
+        const uint32_t bits = log.u32(body + 4 * k);
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        appendValue(out, value);
+      }
+    }
+    data.lineEnd();
+  }
+
+  void eventRecord(CsvFile& events, const Log& log, size_t at, unsigned channel, int32_t time) {
+    const size_t body = at + kRecordHead;
+    const auto number = static_cast<int32_t>(log.u32(body));
+    uint8_t status = 0, code = 0;
+    log.byte(body + 4, status);
+    log.byte(body + 5, code);
+    const uint32_t value = log.u32(body + 6);
+    std::string& out = events.text();
+    char text[16];
+    out.append(text, std::to_chars(text, text + sizeof text, number).ptr);
+    out += ',';
+    dates.append(out, time);
+    if ((status & 0x20) != 0 && code == 1) {
+      out += ",Return from power failure,,,";
+      dates.append(out, static_cast<int32_t>(value));
+    } else if ((status & 0x20) != 0) {
+      out += ",ERROR,";
+      if (isPowerMeter() || moduleType == MODULE_POWER_XCH) {
+        if (moduleType == MODULE_POWER_XCH) appendChannel(out, channel);
+        for (int bit = 0; bit < 10; ++bit)
+          if ((value >> bit) & 1u) out += kErrorNames[bit];
+      } else {
+        appendChannel(out, channel);
+      }
+    } else if ((status & 0x10) == 0) {
+      out += (status & 0x40) != 0 ? ",Upper limit " : ",Lower limit ";
+      out += (status & 0x80) != 0 ? "Anomaly" : "Return";
+      out += ',';
+      // The name tables end at code 16; a later code has no name.
+      const char* name = code < 17 ? kParameterNamesA[code] : kUnknownName;
+      if (isPowerMeter()) {
+        if (code < 17 && powerSetOf(moduleType, record) != 0) name = kParameterNamesB[code];
+        out += name;
+      } else if (moduleType == MODULE_POWER_XCH) {
+        appendChannel(out, channel);
+        out += name;
+      } else {
+        appendChannel(out, channel);
+      }
+      float measured;
+      std::memcpy(&measured, &value, sizeof measured);
+      appendValue(out, measured);
+    } else {
+      out += ',';
+      out += code == 11   ? "Data Changed"
+             : code == 12 ? "Start"
+             : code == 13 ? "Stop"
+                          : kUnknownName;
+      out += ',';
+      appendHex8(out, value);
+    }
+    events.lineEnd();
+  }
+};
+
+int32_t convert(const char* path, uint32_t moduleType, bool headers, const void* parameter) {
+  if (path == nullptr || strnlen(path, kMaxPath + 1) > kMaxPath) return 0;
+  const std::string base = path;
+  Log log;
+  if (!log.load((base + ".bin").c_str())) return 0;
+  CsvFile data(base + ".csv");
+  if (!data.open()) return 0;
+  CsvFile events(base + "_alarm.csv");
+  if (!events.open()) return 0;
+
+  Conversion c;
+  c.moduleType = moduleType;
+  c.headers = headers;
+  c.record = recordOrZeros(parameter);
+  if (headers) c.eventHeader(events);
+
+  Scanner scanner(log);
+  bool converted = false;
+  size_t at;
+  while (scanner.next(at)) {
+    uint32_t header;
+    uint8_t kind, typeOrChannel;
+    if (!log.word(at, header) || !log.byte(at + 2, kind) || !log.byte(at + 3, typeOrChannel) ||
+        !log.has(at + 4, 4))
+      return 0;  // the log ends inside a record
+    const uint32_t length = header < 0xA400 ? header & 0xFFu : header & 0x3FFu;
+    const auto time = static_cast<int32_t>(log.u32(at + 4));
+    if (kind == kKindData) {
+      // A data record too short for its own header (or for the word that a
+      // flag or layout record carries in front) is corrupt: the log ends there.
+      const uint32_t least =
+          kLowestDataLength +
+          (typeOrChannel == kFlagsDataType || typeOrChannel == kLayoutDataType ? 4 : 0);
+      if (length < least) break;
+      const uint32_t values =
+          typeOrChannel == kFlagsDataType ? 1 : (length - kLowestDataLength) / 4;
+      if (!log.has(at + kRecordHead, 4 * static_cast<size_t>(values))) return 0;
+      c.dataRecord(data, log, at, typeOrChannel, time, length);
+      converted = true;
+    } else if (kind == kKindEvent) {
+      if (!log.has(at + kRecordHead, kEventBody)) return 0;
+      c.eventRecord(events, log, at, typeOrChannel, time);
+      converted = true;
+    }
+    // Every record, converted or passed over, is left by its length.
+    scanner.skip(at, 2 + static_cast<size_t>(length));
+  }
+  // Both files are written out before either takes its name, so a failure
+  // leaves the old files (or none) under both names.
+  if (!data.finish() || !events.finish() || !data.nameIsFree() || !events.nameIsFree()) return 0;
+  if (!data.commit() || !events.commit()) return 0;
+  return converted ? 1 : 0;
+}
+
+}  // namespace
+
+}  // namespace zelib
+
+ZELIB_API int32_t ConvBin2Cvs(const char* path, int32_t moduleType, int32_t headerFlag,
+                              const void* parameter) {
+  return zelib::convert(path, static_cast<uint32_t>(moduleType) & 0xFFu, (headerFlag & 0xFF) != 0,
+                        parameter);
+}
