@@ -36,7 +36,8 @@ FormPower::FormPower(QWidget* owner) : DerivingWindow("FormPower", owner) {
   Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 840, 6300, 2100);
   List1 = addControl<QListWidget>(Frame1, QStringLiteral("List1"), 120, 300, 2300, 1680);
   for (int i = 0; i < 2; ++i) {
-    Label2[i] = plainLabel(Frame1, QStringLiteral("Label2_%1").arg(i), 2600, 340 + 400 * i, 600, 255);
+    Label2[i] =
+        plainLabel(Frame1, QStringLiteral("Label2_%1").arg(i), 2600, 340 + 400 * i, 600, 255);
     Text1[i] = addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(i), 3240, 300 + 400 * i,
                                      1200, 300);
     Text1[i]->installEventFilter(this);
@@ -59,7 +60,8 @@ FormPower::FormPower(QWidget* owner) : DerivingWindow("FormPower", owner) {
 
   Frame3 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame3"), 60, 200, 2440, 1840);
   Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 500, 2200, 255);
-  ProgressBar1 = addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 820, 2200, 240);
+  ProgressBar1 =
+      addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 820, 2200, 240);
   ProgressBar1->setTextVisible(false);
   Frame3->setAutoFillBackground(true);
   Frame3->hide();
@@ -68,7 +70,8 @@ FormPower::FormPower(QWidget* owner) : DerivingWindow("FormPower", owner) {
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3060, 1000, 372);
   Command2->setDefault(true);
   Command2->setAutoDefault(false);
-  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6}) b->setAutoDefault(false);
+  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
+    b->setAutoDefault(false);
 
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -146,7 +149,7 @@ bool FormPower::checkPowerInput() {
 
 void FormPower::setControlsEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
+                                                    Command3, Command4})
     w->setEnabled(enabled);
 }
 
@@ -176,11 +179,13 @@ void FormPower::Command2_Click() {
   Frame3->raise();
   letEventsRun();
   setControlsEnabled(false);
-  const DerivationProgress progress = barProgress(ProgressBar1, ChData[static_cast<size_t>(src)]->DataNum);
+  const DerivationProgress progress =
+      barProgress(ProgressBar1, ChData[static_cast<size_t>(src)]->DataNum);
   setScreenBusy(0);
   letEventsRun();
-  runDerivation(src, dst, marks, true, [u, pf](int, float y) { return singlePowerSample(y, u, pf); },
-                progress);
+  runDerivation(
+      src, dst, marks, true, [u, pf](int, float y) { return singlePowerSample(y, u, pf); },
+      progress);
   setScreenBusy(-1);
   ProgressBar1->setValue(ProgressBar1->maximum());
   letEventsRun();
@@ -220,7 +225,8 @@ bool FormPower::registPower() {
 
 void FormPower::Command4_Click() {
   const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount || !List1->currentItem() || !List1->currentItem()->isSelected())
+  if (row < 0 || row >= RegSlotCount || !List1->currentItem() ||
+      !List1->currentItem()->isSelected())
     return;
   PowerList[static_cast<size_t>(row)].Name.clear();
   delete List1->takeItem(row);

@@ -101,7 +101,8 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
 
   Frame3 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame3"), 60, 200, 2440, 1840);
   Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 500, 2200, 255);
-  ProgressBar1 = addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 820, 2200, 240);
+  ProgressBar1 =
+      addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 820, 2200, 240);
   ProgressBar1->setTextVisible(false);
   Frame3->setAutoFillBackground(true);
   Frame3->hide();
@@ -110,7 +111,8 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3660, 1000, 372);
   Command2->setDefault(true);
   Command2->setAutoDefault(false);
-  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6}) b->setAutoDefault(false);
+  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
+    b->setAutoDefault(false);
 
   connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -239,7 +241,7 @@ int16_t FormPower3P::slotAt(const QComboBox* list) const {
 
 void FormPower3P::setRunControlsEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
+                                                    Command3, Command4})
     w->setEnabled(enabled);
 }
 
@@ -319,7 +321,7 @@ void FormPower3P::Command2_Click() {
 
 void FormPower3P::setPanelControlsEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
+                                                    Command3, Command4})
     w->setEnabled(enabled);
 }
 
@@ -352,7 +354,8 @@ bool FormPower3P::registPower() {
 
 void FormPower3P::Command4_Click() {
   const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount || !List1->currentItem() || !List1->currentItem()->isSelected())
+  if (row < 0 || row >= RegSlotCount || !List1->currentItem() ||
+      !List1->currentItem()->isSelected())
     return;
   Power3PList[static_cast<size_t>(row)].Name.clear();
   delete List1->takeItem(row);

@@ -45,8 +45,8 @@ FormWh::FormWh(QWidget* owner) : ResultWindow("FormWh", 1200, owner) {
 
 void FormWh::Form_Load() {
   loadCommon(QStringLiteral("Electric Charges"), QStringLiteral("Calculating in progress..."));
-  const char* const texts[11] = {"",      "Watt Hour", "Charges",      "kWh", "$", "Power Rates",
-                                 "Voltage", "Power Factor", "$/kWh", "V",   " "};
+  const char* const texts[11] = {"",        "Watt Hour",    "Charges", "kWh", "$", "Power Rates",
+                                 "Voltage", "Power Factor", "$/kWh",   "V",   " "};
   for (int i = 1; i < 11; ++i) Label1[i]->setText(QString::fromUtf8(texts[i]));
   for (QLineEdit* box : Text1) box->clear();
   Text1[2]->setText(priceText(ChargeRate));

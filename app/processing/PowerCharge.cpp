@@ -56,7 +56,8 @@ QString formatPattern(double value, int minDecimals, int maxDecimals, bool group
     digits.resize(static_cast<size_t>(keep));
     if (up) {
       int j = keep - 1;
-      while (j >= 0 && digits[static_cast<size_t>(j)] == '9') digits[static_cast<size_t>(j--)] = '0';
+      while (j >= 0 && digits[static_cast<size_t>(j)] == '9')
+        digits[static_cast<size_t>(j--)] = '0';
       if (j >= 0) {
         ++digits[static_cast<size_t>(j)];
       } else {
@@ -76,7 +77,8 @@ QString formatPattern(double value, int minDecimals, int maxDecimals, bool group
   }
   std::string fraction;
   for (int w = -1; w >= -maxDecimals; --w) fraction.push_back(digitAt(w));
-  while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0') fraction.pop_back();
+  while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0')
+    fraction.pop_back();
   const bool zero = whole.find_first_not_of("0,") == std::string::npos &&
                     fraction.find_first_not_of('0') == std::string::npos;
   std::string out;
@@ -160,10 +162,10 @@ ChargeResult computeCharge(const ResultSamples& samples, const CursorRange& rang
         r.energy = single(static_cast<double>(single(ave * r.seconds)) * 1000.0);
         break;
       default:
-        r.energy = single(static_cast<double>(single(
-                              static_cast<double>(single(static_cast<double>(voltage) * ave)) *
-                              powerFactor)) *
-                          r.seconds);
+        r.energy = single(
+            static_cast<double>(single(
+                static_cast<double>(single(static_cast<double>(voltage) * ave)) * powerFactor)) *
+            r.seconds);
         break;
     }
   }

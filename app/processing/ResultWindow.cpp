@@ -33,7 +33,8 @@ ResultWindow::ResultWindow(const char* name, int settingsTwips, QWidget* owner)
   Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 60, 840, 2220, 900);
   Frame2 = addControl<QGroupBox>(this, QStringLiteral("Frame2"), 60, 840, 2220, 900);
   busyLabel = plainLabel(Frame2, QStringLiteral("BusyLabel"), 120, 160, 2000, 255);
-  ProgressBar1 = addControl<QProgressBar>(Frame2, QStringLiteral("ProgressBar1"), 120, 500, 2000, 240);
+  ProgressBar1 =
+      addControl<QProgressBar>(Frame2, QStringLiteral("ProgressBar1"), 120, 500, 2000, 240);
   ProgressBar1->setTextVisible(false);
   Frame2->setAutoFillBackground(true);
   Frame2->hide();
@@ -122,7 +123,8 @@ int ResultWindow::beginCalculation(const std::initializer_list<QWidget*>& alsoDi
   Frame2->show();
   Frame2->raise();
   letEventsRun();
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, Check1, Command1, Command2, Command3})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{cboInputCh, Check1, Command1, Command2, Command3})
     w->setEnabled(false);
   for (QWidget* w : alsoDisabled) w->setEnabled(false);
   const int dataNum = ChData[static_cast<size_t>(slot)]->DataNum;
@@ -156,6 +158,7 @@ void ResultWindow::endCalculation(const std::initializer_list<QWidget*>& alsoEna
   cboInputCh->setEnabled(true);
   Check1->setEnabled(graphService().isGraphLoaded());
   for (QWidget* w : alsoEnabled) w->setEnabled(true);
-  for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Command3}) w->setEnabled(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{Command1, Command2, Command3})
+    w->setEnabled(true);
   Busy = false;
 }

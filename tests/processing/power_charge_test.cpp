@@ -19,7 +19,7 @@ TEST(PowerSampleTest, FormulaByTypeAndSpecialSamples) {
   const float half3 = static_cast<float>(std::sqrt(3.0) / 2.0 * 5000.0);
   const Case cases[] = {
       {PowerType1p2w, 5, 0, 100, 0, 0.9f, 450},
-      {PowerType1p2w, 5, 0, 0.1f, 0, 0.9f, 0.45f},  // kW: the voltage in kV
+      {PowerType1p2w, 5, 0, 0.1f, 0, 0.9f, 0.45f},       // kW: the voltage in kV
       {PowerType1p2w, 5, ErrorValue, 100, 200, 1, 500},  // I2 plays no part
       {PowerType1p3w, 10, 20, 100, 200, 1, 5000},
       {PowerType1p3w, 7, 7, 230, 230, 0.8f, 2 * 7 * 230 * 0.8f},  // twice 1p2w
@@ -61,26 +61,26 @@ TEST(NumberPatternTest, Patterns) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {100, 1, 4, false, 7, "100.0"},           // "0.0###"
+      {100, 1, 4, false, 7, "100.0"},  // "0.0###"
       {1.23456f, 1, 4, false, 7, "1.2346"},
       {0.9f, 1, 4, false, 7, "0.9"},
       {10000, 1, 4, false, 7, "10000.0"},
       {-10000, 1, 4, false, 7, "-10000.0"},
       {0.00001f, 1, 4, false, 7, "0.0"},
-      {-0.00001f, 1, 4, false, 7, "0.0"},       // no "-0.0"
-      {0.12345f, 3, 3, false, 7, "0.123"},      // "0.000"
-      {0.0005, 3, 3, false, 7, "0.001"},        // halves away from zero
-      {0, 2, 2, false, 7, "0.00"},              // "0.00"
+      {-0.00001f, 1, 4, false, 7, "0.0"},   // no "-0.0"
+      {0.12345f, 3, 3, false, 7, "0.123"},  // "0.000"
+      {0.0005, 3, 3, false, 7, "0.001"},    // halves away from zero
+      {0, 2, 2, false, 7, "0.00"},          // "0.00"
       {25, 2, 2, false, 7, "25.00"},
-      {1.4f, 1, 1, false, 7, "1.4"},            // "0.0"
+      {1.4f, 1, 1, false, 7, "1.4"},  // "0.0"
       {0.95, 1, 1, false, 7, "1.0"},
-      {1234567, 0, 0, true, 7, "1,234,567"},    // "###,###,###,###,##0"
+      {1234567, 0, 0, true, 7, "1,234,567"},  // "###,###,###,###,##0"
       {999.5, 0, 0, true, 7, "1,000"},
       {35, 0, 0, true, 7, "35"},
       {0.4, 0, 0, true, 7, "0"},
       {-1234.6, 0, 0, true, 7, "-1,235"},
       {1.0e12f, 0, 0, true, 7, "1,000,000,000,000"},
-      {40.0, 1, 1, false, 15, "40.0"},          // "##0.0" of a Double
+      {40.0, 1, 1, false, 15, "40.0"},  // "##0.0" of a Double
       {100.0 / 3.0, 1, 1, false, 15, "33.3"},
       {nan, 1, 1, false, 7, "0.0"},
       {inf, 0, 0, true, 7, "0"},
@@ -128,8 +128,8 @@ TEST(ChargeTest, EnergyAndChargeTable) {
   std::vector<float> mixed(3601, 1000.0f);
   mixed[10] = OverValue;  // counts for the time, not the average
   const Case cases[] = {
-      {"W channel", samplesOf(std::vector<float>(3601, 1000), 1, ScaleUnitWatt), CursorRange::whole(),
-       25, 0, 0, "1.0", "25"},
+      {"W channel", samplesOf(std::vector<float>(3601, 1000), 1, ScaleUnitWatt),
+       CursorRange::whole(), 25, 0, 0, "1.0", "25"},
       {"kW channel", samplesOf(std::vector<float>(3601, 1), 1, ScaleUnitKilowatt),
        CursorRange::whole(), 25, 0, 0, "1.0", "25"},
       {"kW is 1000 W", samplesOf(std::vector<float>(3601, 1000), 1, ScaleUnitKilowatt),
