@@ -15,6 +15,8 @@
 FormOpe::FormOpe(QWidget* owner) : ResultWindow("FormOpe", 800, owner) {
   Label1[0] = sourceLabel;
   Label1[5] = busyLabel;
+  // Room for a time of several days.
+  setResultColumns(480, 1940);
   for (int row = 0; row < 2; ++row) {
     Label1[1 + row] = resultLabel(QStringLiteral("Label1_%1").arg(1 + row), row, 0);
     Text1[row] = resultBox(QStringLiteral("Text1_%1").arg(row), row);

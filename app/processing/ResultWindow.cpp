@@ -57,13 +57,14 @@ ResultWindow::ResultWindow(const char* name, int settingsTwips, QWidget* owner)
 }
 
 QLabel* ResultWindow::resultLabel(const QString& name, int row, int column) {
-  const int left[3] = {100, 0, 1800};
-  const int width[3] = {800, 0, 400};
-  return plainLabel(Frame1, name, left[column], 200 + 340 * row, width[column], 255);
+  if (column == 0) return plainLabel(Frame1, name, 100, 200 + 340 * row, captionTwips_, 255);
+  return plainLabel(Frame1, name, unitLeftTwips_, 200 + 340 * row, 2180 - unitLeftTwips_, 255);
 }
 
 QLineEdit* ResultWindow::resultBox(const QString& name, int row) {
-  auto* box = addControl<QLineEdit>(Frame1, name, 900, 170 + 340 * row, 880, 300);
+  const int left = 100 + captionTwips_;
+  auto* box =
+      addControl<QLineEdit>(Frame1, name, left, 170 + 340 * row, unitLeftTwips_ - 20 - left, 300);
   box->setReadOnly(true);
   box->setFrame(false);
   box->setAlignment(Qt::AlignRight);

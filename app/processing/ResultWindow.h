@@ -50,6 +50,12 @@ class ResultWindow : public DerivingWindow {
   ResultWindow(const char* name, int settingsTwips, QWidget* owner);
   bool rescalesOnClose() const override { return false; }
 
+  // The result panel's columns: the caption's width and where the unit
+  // starts, the value box between them (set before the controls are made).
+  void setResultColumns(int captionTwips, int unitLeftTwips) {
+    captionTwips_ = captionTwips;
+    unitLeftTwips_ = unitLeftTwips;
+  }
   // A label in the result panel (row 0 or 1) or the settings part (row 0 to
   // 2): caption, box and unit.
   QLabel* resultLabel(const QString& name, int row, int column);
@@ -76,6 +82,8 @@ class ResultWindow : public DerivingWindow {
   void endCalculation(const std::initializer_list<QWidget*>& alsoEnabled);
 
  private:
+  int captionTwips_ = 800;
+  int unitLeftTwips_ = 1800;
   int settingsTwips_ = 0;
   int baseHeightTwips_ = 0;
   int step_ = 1;
