@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "app/graph/ClassCursor.h"
 #include "app/graph/FormGraph.h"
 
 namespace {
@@ -111,6 +112,16 @@ void GraphWindowService::autosetTYAxis() { autosetGraphAxes(); }
 
 void GraphWindowService::saveGraphSettings() {
   if (FormGraph* form = graphWindow()) form->core().saveGraphSettings();
+}
+
+int32_t GraphWindowService::getCursorATime() {
+  FormGraph* form = graphWindow();
+  return form ? form->cursors().getCursorATime() : 0;
+}
+
+int32_t GraphWindowService::getCursorBTime() {
+  FormGraph* form = graphWindow();
+  return form ? form->cursors().getCursorBTime() : 0;
 }
 
 void installGraphServices() {

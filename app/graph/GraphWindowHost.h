@@ -40,6 +40,8 @@ class GraphWindowService : public GraphService {
   void gamenRefreshJob() override;
   void autosetTYAxis() override;
   void saveGraphSettings() override;
+  int32_t getCursorATime() override;
+  int32_t getCursorBTime() override;
 };
 
 // Installs what the graph module provides: the graph service. Run once at

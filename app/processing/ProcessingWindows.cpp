@@ -1,36 +1,19 @@
 #include "app/processing/ProcessingWindows.h"
 
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
+#include <QDialog>
 
 #include <memory>
 
 #include "app/processing/FormIntg.h"
 #include "app/processing/FormOFFilter.h"
+#include "app/processing/FormOpe.h"
+#include "app/processing/FormPower3P.h"
 #include "app/processing/FormScale.h"
+#include "app/processing/FormWh.h"
 #include "app/processing/RegisteredSettings.h"
 #include "app/processing/frmDewPoint.h"
 #include "app/shell/ProcessingService.h"
 #include "platform/Modal.h"
-
-ProcessingWindowBase::ProcessingWindowBase(const char* name, const QString& caption, QWidget* owner)
-    : QDialog(owner) {
-  setObjectName(QString::fromLatin1(name));
-  setWindowTitle(caption);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->addStretch(1);
-  layout->addWidget(buttons);
-  resize(400, 260);
-}
-
-FormPower3P::FormPower3P(QWidget* owner)
-    : ProcessingWindowBase("FormPower3P", QStringLiteral("Calculate Power"), owner) {}
-FormWh::FormWh(QWidget* owner)
-    : ProcessingWindowBase("FormWh", QStringLiteral("Electric Charges"), owner) {}
-FormOpe::FormOpe(QWidget* owner)
-    : ProcessingWindowBase("FormOpe", QStringLiteral("Rate of Operation"), owner) {}
 
 namespace {
 

@@ -38,6 +38,11 @@ class GraphService {
   // The graph window's saveGraphSettings: its current view and channel
   // settings into the records a binary file stores.
   virtual void saveGraphSettings() = 0;
+  // The graph window's getCursorATime / getCursorBTime: the whole seconds of
+  // cursor A or B from the graph's time origin; 0 while no graph window is
+  // loaded.
+  virtual int32_t getCursorATime() { return 0; }
+  virtual int32_t getCursorBTime() { return 0; }
 };
 
 // Stands in while no graph module is installed: nothing is loaded and every

@@ -1,0 +1,259 @@
+#include "app/processing/FormPower.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/processing/PowerCharge.h"
+#include "app/processing/RegisteredSettings.h"
+#include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/InputHelpers.h"
+#include "app/shell/MainGlobals.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+constexpr float kLimit = 10000.0f;
+
+}  // namespace
+
+FormPower::FormPower(QWidget* owner) : DerivingWindow("FormPower", owner) {
+  Label1[0] = plainLabel(this, QStringLiteral("Label1_0"), 240, 120, 1500, 255);
+  cboInputCh = addControl<QComboBox>(this, QStringLiteral("cboInputCh"), 240, 400, 1500, 315);
+  Label3 = plainLabel(this, QStringLiteral("Label3"), 1980, 440, 600, 255);
+  Label1[1] = plainLabel(this, QStringLiteral("Label1_1"), 2760, 120, 1500, 255);
+  cboOutputCh = addControl<QComboBox>(this, QStringLiteral("cboOutputCh"), 2760, 400, 1500, 315);
+
+  Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 840, 6300, 2100);
+  List1 = addControl<QListWidget>(Frame1, QStringLiteral("List1"), 120, 300, 2300, 1680);
+  for (int i = 0; i < 2; ++i) {
+    Label2[i] =
+        plainLabel(Frame1, QStringLiteral("Label2_%1").arg(i), 2600, 340 + 400 * i, 600, 255);
+    Text1[i] = addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(i), 3240, 300 + 400 * i,
+                                     1200, 300);
+    Text1[i]->installEventFilter(this);
+  }
+  Label2[2] = plainLabel(Frame1, QStringLiteral("Label2_2"), 4620, 300, 900, 255);
+  Combo1 = addControl<QComboBox>(Frame1, QStringLiteral("Combo1"), 4620, 580, 1100, 315);
+  Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 2600, 1560, 1100, 372);
+  Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 3820, 1560, 1100, 372);
+
+  // The name panel and the progress panel cover the registered list.
+  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 60, 200, 2440, 1840);
+  Label4 = plainLabel(Frame2, QStringLiteral("Label4"), 60, 120, 2300, 620);
+  Label4->setWordWrap(true);
+  Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
+  Text2->installEventFilter(this);
+  Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
+  Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
+  Frame2->setAutoFillBackground(true);
+  Frame2->hide();
+
+  Frame3 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame3"), 60, 200, 2440, 1840);
+  Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 500, 2200, 255);
+  ProgressBar1 =
+      addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 820, 2200, 240);
+  ProgressBar1->setTextVisible(false);
+  Frame3->setAutoFillBackground(true);
+  Frame3->hide();
+
+  Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 3060, 1000, 372);
+  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3060, 1000, 372);
+  Command2->setDefault(true);
+  Command2->setAutoDefault(false);
+  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
+    b->setAutoDefault(false);
+
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+
+  setFormSize(6660, 3600);
+  Form_Load();
+}
+
+void FormPower::Form_Load() {
+  setWindowTitle(QStringLiteral("Power"));
+  Label1[0]->setText(QStringLiteral("Source CH"));
+  Label3->setText(QStringLiteral("->"));
+  Label1[1]->setText(QStringLiteral("Destination CH"));
+  Frame1->setTitle(QStringLiteral("Setting of Scalling"));
+  Label2[0]->setText(QStringLiteral("Volt"));
+  Label2[1]->setText(QStringLiteral("PF"));
+  Label2[2]->setText(QStringLiteral("Unit"));
+  Command1->setText(QStringLiteral("Regist"));
+  Command4->setText(QStringLiteral("Delete"));
+  Command6->setText(QStringLiteral("Regist"));
+  Command5->setText(QStringLiteral("Cancel"));
+  Command2->setText(QStringLiteral("Exec"));
+  Command3->setText(QStringLiteral("Cancel"));
+  for (QLineEdit* box : Text1) box->clear();
+
+  Combo1->clear();
+  Combo1->addItems({QStringLiteral("W"), QStringLiteral("kW")});
+  Combo1->setCurrentIndex(0);
+  Label5->setText(QStringLiteral("Scaling in progress..."));
+  Label4->setText(QStringLiteral("Enter registration name and press registration button."));
+  Text2->clear();
+  fillChannelList(cboOutputCh);
+  cboOutputCh->setCurrentIndex(0);
+
+  InputChNo.fill(-1);
+  cboInputCh->clear();
+  for (int16_t slot = 0; slot < ChannelCount; ++slot) {
+    if (!ChData[static_cast<size_t>(slot)]) continue;
+    InputChNo[static_cast<size_t>(cboInputCh->count())] = slot;
+    cboInputCh->addItem(QStringLiteral("CH ") + QString::number(slot + 1));
+  }
+  if (cboInputCh->count() == 0) cboInputCh->addItem(QStringLiteral("None"));
+  cboInputCh->setCurrentIndex(0);
+  cboOutputCh->setCurrentIndex(defaultDestination());
+
+  List1->clear();
+  for (const PowerEntry& e : PowerList) {
+    if (!e.Name.isEmpty()) List1->addItem(e.Name);
+  }
+  RegCount = countNamed(PowerList);
+  Text1[0]->setText(QStringLiteral("100"));
+  Text1[1]->setText(QStringLiteral("1"));
+  Busy = false;
+}
+
+bool FormPower::checkPowerInput() {
+  float u = boxSingle(Text1[0]);
+  float pf = boxSingle(Text1[1]);
+  const bool ok = std::fabs(u) <= kLimit && std::fabs(pf) <= kLimit;
+  if (!ok) {
+    platform::messageBox(QStringLiteral("Numeric range is between -10000 to 10000."),
+                         platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
+  }
+  u = std::clamp(u, -kLimit, kLimit);
+  pf = std::clamp(pf, -kLimit, kLimit);
+  Text1[0]->setText(formatPowerBox(u));
+  Text1[1]->setText(formatPowerBox(pf));
+  return ok;
+}
+
+void FormPower::setControlsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
+                                                    Command3, Command4})
+    w->setEnabled(enabled);
+}
+
+void FormPower::Command2_Click() {
+  if (!checkPowerInput()) return;
+  if (InputChNo[0] == -1) return;
+  const int position = cboInputCh->currentIndex();
+  const int src = position >= 0 && position < static_cast<int>(InputChNo.size())
+                      ? InputChNo[static_cast<size_t>(position)]
+                      : -1;
+  const int dst = cboOutputCh->currentIndex();
+  if (!confirmDerivation(src, dst, true)) return;
+
+  float u = boxSingle(Text1[0]);
+  const float pf = boxSingle(Text1[1]);
+  const bool kilo = Combo1->currentIndex() == 1;
+  DerivedMarks marks;
+  marks.ScaleEnable = -1;
+  marks.ScaleA = u;
+  marks.ScaleB = pf;
+  marks.ScaleUnit = kilo ? ScaleUnitKilowatt : ScaleUnitWatt;
+  marks.ScaleUnitStr = kilo ? QStringLiteral("kW") : QStringLiteral("W");
+  if (kilo) u = u / 1000.0f;
+
+  Busy = true;
+  Frame3->show();
+  Frame3->raise();
+  letEventsRun();
+  setControlsEnabled(false);
+  const DerivationProgress progress =
+      barProgress(ProgressBar1, ChData[static_cast<size_t>(src)]->DataNum);
+  setScreenBusy(0);
+  letEventsRun();
+  runDerivation(
+      src, dst, marks, true, [u, pf](int, float y) { return singlePowerSample(y, u, pf); },
+      progress);
+  setScreenBusy(-1);
+  ProgressBar1->setValue(ProgressBar1->maximum());
+  letEventsRun();
+  Frame3->hide();
+  ProgressBar1->setValue(0);
+  setControlsEnabled(true);
+  Busy = false;
+}
+
+// ---- Registered settings ----
+
+void FormPower::Command1_Click() {
+  Frame2->show();
+  Frame2->raise();
+  setControlsEnabled(false);
+  Text2->setFocus();
+}
+
+void FormPower::Command5_Click() {
+  Frame2->hide();
+  setControlsEnabled(true);
+}
+
+bool FormPower::registPower() {
+  if (!checkPowerInput()) return false;
+  if (!checkRegistration(Text2->text(), RegCount)) return false;
+  PowerEntry& e = PowerList[static_cast<size_t>(RegCount)];
+  e.Name = Text2->text();
+  e.Voltage = boxSingle(Text1[0]);
+  e.PowerFactor = boxSingle(Text1[1]);
+  e.Unit = Combo1->currentText();
+  ++RegCount;
+  List1->addItem(e.Name);
+  Command5_Click();
+  return true;
+}
+
+void FormPower::Command4_Click() {
+  const int row = List1->currentRow();
+  if (row < 0 || row >= RegSlotCount || !List1->currentItem() ||
+      !List1->currentItem()->isSelected())
+    return;
+  PowerList[static_cast<size_t>(row)].Name.clear();
+  delete List1->takeItem(row);
+  List1->setCurrentRow(-1);
+  RegCount = packList(PowerList);
+}
+
+void FormPower::List1_Click() {
+  const int row = List1->currentRow();
+  if (row < 0 || row >= RegSlotCount) return;
+  const PowerEntry& e = PowerList[static_cast<size_t>(row)];
+  Text1[0]->setText(formatPowerBox(e.Voltage));
+  Text1[1]->setText(formatPowerBox(e.PowerFactor));
+  Combo1->setCurrentIndex(e.Unit == QStringLiteral("kW") ? 1 : 0);
+}
+
+bool FormPower::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == Text2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      registPower();
+      return true;
+    }
+    // Both value boxes take six typed characters.
+    for (QLineEdit* box : Text1) {
+      if (watched == box && typesCharacter(key) && box->text().size() > 5) return true;
+    }
+  }
+  return DerivingWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,392 @@
+#include "app/processing/FormPower3P.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/processing/PowerCharge.h"
+#include "app/processing/RegisteredSettings.h"
+#include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
+#include "app/shell/InputHelpers.h"
+#include "app/shell/MainGlobals.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+constexpr float kLimit = 10000.0f;
+
+void showOk(const QString& text) {
+  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
+}
+
+const ClassData* slotData(int slot) {
+  return isChIndex(slot) ? ChData[static_cast<size_t>(slot)].get() : nullptr;
+}
+
+const char* const kFormula[PowerTypeCount] = {"I1 * U1 * PF", "I1 * U1 * PF + I2 * U2 * PF",
+                                              "sqr(3) / 2 * ( I1 * U1 * PF + I2 * U2 * PF )"};
+
+bool samePairing(const ClassData& a, const ClassData& b) {
+  return a.DataNum == b.DataNum && a.Interval == b.Interval &&
+         a.MeasureStartDate == b.MeasureStartDate;
+}
+
+// The source tests of one current channel: no channel, or a derived one.
+bool checkCurrentSource(int slot) {
+  const ClassData* c = slotData(slot);
+  if (!c) {
+    showOk(frameCheckText(FrameCheck::NoSource));
+    return false;
+  }
+  if (c->ScaleEnable == -1) {
+    showOk(frameCheckText(FrameCheck::DerivedSource));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) {
+  Frame4 = addControl<QGroupBox>(this, QStringLiteral("Frame4"), 120, 60, 6300, 540);
+  Label1[3] = plainLabel(Frame4, QStringLiteral("Label1_3"), 120, 170, 900, 255);
+  Combo2 = addControl<QComboBox>(Frame4, QStringLiteral("Combo2"), 1080, 120, 1100, 315);
+  Label1[4] = plainLabel(Frame4, QStringLiteral("Label1_4"), 2300, 170, 3900, 255);
+
+  Label1[0] = plainLabel(this, QStringLiteral("Label1_0"), 240, 720, 1300, 255);
+  cboInputCh = addControl<QComboBox>(this, QStringLiteral("cboInputCh"), 240, 980, 1300, 315);
+  Label1[2] = plainLabel(this, QStringLiteral("Label1_2"), 1680, 720, 1300, 255);
+  cboInputCh2 = addControl<QComboBox>(this, QStringLiteral("cboInputCh2"), 1680, 980, 1300, 315);
+  Label3 = plainLabel(this, QStringLiteral("Label3"), 3180, 1020, 400, 255);
+  Label1[1] = plainLabel(this, QStringLiteral("Label1_1"), 3660, 720, 1500, 255);
+  cboOutputCh = addControl<QComboBox>(this, QStringLiteral("cboOutputCh"), 3660, 980, 1300, 315);
+
+  Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 1440, 6300, 2100);
+  List1 = addControl<QListWidget>(Frame1, QStringLiteral("List1"), 120, 300, 2300, 1680);
+  // U1, U2 and PF down the middle; the unit beside them.
+  const int rowTop[3] = {300, 1100, 700};  // Text1(0) U1, Text1(1) PF, Text1(2) U2
+  const int labelOf[3] = {0, 1, 3};
+  for (int i = 0; i < 3; ++i) {
+    Label2[labelOf[i]] = plainLabel(Frame1, QStringLiteral("Label2_%1").arg(labelOf[i]), 2600,
+                                    rowTop[i] + 40, 600, 255);
+    Text1[i] = addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(i), 3240, rowTop[i],
+                                     1200, 300);
+    Text1[i]->installEventFilter(this);
+  }
+  Label2[2] = plainLabel(Frame1, QStringLiteral("Label2_2"), 4620, 300, 900, 255);
+  Combo1 = addControl<QComboBox>(Frame1, QStringLiteral("Combo1"), 4620, 580, 1100, 315);
+  Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 2600, 1560, 1100, 372);
+  Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 3820, 1560, 1100, 372);
+
+  // The name panel and the progress panel cover the registered list.
+  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 60, 200, 2440, 1840);
+  Label4 = plainLabel(Frame2, QStringLiteral("Label4"), 60, 120, 2300, 620);
+  Label4->setWordWrap(true);
+  Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
+  Text2->installEventFilter(this);
+  Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
+  Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
+  Frame2->setAutoFillBackground(true);
+  Frame2->hide();
+
+  Frame3 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame3"), 60, 200, 2440, 1840);
+  Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 500, 2200, 255);
+  ProgressBar1 =
+      addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 820, 2200, 240);
+  ProgressBar1->setTextVisible(false);
+  Frame3->setAutoFillBackground(true);
+  Frame3->hide();
+
+  Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 3660, 1000, 372);
+  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3660, 1000, 372);
+  Command2->setDefault(true);
+  Command2->setAutoDefault(false);
+  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
+    b->setAutoDefault(false);
+
+  connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+
+  setFormSize(6660, 4200);
+  Form_Load();
+}
+
+void FormPower3P::Form_Load() {
+  setWindowTitle(QStringLiteral("Power"));
+  Label1[3]->setText(QStringLiteral("Formura"));
+  Label1[0]->setText(QStringLiteral("I1"));
+  Label1[2]->setText(QStringLiteral("I2"));
+  Label3->setText(QStringLiteral("->"));
+  Label1[1]->setText(QStringLiteral("Destination CH"));
+  Frame1->setTitle(QStringLiteral("Setting of Scalling"));
+  Label2[0]->setText(QStringLiteral("U1"));
+  Label2[3]->setText(QStringLiteral("U2"));
+  Label2[1]->setText(QStringLiteral("PF"));
+  Label2[2]->setText(QStringLiteral("Unit"));
+  Command1->setText(QStringLiteral("Regist"));
+  Command4->setText(QStringLiteral("Delete"));
+  Command6->setText(QStringLiteral("Regist"));
+  Command5->setText(QStringLiteral("Cancel"));
+  Command2->setText(QStringLiteral("Exec"));
+  Command3->setText(QStringLiteral("Cancel"));
+  for (QLineEdit* box : Text1) box->clear();
+
+  Combo1->clear();
+  Combo1->addItems({QStringLiteral("W"), QStringLiteral("kW")});
+  Combo1->setCurrentIndex(0);
+  Combo2->clear();
+  Combo2->addItems({QStringLiteral("1p2w"), QStringLiteral("1p3w"), QStringLiteral("3p3w")});
+  Combo2->setCurrentIndex(0);
+  dispFormula(PowerType1p2w);
+
+  Label5->setText(QStringLiteral("Scaling in progress..."));
+  Label4->setText(QStringLiteral("Enter registration name and press registration button."));
+  Text2->clear();
+  fillChannelList(cboOutputCh);
+  cboOutputCh->setCurrentIndex(0);
+
+  InputChNo.fill(-1);
+  cboInputCh->clear();
+  cboInputCh2->clear();
+  for (int16_t slot = 0; slot < ChannelCount; ++slot) {
+    if (!slotData(slot)) continue;
+    const int position = cboInputCh->count();
+    const QString entry = QStringLiteral("CH ") + QString::number(slot + 1);
+    cboInputCh->addItem(entry);
+    cboInputCh2->addItem(entry);
+    InputChNo[static_cast<size_t>(position)] = slot;
+  }
+  if (cboInputCh->count() == 0) cboInputCh->addItem(QStringLiteral("None"));
+  if (cboInputCh2->count() == 0) cboInputCh2->addItem(QStringLiteral("None"));
+  cboInputCh->setCurrentIndex(0);
+  const int16_t pair = findPairCh(InputChNo[0]);
+  int second = 0;
+  for (int k = 0; k < ChannelCount; ++k) {
+    if (InputChNo[static_cast<size_t>(k)] == pair) {
+      if (k < cboInputCh2->count()) second = k;
+      break;
+    }
+  }
+  cboInputCh2->setCurrentIndex(second);
+  cboOutputCh->setCurrentIndex(defaultDestination());
+
+  List1->clear();
+  for (const Power3PEntry& e : Power3PList) {
+    if (!e.Name.isEmpty()) List1->addItem(e.Name);
+  }
+  RegCount = countNamed(Power3PList);
+  Busy = false;
+}
+
+int16_t FormPower3P::findPairCh(int16_t s) {
+  const ClassData* base = slotData(s);
+  if (!base) return s;
+  for (int16_t i = 0; i < ChannelCount; ++i) {
+    const ClassData* c = slotData(i);
+    if (!c || i == s) continue;
+    if (samePairing(*c, *base)) return i;
+  }
+  return s;
+}
+
+int FormPower3P::Combo2CurrentType() const {
+  const int type = Combo2->currentIndex();
+  return type >= 0 && type < PowerTypeCount ? type : PowerType1p2w;
+}
+
+void FormPower3P::dispFormula(int type) {
+  if (type < 0 || type >= PowerTypeCount) type = PowerType1p2w;
+  Label1[4]->setText(QString::fromLatin1(kFormula[type]));
+  const bool two = type != PowerType1p2w;
+  for (QWidget* w : std::initializer_list<QWidget*>{Label1[2], cboInputCh2, Label2[3], Text1[2]})
+    w->setEnabled(two);
+}
+
+bool FormPower3P::checkPowerInput() {
+  float v[3] = {boxSingle(Text1[0]), boxSingle(Text1[2]), boxSingle(Text1[1])};
+  bool ok = true;
+  for (float x : v) {
+    if (std::fabs(x) > kLimit) ok = false;
+  }
+  if (!ok) showOk(QStringLiteral("Numeric range is between -10000 to 10000."));
+  for (float& x : v) x = std::clamp(x, -kLimit, kLimit);
+  Text1[0]->setText(formatPowerBox(v[0]));
+  Text1[2]->setText(formatPowerBox(v[1]));
+  Text1[1]->setText(formatPowerBox(v[2]));
+  return ok;
+}
+
+int16_t FormPower3P::slotAt(const QComboBox* list) const {
+  const int position = list->currentIndex();
+  return position >= 0 && position < static_cast<int>(InputChNo.size())
+             ? InputChNo[static_cast<size_t>(position)]
+             : int16_t{-1};
+}
+
+void FormPower3P::setRunControlsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
+                                                    Command3, Command4})
+    w->setEnabled(enabled);
+}
+
+void FormPower3P::Command2_Click() {
+  if (!checkPowerInput()) return;
+  if (InputChNo[0] == -1) return;
+  const int16_t i1 = slotAt(cboInputCh);
+  const int16_t i2 = slotAt(cboInputCh2);
+  const int dst = cboOutputCh->currentIndex();
+  const int type = Combo2CurrentType();
+  const bool two = type != PowerType1p2w;
+
+  if (two) {
+    const ClassData* a = slotData(i1);
+    const ClassData* b = slotData(i2);
+    if (a && b && !samePairing(*a, *b)) {
+      showOk(QStringLiteral("Different start time or interval or data number, I1 from I2."));
+      return;
+    }
+  }
+  if (!checkCurrentSource(i1)) return;
+  if (two && !checkCurrentSource(i2)) return;
+  if (!confirmDerivation(i1, dst, true)) return;
+
+  float u1 = boxSingle(Text1[0]);
+  float u2 = boxSingle(Text1[2]);
+  const float pf = boxSingle(Text1[1]);
+  const bool kilo = Combo1->currentIndex() == 1;
+  DerivedMarks marks;
+  marks.ScaleEnable = -1;
+  marks.ScaleA = u1;
+  marks.ScaleB = pf;
+  marks.ScaleUnit = kilo ? ScaleUnitKilowatt : ScaleUnitWatt;
+  marks.ScaleUnitStr = kilo ? QStringLiteral("kW") : QStringLiteral("W");
+  if (kilo) {
+    u1 = u1 / 1000.0f;
+    u2 = u2 / 1000.0f;
+  }
+
+  // The second current is read whole before events run; its count equals
+  // the first's for the two-current types.
+  const ClassData& first = *ChData[static_cast<size_t>(i1)];
+  const int count = sampleCountOf(first);
+  std::vector<float> second;
+  if (two) {
+    second.assign(static_cast<size_t>(count), 0.0f);
+    ChData[static_cast<size_t>(i2)]->getDataYBlock(second.data(), count);
+  }
+
+  Busy = true;
+  Frame3->show();
+  Frame3->raise();
+  letEventsRun();
+  setRunControlsEnabled(false);
+  cboInputCh2->setEnabled(false);
+  const DerivationProgress progress = barProgress(ProgressBar1, first.DataNum);
+  setScreenBusy(0);
+  letEventsRun();
+  runDerivation(
+      i1, dst, marks, true,
+      [&second, type, u1, u2, pf](int i, float a) {
+        const float b = second.empty() ? 0.0f : second[static_cast<size_t>(i)];
+        return powerSample(type, a, b, u1, u2, pf);
+      },
+      progress);
+  setScreenBusy(-1);
+  ProgressBar1->setValue(ProgressBar1->maximum());
+  letEventsRun();
+  Frame3->hide();
+  ProgressBar1->setValue(0);
+  setRunControlsEnabled(true);
+  Busy = false;
+  dispFormula(type);
+}
+
+// ---- Registered settings ----
+
+void FormPower3P::setPanelControlsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
+                                                    Command3, Command4})
+    w->setEnabled(enabled);
+}
+
+void FormPower3P::Command1_Click() {
+  Frame2->show();
+  Frame2->raise();
+  setPanelControlsEnabled(false);
+  Text2->setFocus();
+}
+
+void FormPower3P::Command5_Click() {
+  Frame2->hide();
+  setPanelControlsEnabled(true);
+}
+
+bool FormPower3P::registPower() {
+  if (!checkPowerInput()) return false;
+  if (!checkRegistration(Text2->text(), RegCount)) return false;
+  Power3PEntry& e = Power3PList[static_cast<size_t>(RegCount)];
+  e.Name = Text2->text();
+  e.Voltage1 = boxSingle(Text1[0]);
+  e.Voltage2 = boxSingle(Text1[2]);
+  e.PowerFactor = boxSingle(Text1[1]);
+  e.Unit = Combo1->currentText();
+  ++RegCount;
+  List1->addItem(e.Name);
+  Command5_Click();
+  return true;
+}
+
+void FormPower3P::Command4_Click() {
+  const int row = List1->currentRow();
+  if (row < 0 || row >= RegSlotCount || !List1->currentItem() ||
+      !List1->currentItem()->isSelected())
+    return;
+  Power3PList[static_cast<size_t>(row)].Name.clear();
+  delete List1->takeItem(row);
+  List1->setCurrentRow(-1);
+  RegCount = packList(Power3PList);
+}
+
+void FormPower3P::List1_Click() {
+  const int row = List1->currentRow();
+  if (row < 0 || row >= RegSlotCount) return;
+  const Power3PEntry& e = Power3PList[static_cast<size_t>(row)];
+  Text1[0]->setText(formatPowerBox(e.Voltage1));
+  Text1[2]->setText(formatPowerBox(e.Voltage2));
+  Text1[1]->setText(formatPowerBox(e.PowerFactor));
+  Combo1->setCurrentIndex(e.Unit == QStringLiteral("kW") ? 1 : 0);
+}
+
+bool FormPower3P::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == Text2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      registPower();
+      return true;
+    }
+    // U1 and PF take six typed characters, U2 eight.
+    for (int i = 0; i < 2; ++i) {
+      if (watched == Text1[i] && typesCharacter(key) && Text1[i]->text().size() > 5) return true;
+    }
+    for (QLineEdit* box : Text1) {
+      if (watched == box && overTypedLength(box, key, 8)) return true;
+    }
+  }
+  return DerivingWindow::eventFilter(watched, event);
+}
