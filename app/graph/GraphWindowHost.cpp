@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "app/graph/FormGraph.h"
+#include "app/graph/GraphPrinting.h"
 
 namespace {
 
@@ -108,6 +109,11 @@ void GraphWindowService::gamenRefreshJob() {
 }
 
 void GraphWindowService::autosetTYAxis() { autosetGraphAxes(); }
+
+bool GraphWindowService::setPrintRange(std::array<PrintSpan, 16>& spans) {
+  FormGraph* form = graphWindow();
+  return form != nullptr && ::setPrintRange(*form, spans);
+}
 
 void GraphWindowService::saveGraphSettings() {
   if (FormGraph* form = graphWindow()) form->core().saveGraphSettings();

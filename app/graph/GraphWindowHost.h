@@ -40,6 +40,7 @@ class GraphWindowService : public GraphService {
   void gamenRefreshJob() override;
   void autosetTYAxis() override;
   void saveGraphSettings() override;
+  bool setPrintRange(std::array<PrintSpan, 16>& spans) override;
 };
 
 // Installs what the graph module provides: the graph service. Run once at
