@@ -68,12 +68,9 @@ PrinterDocument& document() {
   return doc;
 }
 
-void abortPrinterDocument() {
+void dropPrinterDocument() {
   PrinterDocument& doc = document();
-  if (doc.painter.isActive()) {
-    currentPrinter().abort();
-    doc.painter.end();
-  }
+  abortPrinterDocument(doc.painter);
   doc.surface.reset();
 }
 
@@ -84,6 +81,8 @@ void warn(const QString& text) {
 }  // namespace
 
 bool listingCancelledByEsc() { return g_escCancelled; }
+
+bool printerDocumentOpen() { return document().painter.isActive(); }
 
 int channelsPerListing(int16_t orientation, int16_t paper) {
   if (!paperAccepted(paper)) return 0;
@@ -273,7 +272,7 @@ bool PrintToTextFile2() {
     return PrintToTextFile2(out);
   } catch (const std::exception& error) {
     // Nothing of a failed listing is left half open on the printer.
-    abortPrinterDocument();
+    dropPrinterDocument();
     if (frmFileAccess* w = window()) {
       w->Label2->setText(QString());
       w->Label1->setText(QStringLiteral("Error occurred.") + QLatin1Char('\n') +

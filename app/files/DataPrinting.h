@@ -31,6 +31,8 @@ bool PrintToTextFile2();
 // Ends the open printer document (the pages come out); nothing when none is
 // open.
 void endPrinterDocument();
+// True while a printer document of the print jobs is open.
+bool printerDocumentOpen();
 // True after Esc ended the last listing.
 bool listingCancelledByEsc();
 

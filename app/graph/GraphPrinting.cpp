@@ -259,10 +259,7 @@ void printGraph(FormGraph& form) {
     if (!painter.end()) throw std::runtime_error("The printer could not finish the page");
   } catch (const std::exception& error) {
     // The document begun so far is dropped, not left open.
-    if (painter.isActive()) {
-      printer.abort();
-      painter.end();
-    }
+    abortPrinterDocument(painter);
     platform::messageBox(QStringLiteral("エラーが発生しました\r\n\r\n") +
                              QString::fromUtf8(error.what()),
                          platform::Buttons::Ok, platform::Icon::Exclamation);

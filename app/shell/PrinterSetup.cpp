@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QFile>
+#include <QPainter>
 #include <QPrinter>
 
 #include <memory>
@@ -50,6 +52,16 @@ bool askPrinterSetup(QWidget* owner) {
   }
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   return confirmed;
+}
+
+void abortPrinterDocument(QPainter& painter) {
+  if (!painter.isActive()) return;
+  QPrinter& printer = currentPrinter();
+  printer.abort();
+  painter.end();
+  // A file printer cannot take its pages back: the file goes.
+  const QString file = printer.outputFileName();
+  if (!file.isEmpty()) QFile::remove(file);
 }
 
 int32_t printableWidth(const QPrinter& printer) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -40,6 +41,11 @@ bool askPrinterSetup(QWidget* owner);
 // The colour mode from the settings AlwaysColorPrint and
 // AlwaysMonochromePrint and whether the printer prints in colour.
 int32_t colorModeFor(int16_t alwaysColor, int16_t alwaysMonochrome, bool printerColor);
+
+// Drops the document that painter has begun on the printer of the run: the
+// print job is aborted, and a PDF file begun for it is removed, so that no
+// half document comes out. Nothing when the painter is not active.
+void abortPrinterDocument(QPainter& painter);
 
 // Sets PrintPxPerPt from the printable width in pixels and in points.
 void calcPrinterScale();
