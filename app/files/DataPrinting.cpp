@@ -190,8 +190,8 @@ bool PrintToTextFile2(ListingPrinter& out) {
 
   QString header = QStringLiteral("  Date     Time  ");
   for (const Listed& c : list)
-    header += QStringLiteral("    ") + padRight(TextChInfos[static_cast<size_t>(c.slot)].ChName, 4) +
-              QStringLiteral(" ");
+    header += QStringLiteral("    ") +
+              padRight(TextChInfos[static_cast<size_t>(c.slot)].ChName, 4) + QStringLiteral(" ");
   setLabel1(pageLabel(s.PrintPageCount + 1));
   pumpEvents(3);
   out.printLine(header);
@@ -267,8 +267,9 @@ bool PrintToTextFile2() {
       if (!doc.painter.begin(&printer)) throw std::runtime_error("The printer could not be opened");
       doc.surface = std::make_unique<PainterListingSurface>(&doc.painter);
     }
-    ListingPrinter out(*doc.surface, [&printer] { return printer.newPage(); },
-                       printableWidth(printer), printableHeight(printer), PrintPxPerPt);
+    ListingPrinter out(
+        *doc.surface, [&printer] { return printer.newPage(); }, printableWidth(printer),
+        printableHeight(printer), PrintPxPerPt);
     return PrintToTextFile2(out);
   } catch (const std::exception& error) {
     // Nothing of a failed listing is left half open on the printer.
@@ -285,8 +286,7 @@ bool PrintToTextFile2() {
 void endPrinterDocument() {
   PrinterDocument& doc = document();
   if (doc.painter.isActive() && !doc.painter.end()) {
-    if (frmFileAccess* w = window())
-      w->Label1->setText(QStringLiteral("Error occurred."));
+    if (frmFileAccess* w = window()) w->Label1->setText(QStringLiteral("Error occurred."));
   }
   doc.surface.reset();
 }

@@ -90,8 +90,7 @@ void printTableRow(FormGraph& form, GraphPrintSurface& surface, const GraphPrint
     const double x = (s + 2.0) * layout.PrintScaleX + layout.PrintLeft;
     const double y = (rowOffset + 2.0) * layout.PrintScaleY + layout.PrintTop;
     s += widths[i];
-    const QString text =
-        fitCellText(surface, texts[i], (widths[i] - 2.0) * layout.PrintScaleX);
+    const QString text = fitCellText(surface, texts[i], (widths[i] - 2.0) * layout.PrintScaleX);
     int32_t color = 0;
     if (i == 0) {
       bool ok = false;
@@ -158,10 +157,10 @@ void printGraphTables(FormGraph& form, GraphPrintSurface& surface, GraphPrintLay
 
   // Channel information.
   printTableGrid(surface, layout, kInfoWidths, 1, 20);
-  printTableRow(form, surface, layout, kInfoWidths, 10,
-                {QStringLiteral("CH"), QStringLiteral("Comment"), QStringLiteral("Serial"),
-                 QStringLiteral("StartTime"), QStringLiteral("StopTime"),
-                 QStringLiteral("DataNum.")});
+  printTableRow(
+      form, surface, layout, kInfoWidths, 10,
+      {QStringLiteral("CH"), QStringLiteral("Comment"), QStringLiteral("Serial"),
+       QStringLiteral("StartTime"), QStringLiteral("StopTime"), QStringLiteral("DataNum.")});
   layout.PrintTop = pos16(layout.PrintTop + 20.0 * pt);
   const int32_t bodyTop = layout.PrintTop;
   printTableGrid(surface, layout, kInfoWidths, 16, 10);
@@ -183,10 +182,10 @@ void printGraphTables(FormGraph& form, GraphPrintSurface& surface, GraphPrintLay
   const ClassCursor& a = form.cursors().cursor(0);
   const ClassCursor& b = form.cursors().cursor(1);
   printTableGrid(surface, layout, kCursorWidths, 1, 20);
-  printTableRow(form, surface, layout, kCursorWidths, 0,
-                {QString(), QStringLiteral("  ") + graphDateText(a.Time()),
-                 QStringLiteral("  ") + graphDateText(b.Time()), QString(), QString(), QString(),
-                 QString()});
+  printTableRow(
+      form, surface, layout, kCursorWidths, 0,
+      {QString(), QStringLiteral("  ") + graphDateText(a.Time()),
+       QStringLiteral("  ") + graphDateText(b.Time()), QString(), QString(), QString(), QString()});
   printTableRow(form, surface, layout, kCursorWidths, 10,
                 {QStringLiteral("CH"), QStringLiteral("A ") + graphTimeText(a.Time()),
                  QStringLiteral("B ") + graphTimeText(b.Time()), QStringLiteral("Max"),
@@ -195,11 +194,11 @@ void printGraphTables(FormGraph& form, GraphPrintSurface& surface, GraphPrintLay
   printTableGrid(surface, layout, kCursorWidths, 16, 10);
   offset = 0;
   for (const Row& r : rows) {
-    printTableRow(form, surface, layout, kCursorWidths, offset,
-                  {channelNumberText(r.slot), cursorCell(a, *r.data, r.slot),
-                   cursorCell(b, *r.data, r.slot), gridCell(form, r.gridRow, 5),
-                   gridCell(form, r.gridRow, 6), padRight(gridCell(form, r.gridRow, 7), 10),
-                   r.data->getSUnitStr()});
+    printTableRow(
+        form, surface, layout, kCursorWidths, offset,
+        {channelNumberText(r.slot), cursorCell(a, *r.data, r.slot), cursorCell(b, *r.data, r.slot),
+         gridCell(form, r.gridRow, 5), gridCell(form, r.gridRow, 6),
+         padRight(gridCell(form, r.gridRow, 7), 10), r.data->getSUnitStr()});
     offset = static_cast<int16_t>(offset + 10);
   }
   surface.setFont(FixedFontName, UiFontSize);
@@ -254,15 +253,14 @@ void printGraph(FormGraph& form) {
     if (!painter.begin(&printer)) throw std::runtime_error("The printer could not be opened");
     PainterPrintSurface surface(&painter);
     printGraphPage(form, surface, orientationCode(printer) == OrientPortrait,
-                   printableWidth(printer), printableHeight(printer), PrintPxPerPt,
-                   PrintColorMode);
+                   printableWidth(printer), printableHeight(printer), PrintPxPerPt, PrintColorMode);
     if (!painter.end()) throw std::runtime_error("The printer could not finish the page");
   } catch (const std::exception& error) {
     // The document begun so far is dropped, not left open.
     abortPrinterDocument(painter);
-    platform::messageBox(QStringLiteral("エラーが発生しました\r\n\r\n") +
-                             QString::fromUtf8(error.what()),
-                         platform::Buttons::Ok, platform::Icon::Exclamation);
+    platform::messageBox(
+        QStringLiteral("エラーが発生しました\r\n\r\n") + QString::fromUtf8(error.what()),
+        platform::Buttons::Ok, platform::Icon::Exclamation);
   }
 }
 

@@ -1,9 +1,9 @@
 #include "app/shell/PrinterSetup.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 

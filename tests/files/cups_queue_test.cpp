@@ -73,11 +73,11 @@ class CupsQueue : public FilesTest {
                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                                      "  </Limit>\n</Policy>\n");
-    writeFile(d + "/cups-files.conf",
-              "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nCacheDir " + d +
-                  "/cache\nStateDir " + d + "/state\nErrorLog " + d + "/log/error_log\n" +
-                  "AccessLog " + d + "/log/access_log\nPageLog " + d + "/log/page_log\n" +
-                  "TempDir " + d + "/spool\n");
+    writeFile(d + "/cups-files.conf", "ServerRoot " + d + "\nRequestRoot " + d +
+                                          "/spool\nCacheDir " + d + "/cache\nStateDir " + d +
+                                          "/state\nErrorLog " + d + "/log/error_log\n" +
+                                          "AccessLog " + d + "/log/access_log\nPageLog " + d +
+                                          "/log/page_log\n" + "TempDir " + d + "/spool\n");
     scheduler_.start(QStandardPaths::findExecutable("cupsd", {"/usr/sbin", "/sbin"}),
                      {"-f", "-c", d + "/cupsd.conf", "-s", d + "/cups-files.conf"});
     if (!scheduler_.waitForStarted(10000)) return "the scheduler did not start";

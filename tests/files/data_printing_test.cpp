@@ -92,7 +92,8 @@ class DataPrinting : public FilesTest {
     }
     FileJobMode = FileJobPrint;
     int newPages = 0;
-    ListingPrinter out(surface, [&] { return ++newPages, true; }, 600, height, 1.0f);
+    ListingPrinter out(
+        surface, [&] { return ++newPages, true; }, 600, height, 1.0f);
     const bool done = PrintToTextFile2(out);
     if (pages) *pages = newPages + 1;
     return done;
@@ -140,7 +141,7 @@ TEST_F(DataPrinting, PaddingToAFixedWidth) {
     const char* left;
   };
   const Case cases[] = {
-      {"abc", 5, "  abc", "abc  "}, {"abc", 3, "abc", "abc"}, {"abc", 2, "abc", "abc"},
+      {"abc", 5, "  abc", "abc  "}, {"abc", 3, "abc", "abc"},  {"abc", 2, "abc", "abc"},
       {"", 2, "  ", "  "},          {"abc", -1, "abc", "abc"},
   };
   for (const Case& c : cases) {
@@ -192,7 +193,8 @@ TEST_F(DataPrinting, LineLayoutColumnsPagesAndPageNumbers) {
   int newPages = 0;
   // 200 pixels high: lines of 11 pixels from 30 down, 40 left at the
   // bottom: lines 0 to 11 on a page.
-  ListingPrinter out(surface, [&] { return ++newPages, true; }, 600, 200, 1.0f);
+  ListingPrinter out(
+      surface, [&] { return ++newPages, true; }, 600, 200, 1.0f);
   out.state.PrintScaleY = 1.0f;
   out.state.PrintLeft = 40;
   out.state.PrintTop = 30;
@@ -215,11 +217,15 @@ TEST_F(DataPrinting, LineLayoutColumnsPagesAndPageNumbers) {
   out.printLine(QStringLiteral("after"));
 
   const std::vector<Printed> expected = {
-      {548, 14, "Page  1"}, {40, 30, "0"},    {40, 41, "1"},     {40, 52, "2"},
-      {40, 63, "3"},        {40, 74, "4"},    {40, 85, "5"},     {40, 96, "6"},
-      {40, 107, "7"},       {40, 118, "8"},   {40, 129, "9"},    {40, 140, "10"},
-      {40, 151, "11"},      {548, 14, "Page  2"}, {40, 30, "next"},
-      {58, 41, "a long text that runs on"},   {40, 52, "after"},
+      {548, 14, "Page  1"}, {40, 30, "0"},
+      {40, 41, "1"},        {40, 52, "2"},
+      {40, 63, "3"},        {40, 74, "4"},
+      {40, 85, "5"},        {40, 96, "6"},
+      {40, 107, "7"},       {40, 118, "8"},
+      {40, 129, "9"},       {40, 140, "10"},
+      {40, 151, "11"},      {548, 14, "Page  2"},
+      {40, 30, "next"},     {58, 41, "a long text that runs on"},
+      {40, 52, "after"},
   };
   EXPECT_EQ(surface.texts, expected);
 }
@@ -306,11 +312,16 @@ TEST_F(DataPrinting, ChannelsPerListingAndTheTwoBatches) {
     int channels;
   };
   const Case cases[] = {
-      {OrientPortrait, PaperLetter, 10},   {OrientPortrait, PaperA4, 10},
-      {OrientPortrait, PaperB4, 14},       {OrientPortrait, PaperA3, 16},
-      {OrientLandscape, PaperLetter, 16},  {OrientLandscape, PaperA4, 16},
-      {OrientLandscape, PaperB4, 16},      {OrientLandscape, PaperA3, 16},
-      {OrientPortrait, PaperLegal, 0},     {OrientLandscape, PaperUser, 0},
+      {OrientPortrait, PaperLetter, 10},
+      {OrientPortrait, PaperA4, 10},
+      {OrientPortrait, PaperB4, 14},
+      {OrientPortrait, PaperA3, 16},
+      {OrientLandscape, PaperLetter, 16},
+      {OrientLandscape, PaperA4, 16},
+      {OrientLandscape, PaperB4, 16},
+      {OrientLandscape, PaperA3, 16},
+      {OrientPortrait, PaperLegal, 0},
+      {OrientLandscape, PaperUser, 0},
       {OrientPortrait, 0, 0},
   };
   for (const Case& c : cases)
@@ -349,13 +360,16 @@ TEST_F(DataPrinting, TwelveChannelsByPaperThroughTheCommand) {
     QStringList labels;
   };
   const std::vector<Case> cases = {
-      {QPageSize::Letter, QPageLayout::Portrait, {FileJobPrintMore, FileJobPrint},
+      {QPageSize::Letter,
+       QPageLayout::Portrait,
+       {FileJobPrintMore, FileJobPrint},
        {"", "Printing completed."}},
       {QPageSize::Letter, QPageLayout::Landscape, {FileJobPrint}, {"Printing completed."}},
       {QPageSize::A3, QPageLayout::Portrait, {FileJobPrint}, {"Printing completed."}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QPageSize::name(c.paper).toStdString() + (c.orientation == QPageLayout::Portrait ? " portrait" : " landscape"));
+    SCOPED_TRACE(QPageSize::name(c.paper).toStdString() +
+                 (c.orientation == QPageLayout::Portrait ? " portrait" : " landscape"));
     resetGlobals();
     installPrintJobs();
     testsupport::dialogs().clear();

@@ -201,10 +201,10 @@ TEST_F(GraphPrinting, TablesPortraitAndLandscape) {
 
     // The four masks and the plot's frame.
     EXPECT_EQ(s.boxes, 4);
-    const GraphPageGeometry g = graphPageGeometry(
-        c.portrait, c.portrait ? 1190 : 1684, c.portrait ? 1684 : 1190,
-        static_cast<int32_t>(form.core().view.ScaleWidth),
-        static_cast<int32_t>(form.core().view.ScaleHeight), 2.0f);
+    const GraphPageGeometry g =
+        graphPageGeometry(c.portrait, c.portrait ? 1190 : 1684, c.portrait ? 1684 : 1190,
+                          static_cast<int32_t>(form.core().view.ScaleWidth),
+                          static_cast<int32_t>(form.core().view.ScaleHeight), 2.0f);
     const auto hasLine = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
       return std::any_of(s.lines.begin(), s.lines.end(), [&](const graphtest::PrintedLine& l) {
         return l.x0 == x0 && l.y0 == y0 && l.x1 == x1 && l.y1 == y1 && l.color == 0;
@@ -220,10 +220,10 @@ TEST_F(GraphPrinting, PrintRangeBetweenTheCursors) {
   std::array<PrintSpan, 16> spans{};
   EXPECT_FALSE(setPrintRange(form, spans));  // not visible
 
-  putRegular(0, day0(), 11, 10, [](int) { return 1.0f; });   // 0..100 every 10 s
-  putRegular(1, day0(), 11, 10, [](int) { return 2.0f; });   // hidden
-  putChannel(2, day0(), {200, 210}, {3.0f, 4.0f});           // after the span
-  putRegular(3, day0(), 6, 20, [](int) { return 5.0f; });    // 0..100 every 20 s
+  putRegular(0, day0(), 11, 10, [](int) { return 1.0f; });  // 0..100 every 10 s
+  putRegular(1, day0(), 11, 10, [](int) { return 2.0f; });  // hidden
+  putChannel(2, day0(), {200, 210}, {3.0f, 4.0f});          // after the span
+  putRegular(3, day0(), 6, 20, [](int) { return 5.0f; });   // 0..100 every 20 s
   showChannels(form);
   form.core().traces[1].Enabled = 0;
   // B left of A: the span runs from B to A.
@@ -286,8 +286,9 @@ TEST_F(GraphPrinting, ARealPdfInColourAndInBlack) {
     printGraphJob(form);
     EXPECT_TRUE(testsupport::dialogs().boxes().empty());
     const QString text = testsupport::pdfText(path);
-    for (const char* word : {"Comment", "Serial", "StartTime", "StopTime", "DataNum.", "Boiler room",
-                             "Max", "Min", "Ave", "Unit", "A 00:00:30", "B 00:00:40"})
+    for (const char* word :
+         {"Comment", "Serial", "StartTime", "StopTime", "DataNum.", "Boiler room", "Max", "Min",
+          "Ave", "Unit", "A 00:00:30", "B 00:00:40"})
       EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
     EXPECT_EQ(testsupport::pdfPageCount(path), 1);
     // The plot (from 230 pt down on a landscape page) carries the traces.
@@ -297,8 +298,8 @@ TEST_F(GraphPrinting, ARealPdfInColourAndInBlack) {
     for (int y = top; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) {
         const QColor p = page.pixelColor(x, y);
-        const int spread = std::max({p.red(), p.green(), p.blue()}) -
-                           std::min({p.red(), p.green(), p.blue()});
+        const int spread =
+            std::max({p.red(), p.green(), p.blue()}) - std::min({p.red(), p.green(), p.blue()});
         if (spread > 60) ++coloured[mono];
       }
   }

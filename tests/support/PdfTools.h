@@ -25,11 +25,10 @@ inline QString pdfText(const QString& pdf) {
 inline QImage pdfPage(const QString& pdf, int dpi = 50) {
   const QString stem = pdf + QStringLiteral("-page");
   QProcess p;
-  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
-                                       QString::number(dpi), QStringLiteral("-f"),
-                                       QStringLiteral("1"), QStringLiteral("-l"),
-                                       QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                       stem});
+  p.start(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+           QStringLiteral("-singlefile"), pdf, stem});
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
   return QImage(stem + QStringLiteral(".png"));
 }
