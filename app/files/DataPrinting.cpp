@@ -348,7 +348,9 @@ void printDataCommand(bool hiddenItem) {
   }
   if (escaped)
     for (ChSelection& sel : ChSelections) sel.Selected = 0;
-  if (hiddenItem) endPrinterDocument();
+  // The hidden item ends the document once more; for Print Data the job
+  // window has ended it already, and this only makes sure nothing stays open.
+  endPrinterDocument();
 }
 
 }  // namespace

@@ -25,7 +25,15 @@ std::unique_ptr<QPrinter>& printerHolder() {
 
 QPrinter& currentPrinter() {
   auto& p = printerHolder();
-  if (!p) p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!p) {
+    p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The printer goes while the application still has its print plugin.
+    static bool once = false;
+    if (!once) {
+      once = true;
+      qAddPostRoutine([] { printerHolder().reset(); });
+    }
+  }
   return *p;
 }
 
