@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 #include "app/files/DataPrinting.h"
@@ -18,6 +19,7 @@
 #include "platform/Printer.h"
 #include "tests/files/FilesFixture.h"
 #include "tests/support/PdfTools.h"
+#include "tests/support/Services.h"
 
 namespace {
 
@@ -423,6 +425,50 @@ TEST_F(DataPrinting, EscInTheFirstListingCancelsTheSecond) {
   // The choice dialog and the first job window only.
   EXPECT_EQ(testsupport::dialogs().modalCount() - before, 2);
   for (const ChSelection& sel : ChSelections) EXPECT_EQ(sel.Selected, 0);
+}
+
+// The graph window as the command sees it: visible, with its cursors'
+// span for the shown channels.
+class SpanGraph : public QuietGraphService {
+ public:
+  bool isGraphLoaded() override { return true; }
+  bool isGraphVisible() override { return true; }
+  bool setPrintRange(std::array<PrintSpan, 16>& spans) override {
+    spans = given;
+    return true;
+  }
+  std::array<PrintSpan, 16> given{};
+};
+
+TEST_F(DataPrinting, BetweenTheCursorsTheGraphChoosesChannelsAndSpans) {
+  if (!testsupport::pdfToolsThere()) GTEST_SKIP() << "pdftotext and pdftoppm are not installed";
+  channel(0, {1, 2, 3, 4}, 60, 6, at(10, 0, 0));
+  channel(1, {11, 12, 13, 14}, 60, 6, at(10, 0, 0));
+  SpanGraph graph;
+  graph.given[1] = {-1, 1, 2};  // CH2 from its second to its third sample
+  testsupport::ScopedService<GraphService> installed(installGraphService, &graph);
+  const QString path = tempFile("between.pdf");
+  choosePdf(path, QPageSize::A4, QPageLayout::Portrait);
+  // CH1 stays ticked in the dialog; the graph's choice replaces the ticks.
+  testsupport::dialogs().onModal([](QDialog& dialog) {
+    auto& box = dynamic_cast<frmSelectSaveCh&>(dialog);
+    box.Option1[1]->setChecked(true);
+    box.Option1_Click();
+    box.cmdOk_Click();
+    return box.result();
+  });
+  QString label;
+  testsupport::dialogs().onModal(runJobWindow(&label));
+  mnuFilePrintDataSub();
+  ASSERT_EQ(label, "Printing completed.");
+  EXPECT_EQ(PrintRangeMode, 1);
+  const QString text = testsupport::pdfText(path);
+  EXPECT_FALSE(text.contains(QRegularExpression("CH1 +Serial"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("Time +CH2")));
+  QStringList rows;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    if (line.startsWith("24/03/05")) rows << line.simplified();
+  EXPECT_EQ(rows, (QStringList{"24/03/05 10:01:00 12.0", "24/03/05 10:02:00 13.0"}));
 }
 
 TEST_F(DataPrinting, RefusedPaperAndNoChannel) {
