@@ -354,6 +354,37 @@ TEST_F(DataPrinting, ChannelsPerListingAndTheTwoBatches) {
   for (const ChSelection& sel : ChSelections) EXPECT_EQ(sel.Selected, 0);
 }
 
+TEST_F(DataPrinting, PaperAndOrientationCodesOfThePrinter) {
+  struct Case {
+    QPageSize paper;
+    int16_t code;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {QPageSize(QPageSize::Letter), PaperLetter, true},
+      {QPageSize(QPageSize::A4), PaperA4, true},
+      {QPageSize(QPageSize::A3), PaperA3, true},
+      {QPageSize(QPageSize::B4), PaperB4, true},
+      {QPageSize(QPageSize::JisB4), PaperB4, true},
+      {QPageSize(QPageSize::Legal), PaperLegal, false},
+      {QPageSize(QPageSize::A5), 11, false},
+      {QPageSize(QSizeF(100, 150), QPageSize::Millimeter, "own", QPageSize::ExactMatch), PaperUser,
+       false},
+      {QPageSize(QPageSize::Envelope10), 0, false},
+  };
+  QPrinter printer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper.name().toStdString());
+    printer.setPageSize(c.paper);
+    EXPECT_EQ(paperSizeCode(printer), c.code);
+    EXPECT_EQ(paperAccepted(paperSizeCode(printer)), c.accepted);
+  }
+  printer.setPageOrientation(QPageLayout::Portrait);
+  EXPECT_EQ(orientationCode(printer), OrientPortrait);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  EXPECT_EQ(orientationCode(printer), OrientLandscape);
+}
+
 TEST_F(DataPrinting, TwelveChannelsByPaperThroughTheCommand) {
   struct Case {
     QPageSize::PageSizeId paper;
