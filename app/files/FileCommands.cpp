@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "app/files/ChannelMove.h"
+#include "app/files/DataPrinting.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
 #include "app/files/ImportFile.h"
@@ -274,10 +275,9 @@ class FileCommandService final : public FileService {
   void openAfterDrop(const QString& fileName) override { ::openAfterDrop(fileName); }
   void mnuFileOpenSub() override { ::mnuFileOpenSub(); }
   void mnuFileSaveSub() override { ::mnuFileSaveSub(); }
-  // Printing and page set-up are not there yet: their entries do nothing.
-  void mnuFilePrintDataSub() override {}
-  void mnuFilePageSetupSub() override {}
-  void mnuFilePrintSub() override {}
+  void mnuFilePrintDataSub() override { ::mnuFilePrintDataSub(); }
+  void mnuFilePageSetupSub() override { ::mnuFilePageSetupSub(); }
+  void mnuFilePrintSub() override { ::mnuFilePrintSub(); }
   void mnuProcessMoveSub() override { ::mnuProcessMoveSub(); }
   void mnuProcessDeleteSub() override { ::mnuProcessDeleteSub(); }
   void mnuDataAllLoadSub() override { ::mnuDataAllLoadSub(); }
@@ -302,6 +302,7 @@ void installFileServices() {
   installFileService(&commands);
   installFileJobProgress();
   installFileJobs();
+  installPrintJobs();
 }
 
 void acceptFileDrops(QWidget* mainWindow) {

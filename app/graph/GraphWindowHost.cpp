@@ -8,6 +8,7 @@
 
 #include "app/graph/ClassCursor.h"
 #include "app/graph/FormGraph.h"
+#include "app/graph/GraphPrinting.h"
 
 namespace {
 
@@ -109,6 +110,11 @@ void GraphWindowService::gamenRefreshJob() {
 }
 
 void GraphWindowService::autosetTYAxis() { autosetGraphAxes(); }
+
+bool GraphWindowService::setPrintRange(std::array<PrintSpan, 16>& spans) {
+  FormGraph* form = graphWindow();
+  return form != nullptr && ::setPrintRange(*form, spans);
+}
 
 void GraphWindowService::saveGraphSettings() {
   if (FormGraph* form = graphWindow()) form->core().saveGraphSettings();

@@ -42,6 +42,7 @@ class GraphWindowService : public GraphService {
   void saveGraphSettings() override;
   int32_t getCursorATime() override;
   int32_t getCursorBTime() override;
+  bool setPrintRange(std::array<PrintSpan, 16>& spans) override;
 };
 
 // Installs what the graph module provides: the graph service. Run once at

@@ -5,7 +5,16 @@
 // file save. The graph module provides it (installed once at start-up);
 // until then the quiet default stands in: no graph window is loaded,
 // loading and showing it do nothing.
+#include <array>
 #include <cstdint>
+
+// One channel's part of a printout between the graph cursors: chosen (-1)
+// or not (0), and its first and last sample.
+struct PrintSpan {
+  int16_t Selected = 0;
+  int32_t FirstNo = 0;
+  int32_t LastNo = 0;
+};
 
 class GraphService {
  public:
@@ -43,6 +52,10 @@ class GraphService {
   // loaded.
   virtual int32_t getCursorATime() { return 0; }
   virtual int32_t getCursorBTime() { return 0; }
+  // The graph window's setPrintRange: each shown channel with its samples
+  // between the cursors; false (spans unchanged) when the window is not
+  // visible.
+  virtual bool setPrintRange(std::array<PrintSpan, 16>& /*spans*/) { return false; }
 };
 
 // Stands in while no graph module is installed: nothing is loaded and every
