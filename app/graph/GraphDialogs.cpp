@@ -143,7 +143,8 @@ TypedTime typedGraphTime(const QString& year, const QString& month, const QStrin
     valid = isValidDateParts(parts);
   }
   if (!valid) {
-    r.refusal = QStringLiteral("Error found in setting time scheduling.\nSet proper time scheduling.");
+    r.refusal =
+        QStringLiteral("Error found in setting time scheduling.\nSet proper time scheduling.");
     return r;
   }
   double date = makeDateTime(parts);
@@ -197,9 +198,9 @@ void DateMoveDialog::fillDateCombos() {
 }
 
 std::optional<int32_t> DateMoveDialog::checkedTime() {
-  const TypedTime r = typedGraphTime(cboYear->currentText(), cboMonth->currentText(),
-                                     cboDay->currentText(), cboHour->currentText(),
-                                     cboMinute->currentText());
+  const TypedTime r =
+      typedGraphTime(cboYear->currentText(), cboMonth->currentText(), cboDay->currentText(),
+                     cboHour->currentText(), cboMinute->currentText());
   if (!r.t) warn(r.refusal);
   return r.t;
 }
@@ -327,8 +328,8 @@ FormCHSet::FormCHSet(FormGraph& graph) : QDialog(&graph), graph_(graph) {
     Check1[k] = addControl<QCheckBox>(this, QStringLiteral("Check1(%1)").arg(i),
                                       QStringLiteral("CH %1").arg(i + 1), 360, top, 855, 255);
     Check1[k]->raise();
-    TextCHTitle[k] = addControl<QLineEdit>(this, QStringLiteral("TextCHTitle(%1)").arg(i), 1320,
-                                           top, 2055, 255);
+    TextCHTitle[k] =
+        addControl<QLineEdit>(this, QStringLiteral("TextCHTitle(%1)").arg(i), 1320, top, 2055, 255);
     TextCHTitle[k]->setMaxLength(TitleBytes);
     CHColor[k] = addControl<QWidget>(this, QStringLiteral("CHColor(%1)").arg(i), 3600, top + 50,
                                      450, 150, kInheritedFont);
@@ -467,7 +468,8 @@ FormDispRange::FormDispRange(FormGraph& graph) : QDialog(&graph), graph_(graph) 
   GraphCore& core = graph_.core();
   core.checkYDispRange();
   const auto tenths = [](float v) {
-    return formatByDecimals(static_cast<float>(std::floor(static_cast<double>(v) * 10.0) / 10.0), 1);
+    return formatByDecimals(static_cast<float>(std::floor(static_cast<double>(v) * 10.0) / 10.0),
+                            1);
   };
   Text1[0]->setText(tenths(core.view.starty));
   Text1[1]->setText(tenths(core.view.stopy));
@@ -537,7 +539,8 @@ void FormDispRange::okClicked() {
   const float lo = static_cast<float>(strToValue(Text1[0]->text()));
   const float hi = static_cast<float>(strToValue(Text1[1]->text()));
   if (!(lo < hi)) {
-    warn(QStringLiteral("Check the size relation of a setting value."), platform::Icon::Information);
+    warn(QStringLiteral("Check the size relation of a setting value."),
+         platform::Icon::Information);
     return;
   }
   // The range is checked before the view changes: a refused entry leaves the

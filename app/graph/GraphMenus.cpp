@@ -48,12 +48,12 @@ QAction* separator(QMenu* menu, const QString& name) {
 }
 
 // Seconds per time division of the time-span items.
-constexpr std::array<int32_t, 17> kTimeSpanSeconds = {
-    1, 5, 10, 30, 60, 300, 600, 1800, 3600, 7200, 21600, 43200, 86400, 172800, 604800, 2592000,
-    8640000};
-const char* const kTimeSpanCaptions[17] = {"1Sec",  "5Sec",  "10Sec",  "30Sec", "1Min",  "5Min",
-                                           "10Min", "30Min", "1Hour",  "2Hour", "6Hour", "12Hour",
-                                           "1Day",  "2Day",  "7Day",   "30Day", "100Day"};
+constexpr std::array<int32_t, 17> kTimeSpanSeconds = {1,     5,      10,     30,      60,     300,
+                                                      600,   1800,   3600,   7200,    21600,  43200,
+                                                      86400, 172800, 604800, 2592000, 8640000};
+const char* const kTimeSpanCaptions[17] = {"1Sec",  "5Sec",  "10Sec", "30Sec", "1Min",  "5Min",
+                                           "10Min", "30Min", "1Hour", "2Hour", "6Hour", "12Hour",
+                                           "1Day",  "2Day",  "7Day",  "30Day", "100Day"};
 const char* const kZoomCaptions[4] = {"100%", "200%", "400%", "800%"};
 
 // A value of the 1-2-5 series in plain decimal notation.
@@ -144,8 +144,8 @@ GraphMenus::GraphMenus(FormGraph& window) : QObject(&window), w_(window) {
 
 GraphMenus::~GraphMenus() {
   // The menus are top-level widgets: they go with this object.
-  for (QMenu* menu : {mnuFile, MenuItem1, mnuComm, mnuData, MenuItemG, mnuProcess, mnuWindow,
-                      mnuHelp, MenuMul})
+  for (QMenu* menu :
+       {mnuFile, MenuItem1, mnuComm, mnuData, MenuItemG, mnuProcess, mnuWindow, mnuHelp, MenuMul})
     delete menu;
   delete mnuOption;
 }
@@ -174,7 +174,8 @@ void GraphMenus::build() {
   MenuItem1 = top("MenuItem(1)", "&Edit");
   const char* const editCaptions[4] = {"Cu&t", "&Copy", "&Paste", "Clear"};
   for (int i = 0; i < 4; ++i)
-    MenuEditItem[i] = item(MenuItem1, indexed("MenuEditItem", i), QString::fromUtf8(editCaptions[i]));
+    MenuEditItem[i] =
+        item(MenuItem1, indexed("MenuEditItem", i), QString::fromUtf8(editCaptions[i]));
   MenuEditItem[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
   MenuEditItem[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   MenuEditItem[2]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
@@ -211,11 +212,12 @@ void GraphMenus::build() {
   mnuCommSetTime = item(mnuComm, "mnuCommSetTime", "Set &Time");
   mnuCommClear = item(mnuComm, "mnuCommClear", "&Clear COMMUNICATION BASE Memory");
   mnuCommClear->setEnabled(false);
-  mnuCommAPS = subMenu(mnuComm, QStringLiteral("mnuCommAPS"), QStringLiteral("&Power Save Options"));
+  mnuCommAPS =
+      subMenu(mnuComm, QStringLiteral("mnuCommAPS"), QStringLiteral("&Power Save Options"));
   mnuCommAPSOn = item(mnuCommAPS, "mnuCommAPSOn", "On");
   mnuCommAPSOff = item(mnuCommAPS, "mnuCommAPSOff", "Off");
-  for (QAction* hidden : {mnuCommStart->menuAction(), mnuCommStartLoxx, mnuCommStartMoxx,
-                          mnuCommStartWexa})
+  for (QAction* hidden :
+       {mnuCommStart->menuAction(), mnuCommStartLoxx, mnuCommStartMoxx, mnuCommStartWexa})
     hidden->setVisible(false);
 
   // Data Tables
@@ -230,12 +232,18 @@ void GraphMenus::build() {
 
   // Graph
   MenuItemG = top("MenuItemG", "&Graph");
-  const char* const graphCaptions[13] = {"&Auto Set",    "&Zoom Selected Area",
-                                         "Set &Time Axis", "Set &Y Axis",
-                                         "Zoom &Back",   "-",
-                                         "&CH Settings...", "-",
-                                         "&Move Time Axis...", "&Move Cursor",
-                                         "-",            "Y Axis Grid Setting...",
+  const char* const graphCaptions[13] = {"&Auto Set",
+                                         "&Zoom Selected Area",
+                                         "Set &Time Axis",
+                                         "Set &Y Axis",
+                                         "Zoom &Back",
+                                         "-",
+                                         "&CH Settings...",
+                                         "-",
+                                         "&Move Time Axis...",
+                                         "&Move Cursor",
+                                         "-",
+                                         "Y Axis Grid Setting...",
                                          "&Grid"};
   for (int i = 0; i < 13; ++i) {
     const QString name = indexed("MenuGraphItem", i);
@@ -257,8 +265,8 @@ void GraphMenus::build() {
   }
   MenuGraphItem[12]->setCheckable(true);
   MenuGraphItem[12]->setChecked(true);
-  MenuGraphTimeItem0[0] = item(MenuGraphTime, indexed("MenuGraphTimeItem0", 0),
-                               QStringLiteral("&Auto Set"));
+  MenuGraphTimeItem0[0] =
+      item(MenuGraphTime, indexed("MenuGraphTimeItem0", 0), QStringLiteral("&Auto Set"));
   MenuGraphTimeItem0[1] = item(MenuGraphTime, indexed("MenuGraphTimeItem0", 1),
                                QStringLiteral("&Display Between A and B"));
   MenuGraphTimeItem0[2] = separator(MenuGraphTime, indexed("MenuGraphTimeItem0", 2));
@@ -268,16 +276,18 @@ void GraphMenus::build() {
     MenuGraphTimeItem[i]->setCheckable(true);
   }
   MenuGraphYItem0[0] = item(MenuGraphY, indexed("MenuGraphYItem0", 0), QStringLiteral("&Auto Set"));
-  MenuGraphYItem0[1] = item(MenuGraphY, indexed("MenuGraphYItem0", 1),
-                            QStringLiteral("Y Axis Display &Range..."));
+  MenuGraphYItem0[1] =
+      item(MenuGraphY, indexed("MenuGraphYItem0", 1), QStringLiteral("Y Axis Display &Range..."));
   MenuGraphYItem0[2] = separator(MenuGraphY, indexed("MenuGraphYItem0", 2));
   for (int i = 0; i < 34; ++i) {
     MenuGraphYItem[i] = item(MenuGraphY, indexed("MenuGraphYItem", i), plainValue(i));
     MenuGraphYItem[i]->setCheckable(true);
     if (i > 30) MenuGraphYItem[i]->setVisible(false);
   }
-  MenuCurMoveItem[0] = item(MenuCurMove, indexed("MenuCurMoveItem", 0), QStringLiteral("Cursor &A..."));
-  MenuCurMoveItem[1] = item(MenuCurMove, indexed("MenuCurMoveItem", 1), QStringLiteral("Cursor &B..."));
+  MenuCurMoveItem[0] =
+      item(MenuCurMove, indexed("MenuCurMoveItem", 0), QStringLiteral("Cursor &A..."));
+  MenuCurMoveItem[1] =
+      item(MenuCurMove, indexed("MenuCurMoveItem", 1), QStringLiteral("Cursor &B..."));
 
   // Process Data
   mnuProcess = top("mnuProcess", "Process &Data");
@@ -290,7 +300,8 @@ void GraphMenus::build() {
   mnuProcessDewPoint = item(mnuProcess, "mnuProcessDewPoint", "Dew Point...");
   mnuProcessMove = item(mnuProcess, "mnuProcessMove", "&Order Channels...");
   mnuProcessDelete = item(mnuProcess, "mnuProcessDelete", "&Delete Channels...");
-  for (QAction* hidden : {mnuProcessOF, mnuProcessWh, mnuProcessDewPoint}) hidden->setVisible(false);
+  for (QAction* hidden : {mnuProcessOF, mnuProcessWh, mnuProcessDewPoint})
+    hidden->setVisible(false);
 
   // Option: a top entry without a menu, hidden and without an action.
   mnuOption = new QAction(QStringLiteral("Option..."), nullptr);
@@ -322,10 +333,11 @@ void GraphMenus::build() {
   MenuMulItem[3] = item(MenuMul, indexed("MenuMulItem", 3), QStringLiteral("Zoom Back"));
   MenuMulItem[4] = separator(MenuMul, indexed("MenuMulItem", 4));
   for (int i = 0; i < 4; ++i) {
-    MenuMulTimeItem[i] = item(MenuMulTime, indexed("MenuMulTimeItem", i),
-                              QString::fromLatin1(kZoomCaptions[i]));
+    MenuMulTimeItem[i] =
+        item(MenuMulTime, indexed("MenuMulTimeItem", i), QString::fromLatin1(kZoomCaptions[i]));
     MenuMulTimeItem[i]->setCheckable(true);
-    MenuMulYItem[i] = item(MenuMulY, indexed("MenuMulYItem", i), QString::fromLatin1(kZoomCaptions[i]));
+    MenuMulYItem[i] =
+        item(MenuMulY, indexed("MenuMulYItem", i), QString::fromLatin1(kZoomCaptions[i]));
     MenuMulYItem[i]->setCheckable(true);
   }
   MenuMulTimeItem[0]->setChecked(true);
@@ -338,9 +350,15 @@ void GraphMenus::build() {
 }
 
 QList<QAction*> GraphMenus::menuBarActions() const {
-  return {mnuFile->menuAction(),    MenuItem1->menuAction(), mnuComm->menuAction(),
-          mnuData->menuAction(),    MenuItemG->menuAction(), mnuProcess->menuAction(),
-          mnuOption,                mnuWindow->menuAction(), mnuHelp->menuAction()};
+  return {mnuFile->menuAction(),
+          MenuItem1->menuAction(),
+          mnuComm->menuAction(),
+          mnuData->menuAction(),
+          MenuItemG->menuAction(),
+          mnuProcess->menuAction(),
+          mnuOption,
+          mnuWindow->menuAction(),
+          mnuHelp->menuAction()};
 }
 
 void GraphMenus::locked(const std::function<void()>& command) {
@@ -354,7 +372,8 @@ void GraphMenus::locked(const std::function<void()>& command) {
 }
 
 void GraphMenus::setAllGraphMenuEnabled(bool enabled) {
-  for (QMenu* menu : {mnuFile, MenuItem1, mnuComm, mnuData, MenuItemG, mnuHelp, mnuWindow, mnuProcess})
+  for (QMenu* menu :
+       {mnuFile, MenuItem1, mnuComm, mnuData, MenuItemG, mnuHelp, mnuWindow, mnuProcess})
     menu->menuAction()->setEnabled(enabled);
   if (enabled)
     w_.unsetCursor();
@@ -427,23 +446,15 @@ void GraphMenus::connectItems() {
   // Graph
   connect(MenuItemG, &QMenu::aboutToShow, this, [this] { setYItemEnabled(); });
   for (int i = 0; i < 13; ++i) on(MenuGraphItem[i], [this, i] { MenuGraphItem_Click(i); });
-  on(MenuGraphTimeItem0[0], [this, &core] {
-    w_.readoutGrid().endCommentEdit();
-    core.autosetTAxis();
-  });
-  on(MenuGraphTimeItem0[1], [this, &core] {
-    w_.readoutGrid().endCommentEdit();
-    core.zoomCursorAB();
-  });
+  on(MenuGraphTimeItem0[0], [&core] { core.autosetTAxis(); });
+  on(MenuGraphTimeItem0[1], [&core] { core.zoomCursorAB(); });
   for (int i = 0; i < 17; ++i)
     on(MenuGraphTimeItem[i], [this, i] { MenuGraphTimeItem_Click(static_cast<int16_t>(i)); });
-  on(MenuGraphYItem0[0], [this, &core] {
-    w_.readoutGrid().endCommentEdit();
+  on(MenuGraphYItem0[0], [&core] {
     core.autosetYAxis();
     core.pushUndo();
   });
   on(MenuGraphYItem0[1], [this, &core] {
-    w_.readoutGrid().endCommentEdit();
     showDispRangeDialog(w_);
     core.pushUndo();
   });
@@ -625,7 +636,8 @@ void GraphMenus::syncCommMenu() {
   const auto copyEnabled = [](QAction* to, QAction* from) {
     if (to && from) to->setEnabled(from->isEnabled());
   };
-  copyEnabled(mnuCommStart->menuAction(), m->mnuCommStart ? m->mnuCommStart->menuAction() : nullptr);
+  copyEnabled(mnuCommStart->menuAction(),
+              m->mnuCommStart ? m->mnuCommStart->menuAction() : nullptr);
   copyEnabled(mnuLoadVesk, m->mnuLoadVesk);
   copyEnabled(mnuLoadLogger, m->mnuLoadLogger);
   copyEnabled(menuCommBar1, m->menuCommBar1);
@@ -635,7 +647,8 @@ void GraphMenus::syncCommMenu() {
   for (int i = 0; i < 6; ++i) copyEnabled(mnuCommSelectCom[i], m->mnuCommSelectCom[i]);
   if (m->mnuCommSelectUSB) mnuCommSelectUSB->setChecked(m->mnuCommSelectUSB->isChecked());
   for (int i = 0; i < 6; ++i)
-    if (m->mnuCommSelectCom[i]) mnuCommSelectCom[i]->setChecked(m->mnuCommSelectCom[i]->isChecked());
+    if (m->mnuCommSelectCom[i])
+      mnuCommSelectCom[i]->setChecked(m->mnuCommSelectCom[i]->isChecked());
   copyEnabled(menuCommBar2, m->menuCommBar2);
   copyEnabled(mnuCommClear, m->mnuCommClear);
 }
@@ -644,7 +657,8 @@ void GraphMenus::syncPortChecks() {
   MainMenus* m = commands.mainMenus ? commands.mainMenus() : nullptr;
   if (!m) return;
   for (int i = 0; i < 6; ++i)
-    if (m->mnuCommSelectCom[i]) mnuCommSelectCom[i]->setChecked(m->mnuCommSelectCom[i]->isChecked());
+    if (m->mnuCommSelectCom[i])
+      mnuCommSelectCom[i]->setChecked(m->mnuCommSelectCom[i]->isChecked());
   if (m->mnuCommSelectUSB) mnuCommSelectUSB->setChecked(m->mnuCommSelectUSB->isChecked());
 }
 

@@ -20,8 +20,8 @@
 #include "app/graph/GraphDialogs.h"
 #include "app/graph/GraphMenus.h"
 #include "app/graph/GridSteps.h"
-#include "app/shell/Format.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/Format.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -72,7 +72,8 @@ class GraphDialogs : public GraphFixture {
     const char* const names[5] = {"cboYear", "cboMonth", "cboDay", "cboHour", "cboMinute"};
     const char* const texts[5] = {y, mo, day, h, mi};
     for (int i = 0; i < 5; ++i)
-      d.findChild<QComboBox*>(QString::fromLatin1(names[i]))->setEditText(QString::fromLatin1(texts[i]));
+      d.findChild<QComboBox*>(QString::fromLatin1(names[i]))
+          ->setEditText(QString::fromLatin1(texts[i]));
   }
   GraphView& v() { return form->core().view; }
   QStringList messages;
@@ -84,8 +85,8 @@ TEST_F(GraphDialogs, GridSizeSliderPositionsAndSizes) {
     int position;
     float size;
   };
-  for (const Step s : {Step{0, 0.1f}, Step{5, 0.2f}, Step{10, 0.5f}, Step{15, 1.0f},
-                       Step{20, 1.7f}, Step{21, 1.864f}}) {
+  for (const Step s : {Step{0, 0.1f}, Step{5, 0.2f}, Step{10, 0.5f}, Step{15, 1.0f}, Step{20, 1.7f},
+                       Step{21, 1.864f}}) {
     EXPECT_FLOAT_EQ(gridSizeOfPosition(s.position), s.size);
     EXPECT_EQ(positionOfGridSize(gridSizeOfPosition(s.position)), s.position);
   }
@@ -142,7 +143,8 @@ TEST_F(GraphDialogs, TypedDatesAreCheckedInOrderAndClamped) {
     QString refusal;
     int32_t t;
   };
-  const int32_t last = static_cast<int32_t>(std::nearbyint((GraphStopDate - GraphStartDate) * 86400.0));
+  const int32_t last =
+      static_cast<int32_t>(std::nearbyint((GraphStopDate - GraphStartDate) * 86400.0));
   const Case cases[] = {
       {"203", "1", "1", "0", "0", year, 0},
       {"20031", "1", "1", "0", "0", year, 0},
@@ -315,8 +317,7 @@ TEST_F(GraphDialogs, ChannelSettingsRefuseQuotesAndLimitTheComment) {
     click(d, "Command2");
   });
   form->menus().MenuGraphItem[6]->trigger();
-  EXPECT_EQ(messages,
-            QStringList({"Cannot use the character of double quotation in comment."}));
+  EXPECT_EQ(messages, QStringList({"Cannot use the character of double quotation in comment."}));
   EXPECT_EQ(ChData[2]->Title, QStringLiteral("old"));
   EXPECT_EQ(ChData[2]->SaveStatus, -1);
   EXPECT_EQ(GraphDrawEnabled, -1);

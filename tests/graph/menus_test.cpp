@@ -61,10 +61,14 @@ TEST_F(GraphMenusTest, TimeSpansSetTheScaleAndKeepTheLeftEdge) {
     const char* caption;
     float timeScale;
   };
-  const Case cases[] = {{0, "1Sec", 60.0f},         {1, "5Sec", 12.0f},
-                        {2, "10Sec", 6.0f},         {3, "30Sec", 2.0f},
-                        {4, "1Min", 1.0f},          {5, "5Min", 1.0f / 5.0f},
-                        {7, "30Min", 1.0f / 30.0f}, {12, "1Day", 1.0f / 1440.0f},
+  const Case cases[] = {{0, "1Sec", 60.0f},
+                        {1, "5Sec", 12.0f},
+                        {2, "10Sec", 6.0f},
+                        {3, "30Sec", 2.0f},
+                        {4, "1Min", 1.0f},
+                        {5, "5Min", 1.0f / 5.0f},
+                        {7, "30Min", 1.0f / 30.0f},
+                        {12, "1Day", 1.0f / 1440.0f},
                         {16, "100Day", 1.0f / 144000.0f}};
   int32_t t = 5000;
   float keep = static_cast<float>(KeepMarker);

@@ -119,8 +119,7 @@ TEST_F(GraphViewOps, ScaleMemoryListsTheNewestFiveStores) {
     float y = static_cast<float>(KeepMarker);
     core.moveWave(t, y);
     core.storeScaleMemory();
-    EXPECT_EQ(core.scaleMemoryAddCaption(),
-              QStringLiteral("Mem Scale(No. %1)").arg(n + 1));
+    EXPECT_EQ(core.scaleMemoryAddCaption(), QStringLiteral("Mem Scale(No. %1)").arg(n + 1));
     if (n == 1) {
       EXPECT_EQ(core.ScaleMemoryCaption[0], QStringLiteral("No. 1"));
       EXPECT_FALSE(core.ScaleMemoryShown[1]);
