@@ -316,7 +316,8 @@ FormCHSet::FormCHSet(FormGraph& graph) : QDialog(&graph), graph_(graph) {
   fixedDialog(this, QStringLiteral("CH Settings"), 4815, 5565);
   Label1 = plainLabel(this, QStringLiteral("Label1"), QStringLiteral("CH Settings"));
   Label1->hide();
-  Label2 = plainLabel(this, QStringLiteral("Label2"), 3960, 50, 800, 200);
+  // Centred over the bar boxes, wide enough for its text.
+  Label2 = plainLabel(this, QStringLiteral("Label2"), 3840, 0, 960, 230);
   Label2->setText(QStringLiteral("Bar Graph"));
   Label2->setAlignment(Qt::AlignHCenter);
   const GraphCore& core = graph_.core();
@@ -327,6 +328,8 @@ FormCHSet::FormCHSet(FormGraph& graph) : QDialog(&graph), graph_(graph) {
     LabelCHName[k]->setText(QStringLiteral("CH"));
     Check1[k] = addControl<QCheckBox>(this, QStringLiteral("Check1(%1)").arg(i),
                                       QStringLiteral("CH %1").arg(i + 1), 360, top, 855, 255);
+    // The check box covers the label under it, as an opaque control does.
+    Check1[k]->setAutoFillBackground(true);
     Check1[k]->raise();
     TextCHTitle[k] =
         addControl<QLineEdit>(this, QStringLiteral("TextCHTitle(%1)").arg(i), 1320, top, 2055, 255);
