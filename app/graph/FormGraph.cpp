@@ -30,6 +30,7 @@
 #include "app/graph/GraphGlobals.h"
 #include "app/graph/GraphReadoutGrid.h"
 #include "app/graph/GraphLabels.h"
+#include "app/graph/GraphMenus.h"
 #include "app/graph/GraphMouse.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
@@ -130,6 +131,17 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
     connectCursorBars();
   }
 
+  // The menu bar and the context menu; their check marks follow the view.
+  {
+    menus_ = new GraphMenus(*this);
+    MenuMul = menus_->MenuMul;
+    addZoomSelectionItem(menus_->MenuGraphItem[1]);
+    addZoomSelectionItem(menus_->MenuMulItem[2]);
+    GraphLayers layers = core_.layers();
+    layers.menus = menus_;
+    core_.setLayers(layers);
+  }
+
   // The sixteen traces start hidden and black.
   for (int i = 0; i < 16; ++i) {
     ClassGraph& t = core_.traces[static_cast<size_t>(i)];
@@ -169,6 +181,12 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
 }
 
 FormGraph::~FormGraph() {
+  // The menus go first, and the view stops reporting to them.
+  GraphLayers layers = core_.layers();
+  layers.menus = nullptr;
+  core_.setLayers(layers);
+  delete menus_;
+  menus_ = nullptr;
   // The grid's event filters go before the controls they watch.
   delete readoutGrid_;
   readoutGrid_ = nullptr;
@@ -627,6 +645,10 @@ void FormGraph::setMulSelectMenu() {
 }
 
 void FormGraph::copyGraphToClipboard() { ::copyGraphToClipboard(core_); }
+
+QList<QAction*> FormGraph::menuBarActions() const { return menus_->menuBarActions(); }
+
+void FormGraph::MenuGraphYItem_Click(int16_t& index) { menus_->MenuGraphYItem_Click(index); }
 
 void FormGraph::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

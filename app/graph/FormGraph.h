@@ -10,16 +10,20 @@
 #include <QPointer>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphLayers.h"
+#include "app/shell/ChildMenuBar.h"
 
 class ClassSelect;
 class GamenWidget;
 class GraphCursors;
 class GraphReadoutGrid;
 class GraphLabels;
+class GraphMenus;
 class GraphMouse;
 class QAction;
 class QMenu;
@@ -30,7 +34,7 @@ class QScrollBar;
 class QTableWidget;
 class QTimer;
 
-class FormGraph : public QWidget, public GraphReadout {
+class FormGraph : public QWidget, public GraphReadout, public ChildMenuBar {
   Q_OBJECT
  public:
   // Runs the window's Load. mainInner: the main window's inner size (the
@@ -102,6 +106,17 @@ class FormGraph : public QWidget, public GraphReadout {
   // none until the window has one.
   QMenu* MenuMul = nullptr;
 
+  // ---- Menus ----
+  // The window's menu bar (with the copy of the main window's menus) and the
+  // context menu.
+  GraphMenus& menus() { return *menus_; }
+  QList<QAction*> menuBarActions() const override;
+  // The value-span items' Click, also the display-range dialog's step.
+  void MenuGraphYItem_Click(int16_t& index);
+  // Print Graph (the File item and Ctrl+P): runs between the graph menu
+  // lock and its release; nothing while empty.
+  std::function<void()> onPrintGraph;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -139,6 +154,7 @@ class FormGraph : public QWidget, public GraphReadout {
   std::unique_ptr<GraphMouse> mouse_;
   std::unique_ptr<GraphLabels> labels_;
   QList<QPointer<QAction>> zoomSelectionItems_;
+  GraphMenus* menus_ = nullptr;  // child of the window
 
   int rowHeight_ = 16;
   int swatchSize_ = 12;

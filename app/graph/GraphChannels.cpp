@@ -157,9 +157,17 @@ void GraphCore::calcTimeRange() {
 }
 
 void GraphCore::drawnValueRange(float& lo, float& hi) {
+  bool foundLo = false;
+  bool foundHi = false;
+  drawnValueRange(lo, hi, foundLo, foundHi);
+}
+
+void GraphCore::drawnValueRange(float& lo, float& hi, bool& foundLo, bool& foundHi) {
   const GraphView& v = view;
   lo = 999999.0f;
   hi = -999999.0f;
+  foundLo = false;
+  foundHi = false;
   for (int i = 0; i < ChannelCount; ++i) {
     if (!isDrawn(i)) continue;
     ClassData* d = slot(i);
@@ -167,8 +175,14 @@ void GraphCore::drawnValueRange(float& lo, float& hi) {
     if (d->TimeRangeErrFlg != 0) continue;
     const ClassData::Statis s =
         d->statisSub2(saturatedDifference(v.StartTime, t0), saturatedDifference(v.StopTime, t0));
-    if (s.Max != NoValue && s.Max > hi) hi = s.Max;
-    if (s.Min != NoValue && s.Min < lo) lo = s.Min;
+    if (s.Max != NoValue && (!foundHi || s.Max > hi)) {
+      hi = s.Max;
+      foundHi = true;
+    }
+    if (s.Min != NoValue && (!foundLo || s.Min < lo)) {
+      lo = s.Min;
+      foundLo = true;
+    }
   }
 }
 
@@ -176,10 +190,12 @@ void GraphCore::calcYRange() {
   GraphView& v = view;
   float hi = 0.0f;
   float lo = 0.0f;
-  drawnValueRange(lo, hi);
+  bool foundLo = false;
+  bool foundHi = false;
+  drawnValueRange(lo, hi, foundLo, foundHi);
   const float span = v.ScaleHeight / v.YScale;
-  if (hi != -999999.0f) v.YMaxGraph = hi + span;
-  if (lo != 999999.0f) v.YMinGraph = lo - span;
+  if (foundHi) v.YMaxGraph = hi + span;
+  if (foundLo) v.YMinGraph = lo - span;
   if (v.YPosition > v.YMaxGraph) v.YPosition = v.YMaxGraph;
   if (v.YPosition < v.YMinGraph) v.YPosition = v.YMinGraph;
   setVScrollRange();

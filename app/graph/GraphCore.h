@@ -136,6 +136,35 @@ class GraphCore {
   void autosetTYAxis();
   void checkYDispRange();
   void pushUndo() { view.pushUndo(); }
+  // A stored view (scale memory or undo): bases, zoom indices and origin;
+  // pushes no undo step and does not limit the value span again.
+  void setWave2(int32_t& t1, float& y1, float& baseTimeScale, int16_t& timeZoomNo,
+                float& baseYScale, int16_t& yZoomNo);
+  // Zoom Back: the other of the two undo slots.
+  void popUndo();
+  // The time axis fitted to all the data (no undo step); the value axis
+  // fitted to the data of the last drawing's time window.
+  void autosetTAxis();
+  void autosetYAxis();
+  // The view set to a rectangle of plot pixels (the selection), or to the
+  // span between cursors A and B.
+  void zoomSelection(int16_t left, int16_t top, int16_t width, int16_t height);
+  void zoomCursorAB();
+
+  // ---- Scale memory of the context menu ----
+  // Stores the current view in the next slot and puts its item on top of
+  // the listed stores.
+  void storeScaleMemory();
+  void shiftScaleMemoryMenu(const QString& caption);
+  // The view of the store listed as item i (0 the newest).
+  void recallScaleMemory(int16_t i);
+  // "Mem Scale(No. n)": the caption of the item that stores the next one.
+  QString scaleMemoryAddCaption() const;
+  // Stores since the window was loaded, and the listed items (captions and
+  // whether each is shown); the slot each recalls is view.ScaleMemoryMenuSlot.
+  int16_t ScaleMemoryCount = 0;
+  std::array<QString, 5> ScaleMemoryCaption{};
+  std::array<bool, 5> ScaleMemoryShown{};
 
   // Drawing state between drawings.
   int32_t LastDrawIndex = 0;
@@ -158,6 +187,9 @@ class GraphCore {
   // that the drawn channels hold inside the view's time window; lo stays
   // 999999 and hi -999999 when there are none.
   void drawnValueRange(float& lo, float& hi);
+  // The same with whether a minimum and a maximum were found at all, so a
+  // value beyond the start values above is not taken for none.
+  void drawnValueRange(float& lo, float& hi, bool& foundLo, bool& foundHi);
 
   GraphLayers layers_;
   int outerWidth_ = 0;

@@ -1,6 +1,7 @@
 // View operations: zoom, moving the view origin, setting the view from its
 // spans, the automatic fit of both axes and the undo steps they push.
 #include <cmath>
+#include <cstdint>
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
@@ -12,6 +13,10 @@ using graphmath::toLong;
 
 namespace {
 bool plotHasArea(const GraphView& v) { return v.ScaleWidth >= 1.0f && v.ScaleHeight >= 1.0f; }
+// The value origin that centres the fitted range starty..stopy on the plot.
+float centredOrigin(const GraphView& v) {
+  return (v.stopy + v.starty) / 2.0f - (v.infYAxis(0) - v.YPosition) / 2.0f;
+}
 }  // namespace
 
 void GraphCore::setTimeZoom(int16_t n) {
@@ -141,12 +146,14 @@ void GraphCore::fitTimeScale() {
 
 void GraphCore::getShownMinMax(float& min, float& max) {
   GraphView& v = view;
-  drawnValueRange(min, max);
-  if (min == 999999.0f) {
+  bool foundMin = false;
+  bool foundMax = false;
+  drawnValueRange(min, max, foundMin, foundMax);
+  if (!foundMin) {
     min = -50.0f;
     v.YMinGraph = -50.0f;
   }
-  if (max == -999999.0f) {
+  if (!foundMax) {
     max = 200.0f;
     v.YMaxGraph = 200.0f;
   }
@@ -160,13 +167,16 @@ void GraphCore::fitYScale() {
   float max = 0.0f;
   getShownMinMax(min, max);
   if (min == NoValue || max == NoValue || !plotHasArea(v)) return;
-  v.starty = min;
+  // A bar grows from the zero line, so with any trace in bar mode the fitted
+  // range reaches zero from either side.
+  bool bars = false;
   for (const ClassGraph& t : traces)
-    if (t.GraphMode == GraphModeBar) v.starty = 0.0f;
-  v.stopy = max;
-  v.YMaxGraph = max;
+    if (t.GraphMode == GraphModeBar) bars = true;
+  v.starty = bars && min > 0.0f ? 0.0f : min;
+  v.stopy = bars && max < 0.0f ? 0.0f : max;
+  v.YMaxGraph = v.stopy;
   v.YMinGraph = v.starty;
-  float yHeight = (max - v.starty) * 1.2f;
+  float yHeight = (v.stopy - v.starty) * 1.2f;
   limitYScale(yHeight);
   resetYZoom();
   v.YScale = v.YZoom * v.BaseYScale;
@@ -179,7 +189,7 @@ void GraphCore::autosetTYAxis() {
   fitTimeScale();
   fitYScale();
   GraphView& v = view;
-  float c = (v.stopy + v.starty) / 2.0f - (v.infYAxis(0) - v.YPosition) / 2.0f;
+  float c = centredOrigin(v);
   int32_t t = v.StartTime;
   moveWave(t, c);
   pushUndo();
@@ -188,4 +198,136 @@ void GraphCore::autosetTYAxis() {
 void GraphCore::checkYDispRange() {
   view.starty = view.infYAxis(toLong(view.ScaleHeight));
   view.stopy = view.infYAxis(0);
+}
+
+void GraphCore::setWave2(int32_t& t1, float& y1, float& baseTimeScale, int16_t& timeZoomNo,
+                         float& baseYScale, int16_t& yZoomNo) {
+  GraphView& v = view;
+  // A stored entry that was never written (both bases 0) leaves the scales
+  // alone rather than dividing by them.
+  if (baseTimeScale > 0.0f && std::isfinite(baseTimeScale)) {
+    v.BaseTimeScale = baseTimeScale;
+    setTimeZoom(timeZoomNo);
+    v.TimeScale = v.TimeZoom * v.BaseTimeScale;
+    normalizeTimeScale();
+  }
+  if (baseYScale > 0.0f && std::isfinite(baseYScale)) {
+    v.BaseYScale = baseYScale;
+    setYZoom(yZoomNo);
+    v.YScale = v.YZoom * v.BaseYScale;
+    calcYRange();
+  }
+  applyViewOrigin(t1, y1);
+}
+
+namespace {
+void restoreEntry(GraphCore& core, const ScaleMemoryEntry& e) {
+  int32_t t = e.IndexTime;
+  float y = e.YPosition;
+  float bt = e.BaseTimeScale;
+  int16_t tn = e.TimeZoomNo;
+  float by = e.BaseYScale;
+  int16_t yn = e.YZoomNo;
+  core.setWave2(t, y, bt, tn, by, yn);
+}
+}  // namespace
+
+void GraphCore::popUndo() {
+  GraphView& v = view;
+  int16_t next = static_cast<int16_t>(v.UndoNext - 1);
+  if (next < 0) next = 1;
+  v.UndoNext = next;
+  int16_t k = static_cast<int16_t>(next - 1);
+  if (k < 0) k = 1;
+  restoreEntry(*this, v.UndoRing[static_cast<size_t>(k)]);
+}
+
+void GraphCore::autosetTAxis() {
+  fitTimeScale();
+  int32_t t = view.StartTime;
+  float y = static_cast<float>(KeepMarker);
+  moveWave(t, y);
+}
+
+void GraphCore::autosetYAxis() {
+  fitYScale();
+  float c = centredOrigin(view);
+  int32_t t = KeepMarker;
+  moveWave(t, c);
+}
+
+void GraphCore::zoomSelection(int16_t left, int16_t top, int16_t width, int16_t height) {
+  // A rectangle dragged leftwards or upwards is taken by its corners as one
+  // dragged to the right and downwards.
+  int32_t l = left;
+  int32_t tp = top;
+  int32_t w = width;
+  int32_t h = height;
+  if (w < 0) {
+    l += w;
+    w = -w;
+  }
+  if (h < 0) {
+    tp += h;
+    h = -h;
+  }
+  GraphView& v = view;
+  int32_t t1 = v.infTimeAxis(l);
+  float y1 = v.infYAxis(tp + h);
+  int32_t tWidth = toLong(static_cast<double>(static_cast<float>(w) / v.TimeScale));
+  float yHeight = static_cast<float>(h) / v.YScale;
+  setWave(t1, y1, tWidth, yHeight);
+}
+
+void GraphCore::zoomCursorAB() {
+  const GraphCursorLayer& c = *layers_.cursors;
+  if (c.cursorCount() < 2) return;
+  const int32_t a = c.cursorTime(0);
+  const int32_t b = c.cursorTime(1);
+  int32_t t1 = a < b ? a : b;
+  int32_t tWidth = a < b ? b - a : a - b;
+  float y1 = static_cast<float>(KeepMarker);
+  float yHeight = static_cast<float>(KeepMarker);
+  setWave(t1, y1, tWidth, yHeight);
+}
+
+namespace {
+// A number as the caption shows it: a blank in front where the sign goes.
+QString signedNumber(int n) {
+  return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
+}
+}  // namespace
+
+void GraphCore::storeScaleMemory() {
+  GraphView& v = view;
+  if (v.ScaleMemoryNext < 0 || v.ScaleMemoryNext > 4) v.ScaleMemoryNext = 0;
+  v.ScaleMemory[static_cast<size_t>(v.ScaleMemoryNext)] = v.currentEntry();
+  shiftScaleMemoryMenu(QStringLiteral("No.") + signedNumber(ScaleMemoryCount + 1));
+  v.ScaleMemoryNext = static_cast<int16_t>(v.ScaleMemoryNext >= 4 ? 0 : v.ScaleMemoryNext + 1);
+  if (ScaleMemoryCount < INT16_MAX - 1) ++ScaleMemoryCount;
+}
+
+void GraphCore::shiftScaleMemoryMenu(const QString& caption) {
+  GraphView& v = view;
+  for (size_t i = 4; i >= 1; --i) {
+    if (ScaleMemoryShown[i - 1]) {
+      ScaleMemoryShown[i] = true;
+      ScaleMemoryCaption[i] = ScaleMemoryCaption[i - 1];
+      v.ScaleMemoryMenuSlot[i] = v.ScaleMemoryMenuSlot[i - 1];
+    }
+  }
+  ScaleMemoryShown[0] = true;
+  ScaleMemoryCaption[0] = caption;
+  v.ScaleMemoryMenuSlot[0] = v.ScaleMemoryNext;
+}
+
+void GraphCore::recallScaleMemory(int16_t i) {
+  if (i < 0 || i > 4 || !ScaleMemoryShown[static_cast<size_t>(i)]) return;
+  const int16_t slot = view.ScaleMemoryMenuSlot[static_cast<size_t>(i)];
+  if (slot < 0 || slot > 4) return;
+  restoreEntry(*this, view.ScaleMemory[static_cast<size_t>(slot)]);
+}
+
+QString GraphCore::scaleMemoryAddCaption() const {
+  return QStringLiteral("Mem Scale(No.") + signedNumber(ScaleMemoryCount + 1) + QStringLiteral(")");
 }

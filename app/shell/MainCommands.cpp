@@ -82,9 +82,11 @@ void frmMain::mnuProcess_Click() {
   }
 }
 
-void frmMain::mnuWindow_Click() {
+void frmMain::mnuWindow_Click() { listChildWindows(menus_.mnuWindow); }
+
+void frmMain::listChildWindows(QMenu* menu) {
   // The Window menu also lists the open child windows, the active one checked.
-  QMenu* menu = menus_.mnuWindow;
+  if (!menu) return;
   for (QAction* action : menu->actions()) {
     if (action->property("childWindowEntry").toBool()) {
       menu->removeAction(action);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/shell/ChData.h"
+#include "app/shell/ChildMenuBar.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/LinkService.h"
 #include "app/shell/MainGlobals.h"
@@ -43,11 +44,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
   menus_ = buildMainMenus(menuBar());
   connectMenus();
+  ownTopEntries_ = menuBar()->actions();
+  connect(mdi_, &QMdiArea::subWindowActivated, this, &frmMain::showMenusOf);
 
   g_instance = this;
 }
 
 frmMain::~frmMain() {
+  // The children close after this window is gone: no more menu swaps.
+  disconnect(mdi_, nullptr, this, nullptr);
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -74,6 +79,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   // disabled menu does not stop the shortcuts of its entries by itself.
   if (event->type() == QEvent::Shortcut && bracketDepth_ > 0) return true;
   return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::showMenusOf(QMdiSubWindow* active) {
+  const ChildMenuBar* child = active ? dynamic_cast<ChildMenuBar*>(active->widget()) : nullptr;
+  const QList<QAction*> wanted = child ? child->menuBarActions() : ownTopEntries_;
+  QMenuBar* bar = menuBar();
+  if (bar->actions() == wanted) return;
+  for (QAction* entry : bar->actions()) bar->removeAction(entry);
+  bar->addActions(wanted);
 }
 
 bool frmMain::CheckFormExist(const QString& name) const {

@@ -11,6 +11,7 @@
 #include "app/shell/MainMenus.h"
 
 class QMdiArea;
+class QMdiSubWindow;
 
 class frmMain : public QMainWindow {
   Q_OBJECT
@@ -107,6 +108,12 @@ class frmMain : public QMainWindow {
   void mnuProcessDelete_Click();
   void mnuOption_Click();
   void mnuWindowArrange(int how);  // 0 cascade, 1 tile horizontally, 2 tile vertically, 3 icons
+  // Lists the open child windows at the end of a Window menu, the active one
+  // checked (the main window's own and a child's copy of it).
+  void listChildWindows(QMenu* menu);
+  // The menu bar shows the top entries of the active child's own menu bar
+  // while it has one, else the main window's own.
+  void showMenusOf(QMdiSubWindow* active);
   void mnuHelpContents_Click();
   void mnuHelpAbout_Click();
   void mnuClearAllCh_Click();
@@ -149,4 +156,5 @@ class frmMain : public QMainWindow {
   int bracketDepth_ = 0;
   bool unloaded_ = false;
   QStringList startFiles_;
+  QList<QAction*> ownTopEntries_;
 };

@@ -127,7 +127,10 @@ TEST_F(GraphLayerCalls, GridOfAViewBeyondTheNumberedValuesFinishes) {
   v.GridOn = -1;
   v.YPosition = 9.9e27f;
   core.chSetJob(0);
-  ASSERT_EQ(v.YPosition, 9.9e27f);  // within the channel's value range: kept
+  // The drawn window holds only the huge sample, so the origin may not lie
+  // below it by more than a view height: it is raised, and stays far beyond
+  // the numbered values.
+  ASSERT_GE(v.YPosition, 9.9e27f);
   const ValueGridRange r = valueGridRange(v);
   EXPECT_LT(r.last, r.first);  // no value grid line
 
