@@ -32,6 +32,7 @@
 #include "app/graph/GraphLabels.h"
 #include "app/graph/GraphMenus.h"
 #include "app/graph/GraphMouse.h"
+#include "app/graph/GraphPrinting.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
@@ -114,6 +115,8 @@ FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
 
   core_.setLayers({nullptr, this, nullptr, nullptr, nullptr});
   setUpPlotInteraction();
+  // The window's Print Graph (Ctrl+P) prints this window's page.
+  onPrintGraph = [this] { printGraphJob(*this); };
   core_.onPlotChanged = [this] {
     if (gamen) gamen->update();
   };

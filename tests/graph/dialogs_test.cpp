@@ -166,7 +166,9 @@ TEST_F(GraphDialogs, TypedDatesAreCheckedInOrderAndClamped) {
                                        QString::fromLatin1(c.mi));
     EXPECT_EQ(r.refusal, c.refusal);
     EXPECT_EQ(r.t.has_value(), c.refusal.isEmpty());
-    if (r.t) EXPECT_EQ(*r.t, c.t);
+    if (r.t) {
+      EXPECT_EQ(*r.t, c.t);
+    }
   }
 }
 
