@@ -42,7 +42,8 @@ void roundToDecimals(DecimalDigits& d, int decimals) {
     digits.resize(static_cast<size_t>(keep));
     if (up) {
       int j = keep - 1;
-      while (j >= 0 && digits[static_cast<size_t>(j)] == '9') digits[static_cast<size_t>(j--)] = '0';
+      while (j >= 0 && digits[static_cast<size_t>(j)] == '9')
+        digits[static_cast<size_t>(j--)] = '0';
       if (j >= 0) {
         ++digits[static_cast<size_t>(j)];
       } else {

@@ -36,15 +36,14 @@ TEST(DecimalDigits, ReadAndRoundHalfUpWithCarries) {
     int exp10;
   };
   const Case cases[] = {
-      {"1.2345e+00", 3, "1.235", 0},    // half rounds up
-      {"1.2344e+00", 3, "1.234", 0},    // below half stays
-      {"9.9995e+00", 3, "10.000", 1},   // carry through every digit adds one
-      {"9.99e+02", 0, "999", 2},        // nothing dropped
-      {"4.9e-04", 3, "0.000", -3},      // all dropped, first dropped below half
-      {"5e-04", 3, "0.001", -3},        // all dropped, first dropped is a half
-      {"5e-05", 3, "0.000", -3},        // further below: no rounding up
-      {"1.5e+01", 0, "15", 1},
-      {"2.5e-01", 1, "0.3", -1},
+      {"1.2345e+00", 3, "1.235", 0},   // half rounds up
+      {"1.2344e+00", 3, "1.234", 0},   // below half stays
+      {"9.9995e+00", 3, "10.000", 1},  // carry through every digit adds one
+      {"9.99e+02", 0, "999", 2},       // nothing dropped
+      {"4.9e-04", 3, "0.000", -3},     // all dropped, first dropped below half
+      {"5e-04", 3, "0.001", -3},       // all dropped, first dropped is a half
+      {"5e-05", 3, "0.000", -3},       // further below: no rounding up
+      {"1.5e+01", 0, "15", 1},        {"2.5e-01", 1, "0.3", -1},
   };
   for (const Case& c : cases) {
     const std::string sci = c.sci;
