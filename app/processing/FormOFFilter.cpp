@@ -125,11 +125,7 @@ void FormOFFilter::Form_Load() {
   fillChannelList(cboOutputCh);
   cboInputCh->setCurrentIndex(0);
   cboOutputCh->setCurrentIndex(defaultDestination());
-  List1->clear();
-  for (const OFEntry& e : OFList) {
-    if (!e.Name.isEmpty()) List1->addItem(e.Name);
-  }
-  RegCount = countNamed(OFList);
+  RegCount = showRegisteredNames(List1, OFList);
   Busy = false;
 }
 

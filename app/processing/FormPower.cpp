@@ -115,11 +115,7 @@ void FormPower::Form_Load() {
   cboInputCh->setCurrentIndex(0);
   cboOutputCh->setCurrentIndex(defaultDestination());
 
-  List1->clear();
-  for (const PowerEntry& e : PowerList) {
-    if (!e.Name.isEmpty()) List1->addItem(e.Name);
-  }
-  RegCount = countNamed(PowerList);
+  RegCount = showRegisteredNames(List1, PowerList);
   Text1[0]->setText(QStringLiteral("100"));
   Text1[1]->setText(QStringLiteral("1"));
   Busy = false;

@@ -176,11 +176,7 @@ void FormPower3P::Form_Load() {
   cboInputCh2->setCurrentIndex(second);
   cboOutputCh->setCurrentIndex(defaultDestination());
 
-  List1->clear();
-  for (const Power3PEntry& e : Power3PList) {
-    if (!e.Name.isEmpty()) List1->addItem(e.Name);
-  }
-  RegCount = countNamed(Power3PList);
+  RegCount = showRegisteredNames(List1, Power3PList);
   Busy = false;
 }
 

@@ -147,16 +147,8 @@ void FormScale::Form_Load() {
   Text1[1]->setText(QStringLiteral("0"));
   Text1[2]->setText(ChData[0] ? ChData[0]->MeasureUnitStr : QString());
 
-  List1->clear();
-  List2->clear();
-  for (const ScaleEntry& e : ScaleList) {
-    if (!e.Name.isEmpty()) List1->addItem(e.Name);
-  }
-  for (const Scale2Entry& e : Scale2List) {
-    if (!e.Name.isEmpty()) List2->addItem(e.Name);
-  }
-  RegCount = countNamed(ScaleList);
-  RegCount2 = countNamed(Scale2List);
+  RegCount = showRegisteredNames(List1, ScaleList);
+  RegCount2 = showRegisteredNames(List2, Scale2List);
 
   Option1[1]->setChecked(true);
   Option1_Click(1);

@@ -171,3 +171,7 @@ NamePanel addNamePanel(QWidget* parent, int left, int top, int width, int height
   p.frame->hide();
   return p;
 }
+
+void clearList(QListWidget* list) { list->clear(); }
+
+void addListName(QListWidget* list, const QString& name) { list->addItem(name); }

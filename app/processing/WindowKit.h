@@ -64,6 +64,21 @@ struct NamePanel {
 };
 NamePanel addNamePanel(QWidget* parent, int left, int top, int width, int height);
 
+// Empties a list; adds a name at its end.
+void clearList(QListWidget* list);
+void addListName(QListWidget* list, const QString& name);
+
+// Shows the names of a registered-settings list's named entries, in slot
+// order, in place of what the list showed. Returns how many there are.
+template <class Entry>
+int16_t showRegisteredNames(QListWidget* list, const RegList<Entry>& entries) {
+  clearList(list);
+  for (const Entry& e : entries) {
+    if (!e.Name.isEmpty()) addListName(list, e.Name);
+  }
+  return countNamed(entries);
+}
+
 // The row of a registered-settings list that Delete acts on: the current
 // row when it is selected and within the slots, else -1.
 int selectedRegRow(const QListWidget* list);
