@@ -164,11 +164,7 @@ void FormOFFilter::Command2_Click() {
   setScreenBusy(0);
   letEventsRun();
   runDerivation(src, dst, marks, true, [&correct](int, float y) { return correct(y); }, progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame3->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame3);
   for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
                                                      Command3, Command4})
     w->setEnabled(true);

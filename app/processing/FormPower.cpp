@@ -175,11 +175,7 @@ void FormPower::Command2_Click() {
   runDerivation(
       src, dst, marks, true, [u, pf](int, float y) { return singlePowerSample(y, u, pf); },
       progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame3->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame3);
   setControlsEnabled(true);
   Busy = false;
 }

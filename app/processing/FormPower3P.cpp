@@ -293,11 +293,7 @@ void FormPower3P::Command2_Click() {
         return powerSample(type, a, b, u1, u2, pf);
       },
       progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame3->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame3);
   setRunControlsEnabled(true);
   Busy = false;
   dispFormula(type);

@@ -253,11 +253,7 @@ void FormScale::execScale() {
   letEventsRun();
   runDerivation(src, dst, marks, true, [a, b](int, float y) { return scaleValue(y, a, b); },
                 progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame3->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame3);
   setRunControlsEnabled(true);
   Busy = false;
 }

@@ -146,11 +146,7 @@ ResultProgress ResultWindow::progress() {
 }
 
 void ResultWindow::endCalculation(const std::initializer_list<QWidget*>& alsoEnabled) {
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame2->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame2);
   cboInputCh->setEnabled(true);
   Check1->setEnabled(graphService().isGraphLoaded());
   for (QWidget* w : alsoEnabled) w->setEnabled(true);

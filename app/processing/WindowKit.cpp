@@ -19,6 +19,7 @@
 #include "app/shell/FormLayout.h"
 #include "app/shell/Format.h"
 #include "app/shell/GraphService.h"
+#include "app/shell/InputHelpers.h"
 
 float boxSingle(const QLineEdit* box) {
   const double v = readLeadingNumber(box->text());
@@ -175,3 +176,11 @@ NamePanel addNamePanel(QWidget* parent, int left, int top, int width, int height
 void clearList(QListWidget* list) { list->clear(); }
 
 void addListName(QListWidget* list, const QString& name) { list->addItem(name); }
+
+void endRunProgress(QProgressBar* bar, QWidget* panel) {
+  setScreenBusy(-1);
+  bar->setValue(bar->maximum());
+  letEventsRun();
+  if (panel) panel->hide();
+  bar->setValue(0);
+}

@@ -103,6 +103,10 @@ bool deleteSelectedEntry(QListWidget* list, RegList<Entry>& entries) {
 DerivationProgress barProgress(QProgressBar* bar, int maximum);
 // Lets pending events run n times.
 void letEventsRun(int n = 1);
+// The end of a run: the screen no longer busy, the bar shown full while
+// pending events run once, the panel that carried it (if any) hidden, the
+// bar back at 0.
+void endRunProgress(QProgressBar* bar, QWidget* panel = nullptr);
 
 // A modal processing window: fixed size, centred on its owner. While Busy is
 // set it refuses to close (title-bar button, Esc, Cancel). When it closes it

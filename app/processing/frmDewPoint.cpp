@@ -163,10 +163,7 @@ void frmDewPoint::Command2_Click() {
     Derived = 0;
   }
 
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1);
   setRunControlsEnabled(true);
   ProgressBar1->hide();
   Busy = false;
