@@ -157,17 +157,13 @@ void FormOFFilter::Command2_Click() {
   Busy = true;
   Frame3->show();
   letEventsRun();
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
-    w->setEnabled(false);
+  setPanelControlsEnabled(false);
   const DerivationProgress progress = barProgress(ProgressBar1, source.DataNum);
   setScreenBusy(0);
   letEventsRun();
   runDerivation(src, dst, marks, true, [&correct](int, float y) { return correct(y); }, progress);
   endRunProgress(ProgressBar1, Frame3);
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
-    w->setEnabled(true);
+  setPanelControlsEnabled(true);
   Busy = false;
 }
 
