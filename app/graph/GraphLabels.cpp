@@ -30,50 +30,16 @@ QString fixedLabel(float v, int decimals) {
   char buf[64];
   const auto res =
       std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  const std::string sci(buf, res.ptr);
-  std::string digits;
-  size_t i = 0;
-  for (; i < sci.size() && sci[i] != 'e'; ++i)
-    if (sci[i] != '.') digits.push_back(sci[i]);
-  int exp10 = 0;
-  if (i < sci.size()) {
-    const char* first = sci.data() + i + 1;
-    if (*first == '+') ++first;
-    std::from_chars(first, sci.data() + sci.size(), exp10);
-  }
-  // digits[j] has the weight 10^(exp10 - j); keep the weights down to
-  // 10^-decimals.
-  const int keep = exp10 + decimals + 1;
-  if (keep <= 0) {
-    digits = (keep == 0 && digits[0] >= '5') ? "1" : "0";
-    exp10 = -decimals;
-  } else if (keep < static_cast<int>(digits.size())) {
-    const bool up = digits[static_cast<size_t>(keep)] >= '5';
-    digits.resize(static_cast<size_t>(keep));
-    if (up) {
-      int j = keep - 1;
-      while (j >= 0 && digits[static_cast<size_t>(j)] == '9')
-        digits[static_cast<size_t>(j--)] = '0';
-      if (j >= 0) {
-        ++digits[static_cast<size_t>(j)];
-      } else {
-        digits.insert(digits.begin(), '1');
-        ++exp10;
-      }
-    }
-  }
-  const auto digitAt = [&](int weight) {
-    const int j = exp10 - weight;
-    return j >= 0 && j < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(j)] : '0';
-  };
+  DecimalDigits d = scientificDigits(buf, res.ptr);
+  roundToDecimals(d, decimals);
   std::string out;
-  if (exp10 < 0) {
+  if (d.exp10 < 0) {
     out.push_back('0');
   } else {
-    for (int w = exp10; w >= 0; --w) out.push_back(digitAt(w));
+    for (int w = d.exp10; w >= 0; --w) out.push_back(d.at(w));
   }
   std::string fraction;
-  for (int w = -1; w >= -decimals; --w) fraction.push_back(digitAt(w));
+  for (int w = -1; w >= -decimals; --w) fraction.push_back(d.at(w));
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   if (!fraction.empty()) out += "." + fraction;
   // A value that rounds to zero is written without a sign.

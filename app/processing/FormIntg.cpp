@@ -75,10 +75,7 @@ void FormIntg::Command2_Click() {
   letEventsRun();
   RunningSum sum;
   runDerivation(src, dst, marks, true, [&sum](int, float y) { return sum(y); }, progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1);
   Label1[3]->hide();
   ProgressBar1->hide();
   setRunControlsEnabled(true);

@@ -70,16 +70,13 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
   Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 3840, 1620, 1100, 372);
   Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 5040, 1620, 1100, 372);
 
-  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 3780, 200, 2440, 1920);
-  Label4 = plainLabel(Frame2, QStringLiteral("Label4"), 60, 120, 2300, 620);
-  Label4->setWordWrap(true);
-  Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
+  const NamePanel panel = addNamePanel(Frame1, 3780, 200, 2440, 1920);
+  Frame2 = panel.frame;
+  Label4 = panel.prompt;
+  Text2 = panel.name;
+  Command6 = panel.regist;
+  Command5 = panel.cancel;
   Text2->installEventFilter(this);
-  Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
-  Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
-  // The panel covers the list and its buttons while it is open.
-  Frame2->setAutoFillBackground(true);
-  Frame2->hide();
 
   Frame3 = addControl<QGroupBox>(this, QStringLiteral("Frame3"), 120, 3960, 4000, 720);
   Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 120, 3700, 255);
@@ -128,11 +125,7 @@ void FormOFFilter::Form_Load() {
   fillChannelList(cboOutputCh);
   cboInputCh->setCurrentIndex(0);
   cboOutputCh->setCurrentIndex(defaultDestination());
-  List1->clear();
-  for (const OFEntry& e : OFList) {
-    if (!e.Name.isEmpty()) List1->addItem(e.Name);
-  }
-  RegCount = countNamed(OFList);
+  RegCount = showRegisteredNames(List1, OFList);
   Busy = false;
 }
 
@@ -164,21 +157,13 @@ void FormOFFilter::Command2_Click() {
   Busy = true;
   Frame3->show();
   letEventsRun();
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
-    w->setEnabled(false);
+  setPanelControlsEnabled(false);
   const DerivationProgress progress = barProgress(ProgressBar1, source.DataNum);
   setScreenBusy(0);
   letEventsRun();
   runDerivation(src, dst, marks, true, [&correct](int, float y) { return correct(y); }, progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame3->hide();
-  ProgressBar1->setValue(0);
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
-    w->setEnabled(true);
+  endRunProgress(ProgressBar1, Frame3);
+  setPanelControlsEnabled(true);
   Busy = false;
 }
 
@@ -218,13 +203,7 @@ bool FormOFFilter::registOF() {
 }
 
 void FormOFFilter::Command4_Click() {
-  const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount || !List1->currentItem() || !List1->currentItem()->isSelected())
-    return;
-  OFList[static_cast<size_t>(row)].Name.clear();
-  delete List1->takeItem(row);
-  List1->setCurrentRow(-1);
-  RegCount = packList(OFList);
+  if (deleteSelectedEntry(List1, OFList)) RegCount = packList(OFList);
 }
 
 void FormOFFilter::List1_Click() {

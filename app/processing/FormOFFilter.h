@@ -58,5 +58,7 @@ class FormOFFilter : public DerivingWindow {
  private:
   void Form_Load();
   bool registOF();
+  // The source and destination lists and the buttons, which wait while the
+  // name panel is open or a run goes on.
   void setPanelControlsEnabled(bool enabled);
 };

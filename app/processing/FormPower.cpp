@@ -48,15 +48,13 @@ FormPower::FormPower(QWidget* owner) : DerivingWindow("FormPower", owner) {
   Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 3820, 1560, 1100, 372);
 
   // The name panel and the progress panel cover the registered list.
-  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 60, 200, 2440, 1840);
-  Label4 = plainLabel(Frame2, QStringLiteral("Label4"), 60, 120, 2300, 620);
-  Label4->setWordWrap(true);
-  Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
+  const NamePanel panel = addNamePanel(Frame1, 60, 200, 2440, 1840);
+  Frame2 = panel.frame;
+  Label4 = panel.prompt;
+  Text2 = panel.name;
+  Command6 = panel.regist;
+  Command5 = panel.cancel;
   Text2->installEventFilter(this);
-  Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
-  Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
-  Frame2->setAutoFillBackground(true);
-  Frame2->hide();
 
   Frame3 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame3"), 60, 200, 2440, 1840);
   Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 500, 2200, 255);
@@ -111,22 +109,13 @@ void FormPower::Form_Load() {
   fillChannelList(cboOutputCh);
   cboOutputCh->setCurrentIndex(0);
 
-  InputChNo.fill(-1);
   cboInputCh->clear();
-  for (int16_t slot = 0; slot < ChannelCount; ++slot) {
-    if (!ChData[static_cast<size_t>(slot)]) continue;
-    InputChNo[static_cast<size_t>(cboInputCh->count())] = slot;
-    cboInputCh->addItem(QStringLiteral("CH ") + QString::number(slot + 1));
-  }
+  fillSourceLists(InputChNo, {cboInputCh});
   if (cboInputCh->count() == 0) cboInputCh->addItem(QStringLiteral("None"));
   cboInputCh->setCurrentIndex(0);
   cboOutputCh->setCurrentIndex(defaultDestination());
 
-  List1->clear();
-  for (const PowerEntry& e : PowerList) {
-    if (!e.Name.isEmpty()) List1->addItem(e.Name);
-  }
-  RegCount = countNamed(PowerList);
+  RegCount = showRegisteredNames(List1, PowerList);
   Text1[0]->setText(QStringLiteral("100"));
   Text1[1]->setText(QStringLiteral("1"));
   Busy = false;
@@ -186,11 +175,7 @@ void FormPower::Command2_Click() {
   runDerivation(
       src, dst, marks, true, [u, pf](int, float y) { return singlePowerSample(y, u, pf); },
       progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame3->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame3);
   setControlsEnabled(true);
   Busy = false;
 }
@@ -224,14 +209,7 @@ bool FormPower::registPower() {
 }
 
 void FormPower::Command4_Click() {
-  const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount || !List1->currentItem() ||
-      !List1->currentItem()->isSelected())
-    return;
-  PowerList[static_cast<size_t>(row)].Name.clear();
-  delete List1->takeItem(row);
-  List1->setCurrentRow(-1);
-  RegCount = packList(PowerList);
+  if (deleteSelectedEntry(List1, PowerList)) RegCount = packList(PowerList);
 }
 
 void FormPower::List1_Click() {

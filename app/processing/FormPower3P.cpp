@@ -89,15 +89,13 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
   Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 3820, 1560, 1100, 372);
 
   // The name panel and the progress panel cover the registered list.
-  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 60, 200, 2440, 1840);
-  Label4 = plainLabel(Frame2, QStringLiteral("Label4"), 60, 120, 2300, 620);
-  Label4->setWordWrap(true);
-  Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
+  const NamePanel panel = addNamePanel(Frame1, 60, 200, 2440, 1840);
+  Frame2 = panel.frame;
+  Label4 = panel.prompt;
+  Text2 = panel.name;
+  Command6 = panel.regist;
+  Command5 = panel.cancel;
   Text2->installEventFilter(this);
-  Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
-  Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
-  Frame2->setAutoFillBackground(true);
-  Frame2->hide();
 
   Frame3 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame3"), 60, 200, 2440, 1840);
   Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 500, 2200, 255);
@@ -161,17 +159,9 @@ void FormPower3P::Form_Load() {
   fillChannelList(cboOutputCh);
   cboOutputCh->setCurrentIndex(0);
 
-  InputChNo.fill(-1);
   cboInputCh->clear();
   cboInputCh2->clear();
-  for (int16_t slot = 0; slot < ChannelCount; ++slot) {
-    if (!slotData(slot)) continue;
-    const int position = cboInputCh->count();
-    const QString entry = QStringLiteral("CH ") + QString::number(slot + 1);
-    cboInputCh->addItem(entry);
-    cboInputCh2->addItem(entry);
-    InputChNo[static_cast<size_t>(position)] = slot;
-  }
+  fillSourceLists(InputChNo, {cboInputCh, cboInputCh2});
   if (cboInputCh->count() == 0) cboInputCh->addItem(QStringLiteral("None"));
   if (cboInputCh2->count() == 0) cboInputCh2->addItem(QStringLiteral("None"));
   cboInputCh->setCurrentIndex(0);
@@ -186,11 +176,7 @@ void FormPower3P::Form_Load() {
   cboInputCh2->setCurrentIndex(second);
   cboOutputCh->setCurrentIndex(defaultDestination());
 
-  List1->clear();
-  for (const Power3PEntry& e : Power3PList) {
-    if (!e.Name.isEmpty()) List1->addItem(e.Name);
-  }
-  RegCount = countNamed(Power3PList);
+  RegCount = showRegisteredNames(List1, Power3PList);
   Busy = false;
 }
 
@@ -307,11 +293,7 @@ void FormPower3P::Command2_Click() {
         return powerSample(type, a, b, u1, u2, pf);
       },
       progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame3->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame3);
   setRunControlsEnabled(true);
   Busy = false;
   dispFormula(type);
@@ -353,14 +335,7 @@ bool FormPower3P::registPower() {
 }
 
 void FormPower3P::Command4_Click() {
-  const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount || !List1->currentItem() ||
-      !List1->currentItem()->isSelected())
-    return;
-  Power3PList[static_cast<size_t>(row)].Name.clear();
-  delete List1->takeItem(row);
-  List1->setCurrentRow(-1);
-  RegCount = packList(Power3PList);
+  if (deleteSelectedEntry(List1, Power3PList)) RegCount = packList(Power3PList);
 }
 
 void FormPower3P::List1_Click() {

@@ -72,15 +72,12 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 3840, 1760, 1100, 372);
   Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 5040, 1760, 1100, 372);
 
-  Frame2 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame2"), 3780, 200, 2440, 2160);
-  Label4 = plainLabel(Frame2, QStringLiteral("Label4"), 60, 120, 2300, 620);
-  Label4->setWordWrap(true);
-  Text2 = addControl<QLineEdit>(Frame2, QStringLiteral("Text2"), 60, 800, 2300, 300);
-  Command6 = addControl<QPushButton>(Frame2, QStringLiteral("Command6"), 60, 1300, 1100, 372);
-  Command5 = addControl<QPushButton>(Frame2, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
-  // The panel covers the list and its buttons while it is open.
-  Frame2->setAutoFillBackground(true);
-  Frame2->hide();
+  const NamePanel panel = addNamePanel(Frame1, 3780, 200, 2440, 2160);
+  Frame2 = panel.frame;
+  Label4 = panel.prompt;
+  Text2 = panel.name;
+  Command6 = panel.regist;
+  Command5 = panel.cancel;
 
   Frame3 = addControl<QGroupBox>(this, QStringLiteral("Frame3"), 120, 3780, 4000, 720);
   Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 120, 3700, 255);
@@ -150,16 +147,8 @@ void FormScale::Form_Load() {
   Text1[1]->setText(QStringLiteral("0"));
   Text1[2]->setText(ChData[0] ? ChData[0]->MeasureUnitStr : QString());
 
-  List1->clear();
-  List2->clear();
-  for (const ScaleEntry& e : ScaleList) {
-    if (!e.Name.isEmpty()) List1->addItem(e.Name);
-  }
-  for (const Scale2Entry& e : Scale2List) {
-    if (!e.Name.isEmpty()) List2->addItem(e.Name);
-  }
-  RegCount = countNamed(ScaleList);
-  RegCount2 = countNamed(Scale2List);
+  RegCount = showRegisteredNames(List1, ScaleList);
+  RegCount2 = showRegisteredNames(List2, Scale2List);
 
   Option1[1]->setChecked(true);
   Option1_Click(1);
@@ -264,11 +253,7 @@ void FormScale::execScale() {
   letEventsRun();
   runDerivation(src, dst, marks, true, [a, b](int, float y) { return scaleValue(y, a, b); },
                 progress);
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame3->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame3);
   setRunControlsEnabled(true);
   Busy = false;
 }
@@ -346,18 +331,9 @@ void FormScale::packScaleList() {
 }
 
 void FormScale::Command4_Click() {
-  QListWidget* list = ScaleMode == 0 ? List1 : List2;
-  const int row = list->currentRow();
-  if (row < 0 || row >= RegSlotCount || !list->currentItem() || !list->currentItem()->isSelected())
-    return;
-  if (ScaleMode == 0) {
-    ScaleList[static_cast<size_t>(row)].Name.clear();
-  } else {
-    Scale2List[static_cast<size_t>(row)].Name.clear();
-  }
-  delete list->takeItem(row);
-  list->setCurrentRow(-1);
-  packScaleList();
+  const bool deleted = ScaleMode == 0 ? deleteSelectedEntry(List1, ScaleList)
+                                      : deleteSelectedEntry(List2, Scale2List);
+  if (deleted) packScaleList();
 }
 
 void FormScale::List1_Click() {

@@ -34,49 +34,15 @@ QString formatPattern(double value, int minDecimals, int maxDecimals, bool group
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
                                  std::chars_format::scientific, significant - 1);
-  std::string digits;
-  const char* p = buf;
-  for (; p < res.ptr && *p != 'e'; ++p) {
-    if (*p != '.') digits.push_back(*p);
-  }
-  int exp10 = 0;
-  if (p < res.ptr) {
-    ++p;
-    if (*p == '+') ++p;
-    std::from_chars(p, res.ptr, exp10);
-  }
-  // digits[j] weighs 10^(exp10 - j); keep down to 10^-maxDecimals, rounding
-  // half away from zero on the decimal digits.
-  const int keep = exp10 + maxDecimals + 1;
-  if (keep <= 0) {
-    digits = keep == 0 && digits[0] >= '5' ? "1" : "0";
-    exp10 = -maxDecimals;
-  } else if (keep < static_cast<int>(digits.size())) {
-    const bool up = digits[static_cast<size_t>(keep)] >= '5';
-    digits.resize(static_cast<size_t>(keep));
-    if (up) {
-      int j = keep - 1;
-      while (j >= 0 && digits[static_cast<size_t>(j)] == '9')
-        digits[static_cast<size_t>(j--)] = '0';
-      if (j >= 0) {
-        ++digits[static_cast<size_t>(j)];
-      } else {
-        digits.insert(digits.begin(), '1');
-        ++exp10;
-      }
-    }
-  }
-  auto digitAt = [&](int weight) {
-    const int j = exp10 - weight;
-    return j >= 0 && j < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(j)] : '0';
-  };
+  DecimalDigits d = scientificDigits(buf, res.ptr);
+  roundToDecimals(d, maxDecimals);
   std::string whole;
-  for (int w = std::max(exp10, 0); w >= 0; --w) {
-    whole.push_back(digitAt(w));
+  for (int w = std::max(d.exp10, 0); w >= 0; --w) {
+    whole.push_back(d.at(w));
     if (grouped && w > 0 && w % 3 == 0) whole.push_back(',');
   }
   std::string fraction;
-  for (int w = -1; w >= -maxDecimals; --w) fraction.push_back(digitAt(w));
+  for (int w = -1; w >= -maxDecimals; --w) fraction.push_back(d.at(w));
   while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0')
     fraction.pop_back();
   const bool zero = whole.find_first_not_of("0,") == std::string::npos &&

@@ -90,13 +90,8 @@ void ResultWindow::loadCommon(const QString& caption, const QString& busyText) {
   Command3->setText(QStringLiteral("Settings"));
   busyLabel->setText(busyText);
 
-  InputChNo.fill(-1);
   cboInputCh->clear();
-  for (int16_t slot = 0; slot < ChannelCount; ++slot) {
-    if (!ChData[static_cast<size_t>(slot)]) continue;
-    InputChNo[static_cast<size_t>(cboInputCh->count())] = slot;
-    cboInputCh->addItem(QStringLiteral("CH ") + QString::number(slot + 1));
-  }
+  fillSourceLists(InputChNo, {cboInputCh});
   if (cboInputCh->count() == 0) cboInputCh->addItem(QStringLiteral("None"));
   cboInputCh->setCurrentIndex(0);
   Check1->setEnabled(graphService().isGraphLoaded());
@@ -151,11 +146,7 @@ ResultProgress ResultWindow::progress() {
 }
 
 void ResultWindow::endCalculation(const std::initializer_list<QWidget*>& alsoEnabled) {
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  Frame2->hide();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1, Frame2);
   cboInputCh->setEnabled(true);
   Check1->setEnabled(graphService().isGraphLoaded());
   for (QWidget* w : alsoEnabled) w->setEnabled(true);

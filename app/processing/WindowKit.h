@@ -5,17 +5,23 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "app/processing/DerivedChannel.h"
+#include "app/processing/RegisteredSettings.h"
 
 #include "app/shell/FormLayout.h"
 
 class QComboBox;
+class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
+class QPushButton;
 
 // A box's number: the leading number of its text (blanks skipped, "." as
 // decimal point, 0 when there is none) as a Single, kept within the range of
@@ -38,8 +44,58 @@ QLabel* textLabel(QWidget* parent, const QString& name, const QString& text, int
 
 // Fills a list with "CH1" to "CH16", position = slot.
 void fillChannelList(QComboBox* list);
+// Adds "CH n" to every list for each channel that holds data, in slot order,
+// and notes in positions which slot each position shows (-1 behind the last).
+// Returns how many were added.
+int fillSourceLists(std::array<int16_t, 17>& positions, std::initializer_list<QComboBox*> lists);
 // The lowest empty slot, else 0 (CH1).
 int defaultDestination();
+
+// The registration name panel of a registered-settings frame (Frame2): the
+// prompt (Label4, wrapped), the name box (Text2), Regist (Command6) and
+// Cancel (Command5). It is hidden and paints its background, so that while
+// it is open it covers the list and buttons beneath it.
+struct NamePanel {
+  QGroupBox* frame;
+  QLabel* prompt;
+  QLineEdit* name;
+  QPushButton* regist;
+  QPushButton* cancel;
+};
+NamePanel addNamePanel(QWidget* parent, int left, int top, int width, int height);
+
+// Empties a list; adds a name at its end.
+void clearList(QListWidget* list);
+void addListName(QListWidget* list, const QString& name);
+
+// Shows the names of a registered-settings list's named entries, in slot
+// order, in place of what the list showed. Returns how many there are.
+template <class Entry>
+int16_t showRegisteredNames(QListWidget* list, const RegList<Entry>& entries) {
+  clearList(list);
+  for (const Entry& e : entries) {
+    if (!e.Name.isEmpty()) addListName(list, e.Name);
+  }
+  return countNamed(entries);
+}
+
+// The row of a registered-settings list that Delete acts on: the current
+// row when it is selected and within the slots, else -1.
+int selectedRegRow(const QListWidget* list);
+// Takes a row out of a list and leaves no row current.
+void removeListRow(QListWidget* list, int row);
+
+// Delete of a registered-settings list: empties the selected entry's name and
+// takes its row out of the list. False, with nothing changed, when no row is
+// selected; the caller then packs the list again.
+template <class Entry>
+bool deleteSelectedEntry(QListWidget* list, RegList<Entry>& entries) {
+  const int row = selectedRegRow(list);
+  if (row < 0) return false;
+  entries[static_cast<size_t>(row)].Name.clear();
+  removeListRow(list, row);
+  return true;
+}
 
 // The progress of a run shown on a bar: value 0, the source's sample count as
 // maximum and the frame's update step; each update moves the bar and lets
@@ -47,6 +103,10 @@ int defaultDestination();
 DerivationProgress barProgress(QProgressBar* bar, int maximum);
 // Lets pending events run n times.
 void letEventsRun(int n = 1);
+// The end of a run: the screen no longer busy, the bar shown full while
+// pending events run once, the panel that carried it (if any) hidden, the
+// bar back at 0.
+void endRunProgress(QProgressBar* bar, QWidget* panel = nullptr);
 
 // A modal processing window: fixed size, centred on its owner. While Busy is
 // set it refuses to close (title-bar button, Esc, Cancel). When it closes it

@@ -70,16 +70,7 @@ void frmDewPoint::Form_Load() {
   Label3->hide();
   ProgressBar1->hide();
 
-  InputChNo.fill(-1);
-  for (int16_t slot = 0; slot < ChannelCount; ++slot) {
-    if (!ChData[static_cast<size_t>(slot)]) continue;
-    const int position = cboInputCh[0]->count();
-    // The channel number as a number is written with a blank for its sign.
-    const QString entry = QStringLiteral("CH ") + QString::number(slot + 1);
-    cboInputCh[0]->addItem(entry);
-    cboInputCh[1]->addItem(entry);
-    InputChNo[static_cast<size_t>(position)] = slot;
-  }
+  fillSourceLists(InputChNo, {cboInputCh[0], cboInputCh[1]});
   if (cboInputCh[0]->count() == 0) {
     showOk(QStringLiteral("入力CHがないため、露点計算できません。"));
     closedOnLoad_ = true;
@@ -172,10 +163,7 @@ void frmDewPoint::Command2_Click() {
     Derived = 0;
   }
 
-  setScreenBusy(-1);
-  ProgressBar1->setValue(ProgressBar1->maximum());
-  letEventsRun();
-  ProgressBar1->setValue(0);
+  endRunProgress(ProgressBar1);
   setRunControlsEnabled(true);
   ProgressBar1->hide();
   Busy = false;

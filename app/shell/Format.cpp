@@ -10,6 +10,50 @@
 #include "app/shell/DateTime.h"
 #include "app/shell/Language.h"
 
+char DecimalDigits::at(int weight) const {
+  const int j = exp10 - weight;
+  return j >= 0 && j < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(j)] : '0';
+}
+
+DecimalDigits scientificDigits(const char* first, const char* last) {
+  DecimalDigits d;
+  const char* p = first;
+  for (; p < last && *p != 'e'; ++p) {
+    if (*p != '.') d.digits.push_back(*p);
+  }
+  if (d.digits.empty()) d.digits = "0";
+  if (p < last) {
+    ++p;
+    if (p < last && *p == '+') ++p;
+    std::from_chars(p, last, d.exp10);
+  }
+  return d;
+}
+
+void roundToDecimals(DecimalDigits& d, int decimals) {
+  std::string& digits = d.digits;
+  const int keep = d.exp10 + decimals + 1;
+  if (keep <= 0) {
+    const bool up = keep == 0 && digits[0] >= '5';
+    digits = up ? "1" : "0";
+    d.exp10 = -decimals;
+  } else if (keep < static_cast<int>(digits.size())) {
+    const bool up = digits[static_cast<size_t>(keep)] >= '5';
+    digits.resize(static_cast<size_t>(keep));
+    if (up) {
+      int j = keep - 1;
+      while (j >= 0 && digits[static_cast<size_t>(j)] == '9')
+        digits[static_cast<size_t>(j--)] = '0';
+      if (j >= 0) {
+        ++digits[static_cast<size_t>(j)];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++d.exp10;
+      }
+    }
+  }
+}
+
 namespace {
 
 struct DotCodeForm {
@@ -53,53 +97,19 @@ std::string fixedText(float value, int decimals) {
   // d.dddddde+XX: 7 significant digits, correctly rounded.
   const auto res =
       std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 6);
-  const std::string sci(buf, res.ptr);
-  std::string digits;
-  size_t i = 0;
-  for (; i < sci.size() && sci[i] != 'e'; ++i) {
-    if (sci[i] != '.') digits.push_back(sci[i]);
-  }
-  int exp10 = 0;
-  if (i < sci.size()) {
-    const char* first = sci.data() + i + 1;
-    if (*first == '+') ++first;
-    std::from_chars(first, sci.data() + sci.size(), exp10);
-  }
-  // digits[j] has the weight 10^(exp10 - j). Keep those down to 10^-decimals.
-  const int keep = exp10 + decimals + 1;
-  if (keep <= 0) {
-    const bool up = keep == 0 && digits[0] >= '5';
-    digits = up ? "1" : "0";
-    exp10 = -decimals;
-  } else if (keep < static_cast<int>(digits.size())) {
-    const bool up = digits[keep] >= '5';
-    digits.resize(keep);
-    if (up) {
-      int j = keep - 1;
-      while (j >= 0 && digits[j] == '9') digits[j--] = '0';
-      if (j >= 0) {
-        ++digits[j];
-      } else {
-        digits.insert(digits.begin(), '1');
-        ++exp10;
-      }
-    }
-  }
+  DecimalDigits d = scientificDigits(buf, res.ptr);
+  roundToDecimals(d, decimals);
   // Integer part: weights 10^exp10 .. 10^0; fraction: 10^-1 .. 10^-decimals.
-  auto digitAt = [&](int weight) {
-    const int j = exp10 - weight;
-    return j >= 0 && j < static_cast<int>(digits.size()) ? digits[j] : '0';
-  };
   std::string out;
   if (value < 0) out.push_back('-');
-  if (exp10 < 0) {
+  if (d.exp10 < 0) {
     out.push_back('0');
   } else {
-    for (int w = exp10; w >= 0; --w) out.push_back(digitAt(w));
+    for (int w = d.exp10; w >= 0; --w) out.push_back(d.at(w));
   }
   if (decimals > 0) {
     out.push_back('.');
-    for (int w = -1; w >= -decimals; --w) out.push_back(digitAt(w));
+    for (int w = -1; w >= -decimals; --w) out.push_back(d.at(w));
   }
   return out;
 }

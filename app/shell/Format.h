@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/shell/SampleValues.h"
 
@@ -44,6 +45,23 @@ QString formatValue(float& value, int16_t code);
 // (non-zero = on): fixed decimals up to 9999, engineering codes above; off:
 // engineering codes throughout.
 int16_t chooseMeasureDot(float v, int16_t scaleDPCustom);
+
+// A non-negative number as decimal digits: digits[j] weighs 10^(exp10 - j).
+// The fixed-decimal writers share it: read the digits from std::to_chars'
+// scientific text, round them to the decimals shown, then write the digits.
+struct DecimalDigits {
+  std::string digits;
+  int exp10 = 0;
+  // The digit of the weight 10^weight, '0' outside the digits held.
+  char at(int weight) const;
+};
+// The digits of a scientific text "d.ddde+XX" as std::to_chars writes it for a
+// non-negative finite number.
+DecimalDigits scientificDigits(const char* first, const char* last);
+// Keeps the weights down to 10^-decimals, rounding half away from zero on the
+// first digit dropped. Nothing left at or above 10^-decimals gives "0" (or "1"
+// when the dropped digit rounds up) at that weight.
+void roundToDecimals(DecimalDigits& d, int decimals);
 
 // The text with every occurrence of the user's decimal separator replaced
 // by ".".

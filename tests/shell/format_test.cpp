@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
@@ -13,6 +14,45 @@
 #include "tests/shell/QtPrinters.h"
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// Decimal digits shared by the fixed-decimal writers
+
+// The digits as the writers lay them out: weights exp10 .. -decimals.
+std::string digitsText(const DecimalDigits& d, int decimals) {
+  std::string out;
+  for (int w = std::max(d.exp10, 0); w >= -decimals; --w) {
+    out.push_back(d.at(w));
+    if (w == 0 && decimals > 0) out.push_back('.');
+  }
+  return out;
+}
+
+TEST(DecimalDigits, ReadAndRoundHalfUpWithCarries) {
+  struct Case {
+    const char* sci;
+    int decimals;
+    const char* text;
+    int exp10;
+  };
+  const Case cases[] = {
+      {"1.2345e+00", 3, "1.235", 0},   // half rounds up
+      {"1.2344e+00", 3, "1.234", 0},   // below half stays
+      {"9.9995e+00", 3, "10.000", 1},  // carry through every digit adds one
+      {"9.99e+02", 0, "999", 2},       // nothing dropped
+      {"4.9e-04", 3, "0.000", -3},     // all dropped, first dropped below half
+      {"5e-04", 3, "0.001", -3},       // all dropped, first dropped is a half
+      {"5e-05", 3, "0.000", -3},       // further below: no rounding up
+      {"1.5e+01", 0, "15", 1},        {"2.5e-01", 1, "0.3", -1},
+  };
+  for (const Case& c : cases) {
+    const std::string sci = c.sci;
+    DecimalDigits d = scientificDigits(sci.data(), sci.data() + sci.size());
+    roundToDecimals(d, c.decimals);
+    EXPECT_EQ(digitsText(d, c.decimals), c.text) << c.sci << " to " << c.decimals;
+    EXPECT_EQ(d.exp10, c.exp10) << c.sci << " to " << c.decimals;
+  }
+}
 
 // ---------------------------------------------------------------------------
 // formatValue
