@@ -4,7 +4,10 @@
 // path, and a real PDF through the printer of the run.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -14,6 +17,7 @@
 
 #include "app/graph/ClassCursor.h"
 #include "app/graph/FormGraph.h"
+#include "app/graph/GraphMenus.h"
 #include "app/graph/GraphPrinting.h"
 #include "app/shell/PrinterSetup.h"
 #include "platform/Printer.h"
@@ -305,6 +309,23 @@ TEST_F(GraphPrinting, ARealPdfInColourAndInBlack) {
   }
   EXPECT_GT(coloured[0], 50);
   EXPECT_EQ(coloured[1], 0);
+}
+
+TEST_F(GraphPrinting, TheWindowsPrintGraphItemPrintsItsPage) {
+  FormGraph form;
+  threeChannels(form);
+  const QString path = testsupport::tempRoot() + QStringLiteral("/fromMenu.pdf");
+  choosePdf(path, QPageSize::A4, QPageLayout::Portrait);
+  QAction* item = form.menus().mnuFilePrintGraph;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  item->trigger();
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+  ASSERT_TRUE(QFileInfo::exists(path));
+  if (testsupport::pdfToolsThere()) {
+    EXPECT_EQ(testsupport::pdfPageCount(path), 1);
+    EXPECT_TRUE(testsupport::pdfText(path).contains(QStringLiteral("Boiler room")));
+  }
 }
 
 }  // namespace
