@@ -96,6 +96,8 @@ const char* const kSamples[9] = {"8",
 
 }  // namespace
 
+void FormGraph::forgetKeptState() { keptState() = KeptState{}; }
+
 FormGraph::FormGraph(QWidget* parent, QSize mainInner) : QWidget(parent) {
   setObjectName(QStringLiteral("FormGraph"));
   // Drawing waits until the window is built; the view, with its scale memory

@@ -72,6 +72,9 @@ class FormGraph : public QWidget, public GraphReadout, public ChildMenuBar {
 
   // The slot index of the (n+1)-th slot that holds data; 16 when fewer do.
   static int16_t getNthDataSlot(int n);
+  // Forgets the view and drawing state that the next graph window takes over
+  // from the last one, as at the program's start.
+  static void forgetKeptState();
 
   // GraphReadout.
   void setChannelRow(int row, const QString& ch, const QString& title, const QString& serial,

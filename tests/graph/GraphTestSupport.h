@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/graph/FormGraph.h"
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
 #include "app/shell/ChData.h"
@@ -71,12 +72,14 @@ class GraphFixture : public ::testing::Test {
   void SetUp() override {
     resetShellState();
     resetGraphState();
+    FormGraph::forgetKeptState();
     GraphDrawEnabled = -1;
     SavedGraphSettings.GridOn = -1;
   }
   void TearDown() override {
     resetShellState();
     resetGraphState();
+    FormGraph::forgetKeptState();
   }
 
   // An engine with a plot of w x h pixels, 1 pixel per second and per unit,
