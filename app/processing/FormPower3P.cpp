@@ -97,13 +97,10 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
   Command5 = panel.cancel;
   Text2->installEventFilter(this);
 
-  Frame3 = addControl<QGroupBox>(Frame1, QStringLiteral("Frame3"), 60, 200, 2440, 1840);
-  Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 500, 2200, 255);
-  ProgressBar1 =
-      addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 820, 2200, 240);
-  ProgressBar1->setTextVisible(false);
-  Frame3->setAutoFillBackground(true);
-  Frame3->hide();
+  const ProgressPanel progress = addProgressPanel(Frame1, 60, 200, 2440, 1840, 500, 820, 2200, true);
+  Frame3 = progress.frame;
+  Label5 = progress.caption;
+  ProgressBar1 = progress.bar;
 
   Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 3660, 1000, 372);
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3660, 1000, 372);

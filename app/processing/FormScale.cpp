@@ -79,11 +79,10 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   Command6 = panel.regist;
   Command5 = panel.cancel;
 
-  Frame3 = addControl<QGroupBox>(this, QStringLiteral("Frame3"), 120, 3780, 4000, 720);
-  Label5 = plainLabel(Frame3, QStringLiteral("Label5"), 120, 120, 3700, 255);
-  ProgressBar1 = addControl<QProgressBar>(Frame3, QStringLiteral("ProgressBar1"), 120, 400, 3700, 240);
-  ProgressBar1->setTextVisible(false);
-  Frame3->hide();
+  const ProgressPanel progress = addProgressPanel(this, 120, 3780, 4000, 720, 120, 400, 3700, false);
+  Frame3 = progress.frame;
+  Label5 = progress.caption;
+  ProgressBar1 = progress.bar;
 
   Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 3840, 1000, 372);
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3840, 1000, 372);

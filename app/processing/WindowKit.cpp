@@ -173,6 +173,19 @@ NamePanel addNamePanel(QWidget* parent, int left, int top, int width, int height
   return p;
 }
 
+ProgressPanel addProgressPanel(QWidget* parent, int left, int top, int width, int height,
+                               int labelTop, int barTop, int innerWidth, bool covers) {
+  ProgressPanel p{};
+  p.frame = addControl<QGroupBox>(parent, QStringLiteral("Frame3"), left, top, width, height);
+  p.caption = plainLabel(p.frame, QStringLiteral("Label5"), 120, labelTop, innerWidth, 255);
+  p.bar = addControl<QProgressBar>(p.frame, QStringLiteral("ProgressBar1"), 120, barTop,
+                                   innerWidth, 240);
+  p.bar->setTextVisible(false);
+  if (covers) p.frame->setAutoFillBackground(true);
+  p.frame->hide();
+  return p;
+}
+
 void clearList(QListWidget* list) { list->clear(); }
 
 void addListName(QListWidget* list, const QString& name) { list->addItem(name); }

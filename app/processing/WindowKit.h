@@ -64,6 +64,17 @@ struct NamePanel {
 };
 NamePanel addNamePanel(QWidget* parent, int left, int top, int width, int height);
 
+// The progress panel of a run: a frame (hidden until a run) with a caption
+// and a bar without text, both innerWidth wide at labelTop and barTop inside
+// it. A panel that covers other controls paints its own background.
+struct ProgressPanel {
+  QGroupBox* frame;
+  QLabel* caption;
+  QProgressBar* bar;
+};
+ProgressPanel addProgressPanel(QWidget* parent, int left, int top, int width, int height,
+                               int labelTop, int barTop, int innerWidth, bool covers);
+
 // Empties a list; adds a name at its end.
 void clearList(QListWidget* list);
 void addListName(QListWidget* list, const QString& name);

@@ -80,9 +80,10 @@ TEST(ProgramClock, FakeTimeHoldsWhileSomethingIsOnItsWay) {
   FakeClock clock;
   bool quiet = false;
   clock.addQuietCheck([&] { return quiet; });
-  QTimer::singleShot(40, [&] { quiet = true; });
+  // The real clock starts first, so the 40 ms it must see include all of the timer's.
   QElapsedTimer real;
   real.start();
+  QTimer::singleShot(40, [&] { quiet = true; });
   const int64_t start = platform::monotonicMs();
   EXPECT_FALSE(platform::waitUntil([] { return false; }, 1000));
   EXPECT_GE(real.elapsed(), 40);
