@@ -316,7 +316,8 @@ void frmStart::Form_Load() {
 }
 
 void frmStart::initConditionControls() {
-  // Step 1, the fonts, is done as each control is made (FormLayout).
+  // The controls have their fonts from the moment they are made (FormLayout);
+  // here they take their places.
   placeTwips(Picture1, FrameLeft + 100, CommentTop, 480, 480);
   for (QPlainTextEdit* notice : {txtVesk, txtVosa})
     placeTwips(notice, FrameLeft + 600, CommentTop + 400, 8400, 600);
