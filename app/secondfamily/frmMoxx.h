@@ -81,54 +81,54 @@ class frmMoxx : public QDialog {
   QGroupBox* fraDisp = nullptr;
   std::array<QRadioButton*, 3> optDisp{};
 
-  // CH1 panel.
+  // CH1 panel; its inner frames have no border.
   QGroupBox* fraCh1Conf = nullptr;
-  QGroupBox* fraCh1Use = nullptr;
+  QFrame* fraCh1Use = nullptr;
   std::array<QRadioButton*, 2> optCh1Use{};
   QFrame* Line2 = nullptr;
-  QGroupBox* fraCh1Range = nullptr;
+  QFrame* fraCh1Range = nullptr;
   QLabel* lblCh1Range = nullptr;
   QComboBox* cboCh1Range = nullptr;
-  QGroupBox* fraCh1Mode = nullptr;
+  QFrame* fraCh1Mode = nullptr;
   QLabel* lblCh1Mode = nullptr;
   QComboBox* cboCh1Mode = nullptr;
-  QGroupBox* fraCh1Comment = nullptr;
+  QFrame* fraCh1Comment = nullptr;
   QLabel* lblCh1Comment = nullptr;
   QLineEdit* txtCh1Comment = nullptr;
-  QGroupBox* fraCh1Alarm = nullptr;
+  QFrame* fraCh1Alarm = nullptr;
   QCheckBox* chkCh1AlarmOn = nullptr;
   QLabel* lblCH1Hi = nullptr;
   QLineEdit* txtCh1Hi = nullptr;
   QLabel* lblCh1Lo = nullptr;
   QLineEdit* txtCh1Lo = nullptr;
-  QGroupBox* fraCh1Scaling = nullptr;
+  QFrame* fraCh1Scaling = nullptr;
   QCheckBox* chkCh1Scaling = nullptr;
   std::array<QLineEdit*, 2> txtCh1Scaling{};
-  QGroupBox* fraFilter = nullptr;
+  QFrame* fraFilter = nullptr;
   QLabel* lblFilter = nullptr;
   QComboBox* cboFilter = nullptr;
 
   // CH2 panel.
   QGroupBox* fraCh2Conf = nullptr;
-  QGroupBox* fraCh2Use = nullptr;
+  QFrame* fraCh2Use = nullptr;
   std::array<QRadioButton*, 3> optCh2Use{};
   QFrame* Line3 = nullptr;
-  QGroupBox* fraCh2Range = nullptr;
+  QFrame* fraCh2Range = nullptr;
   QLabel* lblCh2Range = nullptr;
   QComboBox* cboCh2Range = nullptr;
-  QGroupBox* fraCh2Mode = nullptr;
+  QFrame* fraCh2Mode = nullptr;
   QLabel* lblCh2Mode = nullptr;
   QComboBox* cboCh2Mode = nullptr;
-  QGroupBox* fraCh2Comment = nullptr;
+  QFrame* fraCh2Comment = nullptr;
   QLabel* lblCh2Comment = nullptr;
   QLineEdit* txtCh2Comment = nullptr;
-  QGroupBox* fraCh2Alarm = nullptr;
+  QFrame* fraCh2Alarm = nullptr;
   QCheckBox* chkCh2AlarmOn = nullptr;
   QLabel* lblCh2Hi = nullptr;
   QLineEdit* txtCh2Hi = nullptr;
   QLabel* lblCh2Lo = nullptr;
   QLineEdit* txtCh2Lo = nullptr;
-  QGroupBox* fraCh2Scaling = nullptr;
+  QFrame* fraCh2Scaling = nullptr;
   QCheckBox* chkCh2Scaling = nullptr;
   std::array<QLineEdit*, 2> txtCh2Scaling{};
 
@@ -183,7 +183,8 @@ class frmMoxx : public QDialog {
   bool checkAlarmLimits();
   bool checkScalingFactors();
   void normalizeDispComment();
-  void saveEditedCondition();
+  // Keeps MoxxCond in its logger's record file; false when it could not.
+  bool saveEditedCondition();
   void setReserveTimeEnabled(bool flag);
   void setEditorBusy(bool flag);
   void restoreDependentEnables();
@@ -200,10 +201,15 @@ class frmMoxx : public QDialog {
   void buildControls();
   void Form_Load();
   int16_t currentModel() const;
+  void selectOption(QRadioButton* option);
+  void setChecked(QCheckBox* box, bool ticked);
+  void runDirectCommand(int which);
 
   bool adapterMode_ = false;
   bool LoadingForm = false;
   bool ShowingRecord = false;
+  bool modelGuard_ = false;
+  bool intervalGuard_ = false;
   std::unique_ptr<StatusLine> status_;
 };
 
