@@ -23,6 +23,7 @@
 #include "app/link/protocol/CommandSteps.h"
 #include "app/link/protocol/Identification.h"
 #include "app/secondfamily/MoxxCommands.h"
+#include "app/secondfamily/MoxxDirectCommands.h"
 #include "app/secondfamily/MoxxEditorValues.h"
 #include "app/secondfamily/core/MoxxCommandText.h"
 #include "app/secondfamily/core/DisplayComment.h"
@@ -1183,13 +1184,16 @@ void frmMoxx::cmdSend_Click() {
   setEditorBusy(true);
 }
 
-void frmMoxx::runDirectCommand(int) {}
+void frmMoxx::runDirectCommand(MoxxDirectCommand which) {
+  runMoxxDirectCommand(which, cboSerial->currentText(), status_.get(),
+                       [this](bool flag) { setEditorBusy(flag); });
+}
 
-void frmMoxx::cmdStart_Click() { runDirectCommand(0); }
+void frmMoxx::cmdStart_Click() { runDirectCommand(MoxxDirectCommand::Start); }
 
-void frmMoxx::cmdStop_Click() { runDirectCommand(1); }
+void frmMoxx::cmdStop_Click() { runDirectCommand(MoxxDirectCommand::Stop); }
 
-void frmMoxx::cmdTime_Click() { runDirectCommand(2); }
+void frmMoxx::cmdTime_Click() { runDirectCommand(MoxxDirectCommand::Time); }
 
 void frmMoxx::cmdCancel_Click() {
   if (adapterMode_) {

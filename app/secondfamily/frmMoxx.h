@@ -28,6 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class StatusLine;
+enum class MoxxDirectCommand;
 
 class frmMoxx : public QDialog {
   Q_OBJECT
@@ -203,7 +204,7 @@ class frmMoxx : public QDialog {
   int16_t currentModel() const;
   void selectOption(QRadioButton* option);
   void setChecked(QCheckBox* box, bool ticked);
-  void runDirectCommand(int which);
+  void runDirectCommand(MoxxDirectCommand which);
 
   bool adapterMode_ = false;
   bool LoadingForm = false;
