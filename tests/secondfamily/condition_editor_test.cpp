@@ -490,6 +490,7 @@ TEST_F(EditorTest, ChecksRunInTheirOrderWithTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     resetSecondFamilyState();
+    frmMoxx::LastModel = 0;
     frmWexa_status = true;
     testsupport::dialogs().clear();
     frmMoxx w;
@@ -526,6 +527,84 @@ TEST_F(EditorTest, HiddenSecondPanelTakesTheNearestLimitsSilently) {
   EXPECT_EQ(MoxxCond.Ch[1].AlarmLo, -9999);
   EXPECT_EQ(MoxxCond.Ch[1].ScaleA, 9999);
   EXPECT_EQ(MoxxCond.Ch[1].ScaleADec, 0);
+}
+
+TEST_F(EditorTest, EachModelWritesItsUnitsDecimalsAndModes) {
+  struct Case {
+    const char* name;
+    std::function<void(frmMoxx&)> choose;
+    int16_t model, chUsage, ch1Use, ch2Use;
+    int16_t dec1, unit1, mode1, dec2, unit2, mode2;
+  };
+  const Case cases[] = {
+      {"Mazo, humidity", [](frmMoxx&) {}, 20, 0, 1, 2, 1, 1, 0, 1, 2, 0},
+      {"Mazo, CH2 temperature only",
+       [](frmMoxx& w) {
+         select(w.optCh1Use[0]);
+         select(w.optCh2Use[1]);
+       },
+       20, 2, 0, 1, 1, 1, 0, 1, 1, 0},
+      {"Mebu 5.000 V",
+       [](frmMoxx& w) {
+         pickModel(w, 1);
+         w.cboCh1Range->setCurrentIndex(2);
+       },
+       21, 1, 1, 0, 3, 3, 0, 3, 3, 0},
+      {"Mipo, mechanical contact",
+       [](frmMoxx& w) {
+         pickModel(w, 2);
+         w.cboFilter->setCurrentIndex(1);
+       },
+       22, 1, 1, 0, 0, 0, 5, 1, 2, 0},
+      {"Motu, CH1 only, maximum",
+       [](frmMoxx& w) {
+         pickModel(w, 3);
+         w.cboCh1Mode->setCurrentIndex(1);
+         select(w.optCh2Use[0]);
+       },
+       23, 1, 1, 0, 2, 5, 1, 2, 5, 0},
+      {"Muvi, minimum",
+       [](frmMoxx& w) {
+         pickModel(w, 4);
+         w.cboCh1Mode->setCurrentIndex(2);
+       },
+       24, 1, 1, 0, 1, 3, 2, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmMoxx::LastModel = 0;
+    frmMoxx w;
+    w.cboSerial->setEditText(QStringLiteral("000000042"));
+    c.choose(w);
+    MoxxCondition r;
+    ASSERT_TRUE(w.readMoxxControls(r));
+    EXPECT_EQ(r.Model, c.model);
+    EXPECT_EQ(r.ChUsage, c.chUsage);
+    EXPECT_EQ(r.Ch1Use, c.ch1Use);
+    EXPECT_EQ(r.Ch2Use, c.ch2Use);
+    EXPECT_EQ(r.Ch[0].Decimals, c.dec1);
+    EXPECT_EQ(r.Ch[0].Unit, c.unit1);
+    EXPECT_EQ(r.Ch[0].Mode, c.mode1);
+    EXPECT_EQ(r.Ch[1].Decimals, c.dec2);
+    EXPECT_EQ(r.Ch[1].Unit, c.unit2);
+    EXPECT_EQ(r.Ch[1].Mode, c.mode2);
+  }
+}
+
+TEST_F(EditorTest, MipoKeepsNoLowerLimit) {
+  frmMoxx w;
+  pickModel(w, 2);
+  w.cboSerial->setEditText(QStringLiteral("000000042"));
+  tick(w.chkCh1AlarmOn, true);
+  w.txtCh1Hi->setText(QStringLiteral("12"));
+  w.txtCh1Lo->setText(QStringLiteral("-3"));
+  ASSERT_TRUE(w.validateMoxxEditor());
+  EXPECT_EQ(MoxxCond.Ch[0].AlarmOn, 1);
+  EXPECT_EQ(MoxxCond.Ch[0].AlarmHi, 1200);
+  EXPECT_EQ(MoxxCond.Ch[0].AlarmHiDec, 2);
+  EXPECT_EQ(MoxxCond.Ch[0].AlarmLo, 0);
+  EXPECT_EQ(MoxxCond.Ch[0].AlarmLoDec, 0);
+  EXPECT_EQ(w.txtCh1Hi->text(), QStringLiteral("12.00"));
 }
 
 TEST_F(EditorTest, AnUnreadableFieldIsNamedAndTheRecordKept) {
@@ -767,6 +846,7 @@ TEST_F(EditorTest, LoadAsksBeforeShowingAKeptRecord) {
   MoxxCondition other = loggerRecord(777, 24);
   other.Ch[0].Mode = 2;
   other.DispComment = makeFixedText(QStringLiteral("Kept"), MoxxDispCommentWidth);
+  other.Ch[0].Comment = QStringLiteral("no end");  // a field without its carriage return
   ASSERT_TRUE(saveMoxxCondition(other));
   pushSerialList(QStringLiteral("000000777"), MoxxSerialListFile);
 
@@ -789,6 +869,7 @@ TEST_F(EditorTest, LoadAsksBeforeShowingAKeptRecord) {
   EXPECT_EQ(w.cboKind->currentIndex(), 4);
   EXPECT_EQ(w.cboCh1Mode->currentIndex(), 2);
   EXPECT_EQ(w.txtDispComment->text(), QStringLiteral("Kept"));
+  EXPECT_EQ(w.txtCh1Comment->text(), QString());
   EXPECT_FALSE(w.fraCh2Conf->isVisibleTo(&w));
 }
 
