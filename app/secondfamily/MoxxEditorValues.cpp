@@ -76,8 +76,9 @@ std::optional<QString> moxxValueText(int16_t mantissa, int16_t code) {
   // Every format has four digits in all ("0000", "000.0", "00.00", "0.000").
   const QString digits =
       QString::number(std::abs(static_cast<int>(mantissa))).rightJustified(4, QLatin1Char('0'));
-  QString text = code == 0 ? digits
-                           : digits.left(digits.size() - code) + QLatin1Char('.') + digits.right(code);
+  QString text = code == 0
+                     ? digits
+                     : digits.left(digits.size() - code) + QLatin1Char('.') + digits.right(code);
   if (mantissa < 0) text.prepend(QLatin1Char('-'));
   return text;
 }
@@ -113,10 +114,20 @@ void setRangeUnits(MoxxCondition& record) {
     int16_t decimals = 2;
     int16_t unit = UnitV;
     switch (record.Ch[0].Range) {
-      case 0: decimals = 2; unit = UnitMv; break;
-      case 1: decimals = 1; unit = UnitMv; break;
-      case 2: decimals = 3; unit = UnitV; break;
-      default: break;
+      case 0:
+        decimals = 2;
+        unit = UnitMv;
+        break;
+      case 1:
+        decimals = 1;
+        unit = UnitMv;
+        break;
+      case 2:
+        decimals = 3;
+        unit = UnitV;
+        break;
+      default:
+        break;
     }
     for (MoxxChannel& ch : record.Ch) {
       ch.Decimals = decimals;

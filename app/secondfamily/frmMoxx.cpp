@@ -25,8 +25,8 @@
 #include "app/secondfamily/MoxxCommands.h"
 #include "app/secondfamily/MoxxDirectCommands.h"
 #include "app/secondfamily/MoxxEditorValues.h"
-#include "app/secondfamily/core/MoxxCommandText.h"
 #include "app/secondfamily/core/DisplayComment.h"
+#include "app/secondfamily/core/MoxxCommandText.h"
 #include "app/secondfamily/core/SecondFamilyFiles.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SecondFamilyRecords.h"
@@ -88,7 +88,8 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int 
 }
 
 QFrame* inner(QWidget* parent, const char* name, int top, int height) {
-  auto* f = addControl<QFrame>(parent, QString::fromLatin1(name), InnerLeft, top, InnerWidth, height);
+  auto* f =
+      addControl<QFrame>(parent, QString::fromLatin1(name), InnerLeft, top, InnerWidth, height);
   f->setFrameShape(QFrame::Box);
   return f;
 }
@@ -105,8 +106,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int lef
   return l;
 }
 
-QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width,
-                   int maxLength) {
+QLineEdit* textBox(QWidget* parent, const char* name, int left, int top, int width, int maxLength) {
   auto* box = addControl<QLineEdit>(parent, QString::fromLatin1(name), left, top, width, 315);
   box->setMaxLength(maxLength);
   return box;
@@ -224,8 +224,8 @@ void frmMoxx::buildControls() {
                        QStringLiteral("即時スタート"), 240, 540, 1815);
   optStartReserve = option(fraStartMethod, QStringLiteral("optStartReserve"),
                            QStringLiteral("予約スタート"), 240, 840, 1815);
-  lblReserveTime = plainLabel(fraStartMethod, QStringLiteral("lblReserveTime"),
-                              QStringLiteral("予約時刻"));
+  lblReserveTime =
+      plainLabel(fraStartMethod, QStringLiteral("lblReserveTime"), QStringLiteral("予約時刻"));
   placeTwips(lblReserveTime, 2160, 600, 975, 240);
   cboYear = list(fraStartMethod, "cboYear", 3240, 540, 900, true);
   lblYear = plainLabel(fraStartMethod, QStringLiteral("lblYear"), QStringLiteral("年"));
@@ -246,10 +246,10 @@ void frmMoxx::buildControls() {
   fraDisp = frame(this, "fraDisp", QStringLiteral("表示制御"), 2160, 2280, 9135, 615);
   optDisp[0] = option(fraDisp, QStringLiteral("optDisp_0"), QStringLiteral("常に表示しない"), 240,
                       240, 2400);
-  optDisp[1] = option(fraDisp, QStringLiteral("optDisp_1"), QStringLiteral("常に表示する"), 2880,
-                      240, 2400);
-  optDisp[2] = option(fraDisp, QStringLiteral("optDisp_2"), QStringLiteral("省電力モード"), 5520,
-                      240, 2400);
+  optDisp[1] =
+      option(fraDisp, QStringLiteral("optDisp_1"), QStringLiteral("常に表示する"), 2880, 240, 2400);
+  optDisp[2] =
+      option(fraDisp, QStringLiteral("optDisp_2"), QStringLiteral("省電力モード"), 5520, 240, 2400);
 
   // The channel panels: the same inner frames in both, CH1 with the filter.
   fraCh1Conf = frame(this, "fraCh1Conf", QStringLiteral("CH1設定"), 2160, 3000, 4455, 6015);
@@ -264,8 +264,8 @@ void frmMoxx::buildControls() {
 
   fraCh1Use = inner(fraCh1Conf, "fraCh1Use", UseTop, 495);
   optCh1Use[0] = option(fraCh1Use, QStringLiteral("optCh1Use_0"), unused, 0, 0, 1335);
-  optCh1Use[1] = option(fraCh1Use, QStringLiteral("optCh1Use_1"), QStringLiteral("温度"), 1395, 0,
-                        1335);
+  optCh1Use[1] =
+      option(fraCh1Use, QStringLiteral("optCh1Use_1"), QStringLiteral("温度"), 1395, 0, 1335);
   Line2 = addControl<QFrame>(fraCh1Use, QStringLiteral("Line2"), 0, 420, InnerWidth, 15);
   Line2->setFrameShape(QFrame::HLine);
   fraCh1Range = inner(fraCh1Conf, "fraCh1Range", RangeTop, 375);
@@ -275,16 +275,17 @@ void frmMoxx::buildControls() {
   lblCh1Mode = label(fraCh1Mode, QStringLiteral("lblCh1Mode"), mode, 0, 60, 1215, 240);
   cboCh1Mode = list(fraCh1Mode, "cboCh1Mode", 1275, 0, 2055);
   fraCh1Comment = inner(fraCh1Conf, "fraCh1Comment", CommentTop, 375);
-  lblCh1Comment =
-      label(fraCh1Comment, QStringLiteral("lblCh1Comment"), comment, 0, 60, 1215, 240);
+  lblCh1Comment = label(fraCh1Comment, QStringLiteral("lblCh1Comment"), comment, 0, 60, 1215, 240);
   txtCh1Comment = textBox(fraCh1Comment, "txtCh1Comment", 1275, 0, 2895, 20);
   fraCh1Alarm = inner(fraCh1Conf, "fraCh1Alarm", AlarmTop, 735);
-  chkCh1AlarmOn = addControl<QCheckBox>(fraCh1Alarm, QStringLiteral("chkCh1AlarmOn"), alarm, 0, 0,
-                                        2415, 300);
-  lblCH1Hi = label(fraCh1Alarm, QStringLiteral("lblCH1Hi"), QStringLiteral("上限値"), 240, 420, 735, 240);
+  chkCh1AlarmOn =
+      addControl<QCheckBox>(fraCh1Alarm, QStringLiteral("chkCh1AlarmOn"), alarm, 0, 0, 2415, 300);
+  lblCH1Hi =
+      label(fraCh1Alarm, QStringLiteral("lblCH1Hi"), QStringLiteral("上限値"), 240, 420, 735, 240);
   txtCh1Hi = textBox(fraCh1Alarm, "txtCh1Hi", 975, 375, 1095, 6);
   txtCh1Hi->setText(QStringLiteral("500"));
-  lblCh1Lo = label(fraCh1Alarm, QStringLiteral("lblCh1Lo"), QStringLiteral("下限値"), 2190, 420, 735, 240);
+  lblCh1Lo =
+      label(fraCh1Alarm, QStringLiteral("lblCh1Lo"), QStringLiteral("下限値"), 2190, 420, 735, 240);
   txtCh1Lo = textBox(fraCh1Alarm, "txtCh1Lo", 2925, 375, 1095, 6);
   txtCh1Lo->setText(QStringLiteral("0"));
   fraCh1Scaling = inner(fraCh1Conf, "fraCh1Scaling", ScalingTop, 915);
@@ -293,20 +294,22 @@ void frmMoxx::buildControls() {
   lblScaling[0] =
       label(fraCh1Scaling, QStringLiteral("lblScaling_0"), QStringLiteral("A"), 240, 375, 255, 240);
   txtCh1Scaling[0] = textBox(fraCh1Scaling, "txtCh1Scaling_0", 495, 330, 1095, 6);
-  lblScaling[1] =
-      label(fraCh1Scaling, QStringLiteral("lblScaling_1"), QStringLiteral("B"), 1830, 375, 255, 240);
+  lblScaling[1] = label(fraCh1Scaling, QStringLiteral("lblScaling_1"), QStringLiteral("B"), 1830,
+                        375, 255, 240);
   txtCh1Scaling[1] = textBox(fraCh1Scaling, "txtCh1Scaling_1", 2085, 330, 1095, 6);
-  lblScaling[2] = label(fraCh1Scaling, QStringLiteral("lblScaling_2"), formula, 240, 660, 3900, 240);
+  lblScaling[2] =
+      label(fraCh1Scaling, QStringLiteral("lblScaling_2"), formula, 240, 660, 3900, 240);
   fraFilter = inner(fraCh1Conf, "fraFilter", ModeTop, 375);
-  lblFilter = label(fraFilter, QStringLiteral("lblFilter"), QStringLiteral("フィルタ設定"), 0, 60, 1215, 240);
+  lblFilter = label(fraFilter, QStringLiteral("lblFilter"), QStringLiteral("フィルタ設定"), 0, 60,
+                    1215, 240);
   cboFilter = list(fraFilter, "cboFilter", 1275, 0, 2895);
 
   fraCh2Use = inner(fraCh2Conf, "fraCh2Use", UseTop, 495);
   optCh2Use[0] = option(fraCh2Use, QStringLiteral("optCh2Use_0"), unused, 0, 0, 1335);
-  optCh2Use[1] = option(fraCh2Use, QStringLiteral("optCh2Use_1"), QStringLiteral("温度"), 1395, 0,
-                        1335);
-  optCh2Use[2] = option(fraCh2Use, QStringLiteral("optCh2Use_2"), QStringLiteral("湿度"), 2790, 0,
-                        1335);
+  optCh2Use[1] =
+      option(fraCh2Use, QStringLiteral("optCh2Use_1"), QStringLiteral("温度"), 1395, 0, 1335);
+  optCh2Use[2] =
+      option(fraCh2Use, QStringLiteral("optCh2Use_2"), QStringLiteral("湿度"), 2790, 0, 1335);
   Line3 = addControl<QFrame>(fraCh2Use, QStringLiteral("Line3"), 0, 420, InnerWidth, 15);
   Line3->setFrameShape(QFrame::HLine);
   fraCh2Range = inner(fraCh2Conf, "fraCh2Range", RangeTop, 375);
@@ -316,15 +319,16 @@ void frmMoxx::buildControls() {
   lblCh2Mode = label(fraCh2Mode, QStringLiteral("lblCh2Mode"), mode, 0, 60, 1215, 240);
   cboCh2Mode = list(fraCh2Mode, "cboCh2Mode", 1275, 0, 2055);
   fraCh2Comment = inner(fraCh2Conf, "fraCh2Comment", CommentTop, 375);
-  lblCh2Comment =
-      label(fraCh2Comment, QStringLiteral("lblCh2Comment"), comment, 0, 60, 1215, 240);
+  lblCh2Comment = label(fraCh2Comment, QStringLiteral("lblCh2Comment"), comment, 0, 60, 1215, 240);
   txtCh2Comment = textBox(fraCh2Comment, "txtCh2Comment", 1275, 0, 2895, 20);
   fraCh2Alarm = inner(fraCh2Conf, "fraCh2Alarm", AlarmTop, 735);
-  chkCh2AlarmOn = addControl<QCheckBox>(fraCh2Alarm, QStringLiteral("chkCh2AlarmOn"), alarm, 0, 0,
-                                        2415, 300);
-  lblCh2Hi = label(fraCh2Alarm, QStringLiteral("lblCh2Hi"), QStringLiteral("上限値"), 240, 420, 735, 240);
+  chkCh2AlarmOn =
+      addControl<QCheckBox>(fraCh2Alarm, QStringLiteral("chkCh2AlarmOn"), alarm, 0, 0, 2415, 300);
+  lblCh2Hi =
+      label(fraCh2Alarm, QStringLiteral("lblCh2Hi"), QStringLiteral("上限値"), 240, 420, 735, 240);
   txtCh2Hi = textBox(fraCh2Alarm, "txtCh2Hi", 975, 375, 1095, 6);
-  lblCh2Lo = label(fraCh2Alarm, QStringLiteral("lblCh2Lo"), QStringLiteral("下限値"), 2190, 420, 735, 240);
+  lblCh2Lo =
+      label(fraCh2Alarm, QStringLiteral("lblCh2Lo"), QStringLiteral("下限値"), 2190, 420, 735, 240);
   txtCh2Lo = textBox(fraCh2Alarm, "txtCh2Lo", 2925, 375, 1095, 6);
   fraCh2Scaling = inner(fraCh2Conf, "fraCh2Scaling", ScalingTop, 915);
   chkCh2Scaling = addControl<QCheckBox>(fraCh2Scaling, QStringLiteral("chkCh2Scaling"), scaling, 0,
@@ -332,10 +336,11 @@ void frmMoxx::buildControls() {
   lblScaling[3] =
       label(fraCh2Scaling, QStringLiteral("lblScaling_3"), QStringLiteral("A"), 240, 375, 255, 240);
   txtCh2Scaling[0] = textBox(fraCh2Scaling, "txtCh2Scaling_0", 495, 330, 1095, 6);
-  lblScaling[4] =
-      label(fraCh2Scaling, QStringLiteral("lblScaling_4"), QStringLiteral("B"), 1830, 375, 255, 240);
+  lblScaling[4] = label(fraCh2Scaling, QStringLiteral("lblScaling_4"), QStringLiteral("B"), 1830,
+                        375, 255, 240);
   txtCh2Scaling[1] = textBox(fraCh2Scaling, "txtCh2Scaling_1", 2085, 330, 1095, 6);
-  lblScaling[5] = label(fraCh2Scaling, QStringLiteral("lblScaling_5"), formula, 240, 660, 3900, 240);
+  lblScaling[5] =
+      label(fraCh2Scaling, QStringLiteral("lblScaling_5"), formula, 240, 660, 3900, 240);
 
   Label1 = plainLabel(this, QStringLiteral("Label1"), 2160, 6960, 6000, 240);
   Label1->hide();
@@ -408,9 +413,9 @@ void frmMoxx::Form_Load() {
     defaultMoxxCondition(MoxxCond);
   }
 
-  for (QFrame* f : {fraCh1Use, fraCh2Use, fraCh1Range, fraCh2Range, fraCh1Mode, fraCh2Mode,
-                    fraCh1Scaling, fraCh2Scaling, fraFilter, fraCh1Alarm, fraCh2Alarm,
-                    fraCh1Comment, fraCh2Comment})
+  for (QFrame* f :
+       {fraCh1Use, fraCh2Use, fraCh1Range, fraCh2Range, fraCh1Mode, fraCh2Mode, fraCh1Scaling,
+        fraCh2Scaling, fraFilter, fraCh1Alarm, fraCh2Alarm, fraCh1Comment, fraCh2Comment})
     f->setFrameShape(QFrame::NoFrame);
 
   // The editor's set-up.
@@ -469,12 +474,12 @@ void frmMoxx::setChecked(QCheckBox* box, bool ticked) {
 // ---- Channel layout ----
 
 void frmMoxx::layoutForModel(int16_t model, int16_t ch1Use, int16_t ch2Use) {
-  for (QWidget* w : std::initializer_list<QWidget*>{fraCh1Use, fraCh2Use, fraCh1Alarm, lblCh1Lo,
-                                                    txtCh1Lo})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{fraCh1Use, fraCh2Use, fraCh1Alarm, lblCh1Lo, txtCh1Lo})
     w->show();
-  for (QWidget* w : std::initializer_list<QWidget*>{fraCh2Conf, fraCh1Scaling, fraCh2Scaling,
-                                                    fraCh2Alarm, fraCh1Range, fraCh2Range,
-                                                    fraFilter, fraCh1Mode, fraCh2Mode})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{fraCh2Conf, fraCh1Scaling, fraCh2Scaling, fraCh2Alarm,
+                                       fraCh1Range, fraCh2Range, fraFilter, fraCh1Mode, fraCh2Mode})
     w->hide();
   switch (model) {
     case ModelMazo:
@@ -674,8 +679,7 @@ bool frmMoxx::eventFilter(QObject* watched, QEvent* event) {
     // Tab moves the focus and never reaches a box's key filter.
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
       return QDialog::eventFilter(watched, event);
-    if (widget == txtDispComment &&
-        (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    if (widget == txtDispComment && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
       normalizeDispComment();
       return QDialog::eventFilter(watched, event);
     }
@@ -786,7 +790,8 @@ void frmMoxx::fillReserveDateLists() {
   for (QComboBox* c : {cboYear, cboMonth, cboDay, cboHour, cboMinute}) c->clear();
 
   // A kept year the calendar cannot show counts as none.
-  const int kept = MoxxCond.ReserveYear >= 1 && MoxxCond.ReserveYear <= 9999 ? MoxxCond.ReserveYear : 0;
+  const int kept =
+      MoxxCond.ReserveYear >= 1 && MoxxCond.ReserveYear <= 9999 ? MoxxCond.ReserveYear : 0;
   const int first = kept != 0 && kept < t.year ? kept : t.year;
   const int last = std::max(t.year + 2, kept);
   for (int y = first; y <= last; ++y)
@@ -861,12 +866,11 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
   r.ReserveSecond = 0;
   r.DispMode = optDisp[0]->isChecked() ? 0 : optDisp[1]->isChecked() ? 1 : 2;
   r.ExtraParam = 0;
-  r.DispComment = makeFixedText(txtDispComment->text().left(DisplayCommentMaxChars),
-                                MoxxDispCommentWidth);
+  r.DispComment =
+      makeFixedText(txtDispComment->text().left(DisplayCommentMaxChars), MoxxDispCommentWidth);
 
   // A value pair from a box; the message names the box when it does not fit.
-  const auto encode = [](QLineEdit* box, const QString& name, int16_t& mantissa,
-                         int16_t& code) {
+  const auto encode = [](QLineEdit* box, const QString& name, int16_t& mantissa, int16_t& code) {
     const auto v = encodeMoxxValue(box->text());
     if (!v) {
       warn(moxxRangeMessage(name + QStringLiteral("が設定範囲を超えています。")));
@@ -879,8 +883,8 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
   for (int c = 0; c < 2; ++c) {
     MoxxChannel& ch = r.Ch[static_cast<size_t>(c)];
     const QString chName = c == 0 ? QStringLiteral("CH1") : QStringLiteral("CH2");
-    ch.Comment = makeFixedText((c == 0 ? txtCh1Comment : txtCh2Comment)->text().left(20),
-                               MoxxCommentWidth);
+    ch.Comment =
+        makeFixedText((c == 0 ? txtCh1Comment : txtCh2Comment)->text().left(20), MoxxCommentWidth);
     QComboBox* modeList = c == 0 ? cboCh1Mode : cboCh2Mode;
     if (c == 0 && model == ModelMipo)
       ch.Mode = cboFilter->currentIndex() == 0 ? 4 : 5;
@@ -1066,8 +1070,8 @@ bool frmMoxx::checkAlarmLimits() {
     return true;
   }
   if (chkCh2AlarmOn->isChecked())
-    return checkPairNumbersFirst({txtCh2Hi, txtCh2Lo, QStringLiteral("CH2の上限値"),
-                                  QStringLiteral("CH2の下限値")});
+    return checkPairNumbersFirst(
+        {txtCh2Hi, txtCh2Lo, QStringLiteral("CH2の上限値"), QStringLiteral("CH2の下限値")});
   return true;
 }
 
@@ -1081,8 +1085,8 @@ bool frmMoxx::checkScalingFactors() {
     return true;
   }
   if (chkCh2Scaling->isChecked())
-    return checkPairNumbersFirst({txtCh2Scaling[0], txtCh2Scaling[1],
-                                  QStringLiteral("CH2の係数A"), QStringLiteral("CH2の係数B")});
+    return checkPairNumbersFirst({txtCh2Scaling[0], txtCh2Scaling[1], QStringLiteral("CH2の係数A"),
+                                  QStringLiteral("CH2の係数B")});
   return true;
 }
 
@@ -1175,7 +1179,8 @@ void frmMoxx::cmdSend_Click() {
     // A record that cannot be kept is not sent either.
     if (validateMoxxEditor() && saveEditedCondition()) {
       pushSerialList(cboSerial->currentText(), MoxxSerialListFile);
-      if (sendMoxxCondition(MoxxCond, status_.get())) notice(QStringLiteral("設定を送信しました。"));
+      if (sendMoxxCondition(MoxxCond, status_.get()))
+        notice(QStringLiteral("設定を送信しました。"));
     }
   } catch (const std::exception&) {
   }

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "app/secondfamily/MoxxEditorValues.h"
+#include "app/secondfamily/core/MoxxCommandText.h"
 #include "app/secondfamily/core/SecondFamilyFiles.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
-#include "app/secondfamily/core/MoxxCommandText.h"
 #include "app/secondfamily/core/SerialCheck.h"
 #include "app/secondfamily/core/SerialLists.h"
 #include "app/secondfamily/frmMoxx.h"
@@ -50,15 +50,12 @@ TEST(MoxxEditorValues, TypedNumbersBecomePairsAndShowAgain) {
     const char* shown;
   };
   const Case cases[] = {
-      {"500", 5000, 1, "500.0"},      {"0", 0, 3, "0.000"},
-      {"", 0, 3, "0.000"},            {"abc", 0, 3, "0.000"},
-      {"7x", 7000, 3, "7.000"},       {"-2.5", -2500, 3, "-2.500"},
-      {"9.9996", 9999, 3, "9.999"},   {"9.9992", 9999, 3, "9.999"},
-      {"99.99", 9999, 2, "99.99"},    {"12.3456", 1234, 2, "12.34"},
-      {"12", 1200, 2, "12.00"},       {"999.96", 9999, 1, "999.9"},
-      {"1234.95", 1235, 0, "1235"},   {"0.0009", 0, 3, "0.000"},
-      {"-0.0009", 0, 3, "0.000"},     {"-9999", -9999, 0, "-9999"},
-      {"32767", 32767, 0, "32767"},   {" -0.75", -750, 3, "-0.750"},
+      {"500", 5000, 1, "500.0"},     {"0", 0, 3, "0.000"},         {"", 0, 3, "0.000"},
+      {"abc", 0, 3, "0.000"},        {"7x", 7000, 3, "7.000"},     {"-2.5", -2500, 3, "-2.500"},
+      {"9.9996", 9999, 3, "9.999"},  {"9.9992", 9999, 3, "9.999"}, {"99.99", 9999, 2, "99.99"},
+      {"12.3456", 1234, 2, "12.34"}, {"12", 1200, 2, "12.00"},     {"999.96", 9999, 1, "999.9"},
+      {"1234.95", 1235, 0, "1235"},  {"0.0009", 0, 3, "0.000"},    {"-0.0009", 0, 3, "0.000"},
+      {"-9999", -9999, 0, "-9999"},  {"32767", 32767, 0, "32767"}, {" -0.75", -750, 3, "-0.750"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -220,8 +217,8 @@ TEST_F(EditorTest, UseOptionsShowAndHideTheChannelFrames) {
 
   pickModel(w, 3);  // Motu, then CH2 off: its range, mode and scaling go too
   select(w.optCh2Use[0]);
-  for (QWidget* x : std::initializer_list<QWidget*>{w.fraCh2Comment, w.fraCh2Alarm,
-                                                    w.fraCh2Scaling, w.fraCh2Range, w.fraCh2Mode})
+  for (QWidget* x : std::initializer_list<QWidget*>{w.fraCh2Comment, w.fraCh2Alarm, w.fraCh2Scaling,
+                                                    w.fraCh2Range, w.fraCh2Mode})
     EXPECT_FALSE(x->isVisibleTo(&w)) << x->objectName().toStdString();
 }
 
@@ -263,8 +260,9 @@ TEST_F(EditorTest, OneDayIntervalIsForMipoOnly) {
   frmMoxx w;  // Mazo
   w.cboInterval->setCurrentIndex(15);
   w.cboInterval_Click();
-  EXPECT_EQ(boxTexts(),
-            QStringList{QStringLiteral("'1 day' is able to be set up with interval setting in Mipo.")});
+  EXPECT_EQ(
+      boxTexts(),
+      QStringList{QStringLiteral("'1 day' is able to be set up with interval setting in Mipo.")});
   EXPECT_EQ(w.cboInterval->currentIndex(), 14);
 
   testsupport::dialogs().clear();
@@ -338,7 +336,7 @@ TEST_F(EditorTest, ReserveTimeFollowsTheStartOption) {
   EXPECT_TRUE(w.cboSerial->isEnabled());
   EXPECT_FALSE(w.cboYear->isEnabled());
   EXPECT_FALSE(w.txtCh1Hi->isEnabled());  // alarm off
-  pickModel(w, 1);                         // Mebu: CH1 always used
+  pickModel(w, 1);                        // Mebu: CH1 always used
   w.setEditorBusy(false);
   w.setEditorBusy(true);
   EXPECT_FALSE(w.optCh1Use[0]->isEnabled());
@@ -374,8 +372,7 @@ TEST_F(EditorTest, ChecksRunInTheirOrderWithTheirMessages) {
        QStringLiteral("シリアル番号は9桁で入力してください。")},
       {"nine characters that are no serial",
        [](frmMoxx& w) { w.cboSerial->setEditText(QStringLiteral("00000000x")); }, badSerial},
-      {"all zeros",
-       [](frmMoxx& w) { w.cboSerial->setEditText(QStringLiteral("000000000")); },
+      {"all zeros", [](frmMoxx& w) { w.cboSerial->setEditText(QStringLiteral("000000000")); },
        checkSerialNumber(QStringLiteral("000000000"))},
       {"display comment with a blank, before a comma",
        [](frmMoxx& w) {
@@ -448,7 +445,8 @@ TEST_F(EditorTest, ChecksRunInTheirOrderWithTheirMessages) {
        },
        QStringLiteral("CH2の上限値が設定範囲を超えています。") + RangeTail},
       {"CH2 alarm off: its boxes are not tested",
-       [](frmMoxx& w) { w.txtCh2Hi->setText(QStringLiteral("abc")); }, {}},
+       [](frmMoxx& w) { w.txtCh2Hi->setText(QStringLiteral("abc")); },
+       {}},
       {"Mipo has no lower limit",
        [](frmMoxx& w) {
          pickModel(w, 2);
@@ -618,7 +616,8 @@ TEST_F(EditorTest, AnUnreadableFieldIsNamedAndTheRecordKept) {
   record.Ch[0].ScaleA = 4321;
   const MoxxCondition before = record;
   EXPECT_FALSE(w.readMoxxControls(record));
-  EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("CH1の係数Bが設定範囲を超えています。") + RangeTail});
+  EXPECT_EQ(boxTexts(),
+            QStringList{QStringLiteral("CH1の係数Bが設定範囲を超えています。") + RangeTail});
   EXPECT_TRUE(compareMoxxCondition(record, before));
   EXPECT_EQ(record.Serial, 555);
   EXPECT_EQ(record.Ch[0].ScaleA, 4321);
@@ -825,9 +824,9 @@ TEST_F(EditorTest, StandaloneCancelAsksToKeepAChangedRecord) {
   w.txtCh1Hi->setText(QStringLiteral("x"));
   testsupport::dialogs().answer(Answer::Yes);
   w.cmdCancel_Click();
-  EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("設定を保存しますか？"),
-                                     QStringLiteral("CH1の上限値の設定内容に問題があります。") +
-                                         RangeTail}));
+  EXPECT_EQ(boxTexts(),
+            (QStringList{QStringLiteral("設定を保存しますか？"),
+                         QStringLiteral("CH1の上限値の設定内容に問題があります。") + RangeTail}));
   EXPECT_EQ(closed.count(), 0);
   EXPECT_FALSE(QFile::exists(moxxCondFilePath(321)));
 
@@ -861,10 +860,12 @@ TEST_F(EditorTest, LoadAsksBeforeShowingAKeptRecord) {
   EXPECT_EQ(w.cboKind->currentIndex(), 0);
   w.cboSerial_Click();  // OK is the default
   const QString ask = QStringLiteral(
-      "パソコンに保存されている測定条件を読み込みますか？\r\n読込みを行うと未保存の測定条件は破棄されます");
-  EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("シリアル番号が正しくありません"),
-                                     QStringLiteral("現在のシリアル番号に対する測定条件は保存されていません。"),
-                                     ask, ask}));
+      "パソコンに保存されている測定条件を読み込みますか？\r\n読込みを行うと未保存の測定条件は破棄さ"
+      "れます");
+  EXPECT_EQ(boxTexts(),
+            (QStringList{QStringLiteral("シリアル番号が正しくありません"),
+                         QStringLiteral("現在のシリアル番号に対する測定条件は保存されていません。"),
+                         ask, ask}));
   EXPECT_EQ(MoxxCond.Serial, 777);
   EXPECT_EQ(w.cboKind->currentIndex(), 4);
   EXPECT_EQ(w.cboCh1Mode->currentIndex(), 2);
@@ -953,9 +954,11 @@ TEST_P(EditorLinkTest, DirectCommandButtonsReachTheLogger) {
   testsupport::dialogs().answer(Answer::Yes);
   w.cmdStop->click();
   EXPECT_EQ(boxTexts(),
-            (QStringList{QStringLiteral("記録を開始しますか？"), QStringLiteral("測定を開始しました。"),
-                         QStringLiteral("指定された子機は、現在測定中です。\r\n測定中は、時計の設定を行えません。"),
-                         QStringLiteral("記録を停止しますか？"), QStringLiteral("測定を停止しました。")}));
+            (QStringList{
+                QStringLiteral("記録を開始しますか？"), QStringLiteral("測定を開始しました。"),
+                QStringLiteral(
+                    "指定された子機は、現在測定中です。\r\n測定中は、時計の設定を行えません。"),
+                QStringLiteral("記録を停止しますか？"), QStringLiteral("測定を停止しました。")}));
   const std::vector<std::string> sent = lines();
   EXPECT_NE(std::find(sent.begin(), sent.end(), ":start 0,000000123"), sent.end());
   EXPECT_NE(std::find(sent.begin(), sent.end(), ":status? 0,000000123"), sent.end());
