@@ -420,9 +420,10 @@ void frmMoxx::Form_Load() {
 
   // The editor's set-up.
   setFormFont(this);
-  // The window's outer height is 7840 twips; what is left for its contents
-  // is smaller by the title bar and the borders.
-  setFixedSize(twipsToPixelsX(11355), twipsToPixelsY(7440));
+  // The window is 11445 twips wide and 7840 high with its title bar; what
+  // is left for its contents is lower by the title bar, so that the status
+  // line at the bottom right still shows whole.
+  setFixedSize(twipsToPixelsX(11445), twipsToPixelsY(7440));
   for (QGroupBox* panel : {fraCh1Conf, fraCh2Conf})
     placeTwips(panel, panel == fraCh1Conf ? 2160 : 6840, 3000, 4455, PanelHeight);
   placeTwips(fraFilter, InnerLeft, RangeTop, InnerWidth, 375);
