@@ -151,6 +151,14 @@ AdapterCommands::AdapterCommands(Instrument& adapter) : adapter_(adapter) {
     if (l == nullptr) return std::string("ERR");
     return nine(l->serial) + "," + l->status;
   });
+  adapter.addCommand(":start", true, [this](Instrument&, const Command& c) -> Answer {
+    std::lock_guard lock(mutex_);
+    if (c.args.size() != 2) return std::nullopt;
+    WirelessLogger* l = reachable(c, 2);
+    if (l == nullptr) return std::string("ERR");
+    l->status = "1";
+    return std::string("OK");
+  });
   adapter.addCommand(":stop", true, [this](Instrument&, const Command& c) -> Answer {
     std::lock_guard lock(mutex_);
     if (c.args.size() != 2) return std::nullopt;

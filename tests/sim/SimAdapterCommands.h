@@ -1,6 +1,6 @@
 #pragma once
 // The adapter's side of the second family's commands: the relay of command
-// lines to its wireless loggers (model, state, stop, channel comments,
+// lines to its wireless loggers (model, state, start, stop, channel comments,
 // scaling, condition and clock, each naming its logger by "0," and the nine
 // digits of its serial), its registration list (":reg?", ":reg:clear",
 // ":reg:model", ":reg:set") and its working mode on a wireless channel

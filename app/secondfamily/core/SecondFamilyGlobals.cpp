@@ -6,6 +6,7 @@ WexaRegistry WexaReg;
 int16_t WexaFirmVer = 0;
 std::array<float, 4> MoxxDecimalFactor{};
 std::array<QString, 4> MoxxNumberFormat;
+bool frmWexa_status = false;
 
 void resetSecondFamilyState() {
   MoxxCond = MoxxCondition{};
@@ -14,4 +15,5 @@ void resetSecondFamilyState() {
   WexaFirmVer = 0;
   MoxxDecimalFactor = {};
   MoxxNumberFormat = {};
+  frmWexa_status = false;
 }

@@ -21,6 +21,9 @@ extern int16_t WexaFirmVer;
 // "0.000" of the decimals codes 0..3; empty until initMoxxTables.
 extern std::array<float, 4> MoxxDecimalFactor;
 extern std::array<QString, 4> MoxxNumberFormat;
+// True while the adapter window is open: the condition editor then works as
+// the adapter window's dialog for adding or configuring a logger.
+extern bool frmWexa_status;
 
 // Every global above back to its value at program start.
 void resetSecondFamilyState();
