@@ -17,6 +17,7 @@
 
 #include "app/secondfamily/MoxxCommands.h"
 #include "app/secondfamily/WexaRegistration.h"
+#include "app/secondfamily/frmMoxx.h"
 #include "app/secondfamily/core/SecondFamilyFiles.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SerialCheck.h"
@@ -58,10 +59,6 @@ MoxxEditorOpener& editorOpener() {
   static MoxxEditorOpener opener;
   return opener;
 }
-
-// The editor the window opens until the condition editor is part of the
-// program: as if it had been cancelled.
-int32_t openConditionEditor(QWidget*) { return -1; }
 
 void warn(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
@@ -416,7 +413,7 @@ void frmWexa::cmdLoad_Click() {
 
 int32_t frmWexa::openEditor() {
   const MoxxEditorOpener& opener = editorOpener();
-  return opener ? opener(this) : openConditionEditor(this);
+  return opener ? opener(this) : showMoxxEditor(this);
 }
 
 void frmWexa::cmdAdd_Click() {

@@ -508,6 +508,37 @@ TEST_F(WexaWindowTest, APastedSerialThatIsNoNumberCountsAsZero) {
   }
 }
 
+// The real condition editor, opened over the window: a logger typed and
+// added there fills a row; a cancel changes nothing.
+TEST_F(WexaWindowTest, TheConditionEditorAddsALoggerToTheTable) {
+  setMoxxEditorOpener({});
+  frmWexa& w = open();
+  std::vector<QString> opened;
+  auto press = [&opened](const char* button, const QString& serial) {
+    return [&opened, button, serial](QDialog& editor) {
+      opened.push_back(editor.objectName());
+      EXPECT_TRUE(frmWexa_status);
+      if (!serial.isEmpty())
+        editor.findChild<QComboBox*>(QStringLiteral("cboSerial"))->setEditText(serial);
+      editor.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+      return editor.result();
+    };
+  };
+  testsupport::dialogs().onModal(press("cmdCancel", QString()));
+  w.cmdAdd_Click();
+  EXPECT_EQ(MoxxCond.Serial, 0);
+  EXPECT_EQ(row(w, 0), QStringLiteral("-"));
+
+  testsupport::dialogs().onModal(press("cmdAdd", QStringLiteral("000000321")));
+  w.cmdAdd_Click();
+  EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("frmMoxx"), QStringLiteral("frmMoxx")}));
+  EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList());
+  EXPECT_EQ(entries(2), (std::vector<int32_t>{321, 0}));
+  EXPECT_TRUE(QFile::exists(moxxCondFilePath(321)));
+  EXPECT_TRUE(w.txtSerial[0]->isEnabled());
+  EXPECT_EQ(w.txtSerial[0]->text(), QStringLiteral("000000321"));
+}
+
 // The hidden button's question changes nothing.
 TEST_F(WexaWindowTest, TheHiddenReadButtonOnlyAsks) {
   frmWexa& w = open();

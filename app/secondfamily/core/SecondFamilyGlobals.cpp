@@ -3,17 +3,17 @@
 MoxxCondition MoxxCond;
 MoxxDownloadInfo MoxxDlInfo;
 WexaRegistry WexaReg;
-bool frmWexa_status = false;
 int16_t WexaFirmVer = 0;
 std::array<float, 4> MoxxDecimalFactor{};
 std::array<QString, 4> MoxxNumberFormat;
+bool frmWexa_status = false;
 
 void resetSecondFamilyState() {
   MoxxCond = MoxxCondition{};
   MoxxDlInfo = MoxxDownloadInfo{};
   WexaReg = WexaRegistry{};
-  frmWexa_status = false;
   WexaFirmVer = 0;
   MoxxDecimalFactor = {};
   MoxxNumberFormat = {};
+  frmWexa_status = false;
 }

@@ -15,15 +15,15 @@ extern MoxxCondition MoxxCond;
 extern MoxxDownloadInfo MoxxDlInfo;
 // The adapter in work.
 extern WexaRegistry WexaReg;
-// True while the adapter window is open: the condition editor then works as
-// its dialog for adding and configuring a logger.
-extern bool frmWexa_status;
 // The adapter's firmware version as a number; 0 until a registration read it.
 extern int16_t WexaFirmVer;
 // Factors 1, 0.1, 0.01, 0.001 and display formats "0000", "000.0", "00.00",
 // "0.000" of the decimals codes 0..3; empty until initMoxxTables.
 extern std::array<float, 4> MoxxDecimalFactor;
 extern std::array<QString, 4> MoxxNumberFormat;
+// True while the adapter window is open: the condition editor then works as
+// the adapter window's dialog for adding or configuring a logger.
+extern bool frmWexa_status;
 
 // Every global above back to its value at program start.
 void resetSecondFamilyState();
