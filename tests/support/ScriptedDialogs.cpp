@@ -1,6 +1,8 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 
 namespace testsupport {
 
@@ -14,9 +16,11 @@ void ScriptedDialogs::clear() {
   answers_.clear();
   fileResults_.clear();
   modals_.clear();
+  popupChoices_.clear();
   boxes_.clear();
   fileRequests_.clear();
   modalCount_ = 0;
+  popupCount_ = 0;
 }
 
 void ScriptedDialogs::install() {
@@ -41,12 +45,24 @@ void ScriptedDialogs::install() {
     modals_.pop_front();
     return handler(dialog);
   });
+  platform::setPopupMenuHandler([this](QMenu& menu) -> QAction* {
+    ++popupCount_;
+    if (popupChoices_.empty()) return nullptr;
+    const QString name = popupChoices_.front();
+    popupChoices_.pop_front();
+    if (name.isEmpty()) return nullptr;
+    for (QAction* a : menu.actions()) {
+      if (a->objectName() == name) return a;
+    }
+    return nullptr;
+  });
 }
 
 void ScriptedDialogs::uninstall() {
   platform::setMessageBoxResponder({});
   platform::setFileDialogResponder({});
   platform::setModalHandler({});
+  platform::setPopupMenuHandler({});
 }
 
 }  // namespace testsupport
