@@ -1,0 +1,421 @@
+#include "tests/soak/DownloadSoak.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/link/protocol/LinkGlobals.h"
+#include "app/link/transport/UsbTransport.h"
+#include "app/link/ui/LoadFromLogger.h"
+#include "app/link/ui/frmConnectVesk.h"
+#include "app/link/ui/frmLoadLogger.h"
+#include "app/shell/ChData.h"
+#include "tests/link/UsbFixture.h"
+#include "tests/sim/SimMemory.h"
+#include "tests/sim/SimTime.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace soak {
+
+const char* faultName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::None:
+      return "none";
+    case FaultKind::Silence:
+      return "silence";
+    case FaultKind::ErrorReply:
+      return "error reply";
+    case FaultKind::CutStream:
+      return "cut stream";
+    case FaultKind::WrongSum:
+      return "wrong sum";
+    case FaultKind::CorruptByte:
+      return "corrupt byte";
+    case FaultKind::Unplug:
+      return "USB unplug";
+  }
+  return "?";
+}
+
+namespace {
+
+int entriesIn(const char* folder) {
+  int n = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    ++n;
+  return n;
+}
+
+// What a channel slot held, to tell afterwards whether anything touched it.
+struct SlotState {
+  const ClassData* object = nullptr;
+  uint64_t version = 0;
+  QString title;
+  int dataNum = 0;
+};
+
+SlotState stateOf(int slot) {
+  const ClassData* d = ChData[static_cast<size_t>(slot)].get();
+  if (d == nullptr) return {};
+  return {d, d->dataVersion(), d->Title, d->DataNum};
+}
+
+bool sameState(const SlotState& a, const SlotState& b) {
+  return a.object == b.object && a.version == b.version && a.title == b.title &&
+         a.dataNum == b.dataNum;
+}
+
+// One download's plan: the logger, its recording, what the user chooses and
+// the fault.
+struct Plan {
+  bool clamp = false;   // a clamp-type logger: one read checked against its reported sum
+  int channels = 1;     // channels of the recording
+  std::array<std::vector<uint16_t>, 2> words;  // the recording per channel
+  std::array<bool, 2> chosen{};                // the sources ticked
+  std::array<int, 2> dest{};                   // their destination slots
+  FaultKind fault = FaultKind::None;
+  int faultedRead = 0;  // which data request of the download the fault hits
+  size_t faultAt = 0;   // byte of the stream where a cut or a corrupt byte falls
+};
+
+// The stream's data words: CH1 and CH2 alternately for two channels.
+std::vector<uint16_t> interleaved(const Plan& p) {
+  if (p.channels == 1) return p.words[0];
+  std::vector<uint16_t> out;
+  for (size_t i = 0; i < p.words[0].size(); ++i) {
+    out.push_back(p.words[0][i]);
+    out.push_back(p.words[1][i]);
+  }
+  return out;
+}
+
+std::string describe(int index, const Plan& p) {
+  std::ostringstream os;
+  os << "download " << index << " (" << faultName(p.fault) << ", "
+     << (p.clamp ? "clamp logger" : "logger") << ", " << p.channels << " channel(s), "
+     << p.words[0].size() << " samples, read " << p.faultedRead << ", byte " << p.faultAt
+     << ")";
+  return os.str();
+}
+
+}  // namespace
+
+int openDescriptors() { return entriesIn("/proc/self/fd"); }
+int threadCount() { return entriesIn("/proc/self/task"); }
+
+uint64_t seedFromEnvironment(uint64_t fallback) {
+  const char* text = std::getenv("TELVYRA_SOAK_SEED");
+  if (text == nullptr || *text == '\0') return fallback;
+  return std::strtoull(text, nullptr, 0);
+}
+
+int downloadsFromEnvironment(int fallback) {
+  const char* text = std::getenv("TELVYRA_SOAK_DOWNLOADS");
+  if (text == nullptr || *text == '\0') return fallback;
+  const long n = std::strtol(text, nullptr, 10);
+  return n > 0 && n <= 100000 ? static_cast<int>(n) : fallback;
+}
+
+void printFigures(const char* title, const Figures& f) {
+  std::printf("%s: %d downloads, seed %llu, %.1f s\n", title, f.downloads,
+              static_cast<unsigned long long>(f.seed), static_cast<double>(f.totalMs) / 1000.0);
+  for (int k = 0; k < FaultKindCount; ++k) {
+    if (f.perFault[static_cast<size_t>(k)] == 0) continue;
+    std::printf("  %-13s %4d downloads, %4d loaded\n", faultName(static_cast<FaultKind>(k)),
+                f.perFault[static_cast<size_t>(k)], f.loadedPerFault[static_cast<size_t>(k)]);
+  }
+  std::printf("  failures: %zu\n", f.problems.size());
+  std::printf("  descriptors: %d after the first downloads, %d at the end\n", f.descriptorsStart,
+              f.descriptorsEnd);
+  std::printf("  threads: %d after the first downloads, %d at the end\n", f.threadsStart,
+              f.threadsEnd);
+  std::printf("  longest gap between event-loop ticks: %lld ms\n",
+              static_cast<long long>(f.longestTickGapMs));
+  std::fflush(stdout);
+}
+
+Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
+  Figures figures;
+  figures.seed = seed;
+  std::mt19937_64 random(seed);
+  auto below = [&random](int n) {
+    return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random));
+  };
+
+  startUnit(sim::DeviceKind::Vuri, transport);
+  const bool usb = transport == Transport::Usb;
+
+  // The event loop's pulse: a timer that should tick all through every
+  // download, and the longest real time it went without a tick.
+  QElapsedTimer sinceTick;
+  sinceTick.start();
+  int64_t longestGap = 0;
+  QTimer ticker;
+  ticker.setInterval(5);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longestGap = std::max<int64_t>(longestGap, sinceTick.restart());
+  });
+
+  // An unplug waits for the data request it is meant for; until it has
+  // happened the fake clock must not run the transfer into its time-out.
+  bool unplugArmed = false;
+  int unplugAtRequest = 0;
+  auto unplugDue = [&] {
+    return unplugArmed && memory && memory->dataRequests() > unplugAtRequest;
+  };
+  sim::QuietCheck holdTheClock([&] { return !unplugDue(); });
+  QTimer unplugger;
+  unplugger.setInterval(1);
+  QObject::connect(&unplugger, &QTimer::timeout, [&] {
+    if (!unplugDue()) return;
+    usbWorld().server->unplug(usbWorld().path);
+    unplugArmed = false;
+  });
+
+  // Qt's shared thread pool starts its workers as drawing first needs them
+  // and lets them go after a while: filled to its limit and kept, its
+  // workers do not count as growth.
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int poolExpiry = pool.expiryTimeout();
+  pool.setExpiryTimeout(-1);
+  {
+    std::atomic<int> running{0};
+    std::atomic<bool> release{false};
+    const int workers = pool.maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+      pool.start([&] {
+        ++running;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      });
+    while (running < workers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    release = true;
+    while (pool.activeThreadCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  QElapsedTimer total;
+  total.start();
+  ticker.start();
+  constexpr int WarmUp = 3;
+  bool afterReplug = false;
+  for (int index = 0; index < count; ++index) {
+    if (index == std::min(WarmUp, count - 1)) {
+      figures.descriptorsStart = openDescriptors();
+      figures.threadsStart = threadCount();
+    }
+    Plan p;
+    p.clamp = below(3) == 0;
+    p.channels = p.clamp ? 1 : 1 + below(2);
+    const int samples = 1 + below(300);
+    for (int c = 0; c < p.channels; ++c)
+      for (int i = 0; i < samples; ++i)
+        p.words[static_cast<size_t>(c)].push_back(sim::countWord(below(6001) - 3000));
+    if (p.channels == 1) {
+      p.chosen = {true, false};
+    } else {
+      const int pick = below(3);
+      p.chosen = {pick != 1, pick != 0};
+    }
+    p.dest[0] = below(ChannelCount);
+    do p.dest[1] = below(ChannelCount);
+    while (p.dest[1] == p.dest[0]);
+    // A third of the downloads run clean, the rest share the faults.
+    const int kinds = usb ? FaultKindCount : FaultKindCount - 1;
+    p.fault = below(3) == 0 ? FaultKind::None : static_cast<FaultKind>(1 + below(kinds - 1));
+    // The download right after a replug runs without a fault: it must work.
+    if (afterReplug) p.fault = FaultKind::None;
+    afterReplug = p.fault == FaultKind::Unplug;
+    const int reads = p.clamp ? 1 : 2;
+    p.faultedRead = below(reads);
+
+    // The recording, on a fresh memory so that "every later read" starts
+    // from this download.
+    sim::Logger logger;
+    if (p.clamp) {
+      logger.memoryType = "2";
+      logger.ch1Func = "10";
+    }
+    device->placeLogger(logger);
+    device->clearFaults();
+    device->clearTranscript();
+    commands.reset();
+    memory = std::make_unique<sim::Memory>(*device);
+    commands = std::make_unique<sim::LoadCommands>(*device, *memory);
+    memory->logger.chCount = std::to_string(p.channels);
+    const std::vector<uint16_t> stream = sim::oneTimeStream(interleaved(p));
+    memory->logger.stream = stream;
+    const size_t streamBytes = 2 * stream.size();
+    p.faultAt = static_cast<size_t>(below(static_cast<int>(streamBytes)));
+    switch (p.fault) {
+      case FaultKind::None:
+        break;
+      case FaultKind::Silence:
+        device->addFault({sim::Fault::Kind::Silent, ":data?", 1, "", 0, 0, p.faultedRead});
+        break;
+      case FaultKind::ErrorReply:
+        device->addFault({sim::Fault::Kind::Error, ":data?", 1, "CMD ERROR", 0, 0, p.faultedRead});
+        break;
+      case FaultKind::CutStream:
+        device->addFault({sim::Fault::Kind::Cut, ":data?", 1, "", 0, p.faultAt, p.faultedRead});
+        break;
+      case FaultKind::CorruptByte:
+        device->addFault({sim::Fault::Kind::Flip, ":data?", 1, "", 0, p.faultAt, p.faultedRead});
+        break;
+      case FaultKind::WrongSum:
+        if (p.clamp) {
+          // The logger reports one more than the sum of what it sends.
+          const int sum = (sim::byteSum(stream) + 1) % 256;
+          memory->logger.reportedSum = sum > 127 ? sum - 256 : sum;
+        } else {
+          // The second read differs from the first in one sample.
+          std::vector<uint16_t> later = stream;
+          later[static_cast<size_t>(below(static_cast<int>(stream.size()) - 1))] ^= 1;
+          memory->logger.laterStream = later;
+          p.faultedRead = 1;
+        }
+        break;
+      case FaultKind::Unplug:
+        // The device stays silent so that the transfer is still running
+        // when it goes.
+        device->addFault({sim::Fault::Kind::Silent, ":data?", 1, "", 0, 0, p.faultedRead});
+        unplugArmed = true;
+        unplugAtRequest = p.faultedRead;
+        break;
+    }
+
+    // The channels before: some slots hold channels of earlier work.
+    for (int s = 0; s < ChannelCount; ++s) {
+      if (below(3) == 0) {
+        auto old = std::make_unique<ClassData>();
+        old->Title = QStringLiteral("kept %1/%2").arg(index).arg(s);
+        old->setDataY(0, static_cast<float>(s));
+        old->DataNum = 1;
+        ChData[static_cast<size_t>(s)] = std::move(old);
+      } else {
+        ChData[static_cast<size_t>(s)].reset();
+      }
+    }
+    std::array<SlotState, ChannelCount> before{};
+    for (int s = 0; s < ChannelCount; ++s) before[static_cast<size_t>(s)] = stateOf(s);
+
+    // The user ticks the sources, picks their destinations, allows an
+    // overwrite and starts; a zero-time timer set just before must run
+    // while the download does.
+    testsupport::dialogs().clear();
+    bool overwrite = false;
+    for (int k = 0; k < 2; ++k)
+      if (p.chosen[static_cast<size_t>(k)] && ChData[static_cast<size_t>(p.dest[static_cast<size_t>(k)])])
+        overwrite = true;
+    bool windowShown = false;
+    bool answeredDuringDownload = false;
+    bool started = false;
+    onLoadLoggerDialog([&](frmLoadFromLogger& d) {
+      windowShown = true;
+      for (int k = 0; k < 2; ++k) {
+        if (!d.chkInputCh[static_cast<size_t>(k)]->isEnabled()) continue;
+        d.chkInputCh[static_cast<size_t>(k)]->setChecked(p.chosen[static_cast<size_t>(k)]);
+        d.cboOutputCh[static_cast<size_t>(k)]->setCurrentIndex(p.dest[static_cast<size_t>(k)]);
+      }
+      if (overwrite) testsupport::dialogs().answer(platform::Answer::Yes);
+      QTimer::singleShot(0, [&] { answeredDuringDownload = started; });
+      started = true;
+      d.cmdLoadStart->click();
+      started = false;
+    });
+    runLinkWindows(1);
+    if (p.fault == FaultKind::Unplug) unplugger.start();
+    mnuLoadLoggerSub();
+    unplugger.stop();
+    unplugArmed = false;
+    if (p.fault == FaultKind::Unplug) {
+      // The device comes back; as a user would, the soak goes on once the
+      // program reaches it again (the library finds it at its next rescan).
+      usbWorld().server->plug(usbWorld().path);
+      QElapsedTimer back;
+      back.start();
+      while (!usbTransact(QStringLiteral("*IDN?")) && back.elapsed() < 60000) {
+      }
+    }
+
+    // What the user was told, and what the channels hold.
+    std::vector<std::string> wrong;
+    QStringList boxes = testsupport::dialogs().boxTexts();
+    const QString overwriteQuestion = QStringLiteral(
+        "Specified channel already exists in destination channel.\r\nIf OK to overwrite, select "
+        "YES.");
+    if (overwrite && !boxes.isEmpty() && boxes.first() == overwriteQuestion) boxes.removeFirst();
+    const bool loaded = LoadFromLoggerResult == LoadResultLoaded;
+    const bool expectLoaded = p.fault == FaultKind::None;
+    if (!windowShown) wrong.push_back("the load window did not open");
+    if (!answeredDuringDownload) wrong.push_back("no event ran during the download");
+    if (loaded != expectLoaded)
+      wrong.push_back(expectLoaded ? "the download failed" : "a faulty download loaded");
+    const QStringList expectBoxes =
+        expectLoaded ? QStringList{QStringLiteral("Data loaded.")}
+                     : QStringList{QStringLiteral("Failed to load data.")};
+    if (boxes != expectBoxes)
+      wrong.push_back("messages: \"" + boxes.join(QStringLiteral("\" \"")).toStdString() + "\"");
+    if (testsupport::dialogs().pending() != 0) wrong.push_back("a queued answer went unused");
+    if (main->menuBracketDepth() != 0) wrong.push_back("the menus stay disabled");
+    for (int s = 0; s < ChannelCount; ++s) {
+      int source = -1;
+      for (int k = 0; k < 2; ++k)
+        if (p.chosen[static_cast<size_t>(k)] && p.dest[static_cast<size_t>(k)] == s) source = k;
+      const ClassData* now = ChData[static_cast<size_t>(s)].get();
+      if (source < 0) {
+        if (!sameState(before[static_cast<size_t>(s)], stateOf(s)))
+          wrong.push_back("CH" + std::to_string(s + 1) + ", not chosen, was touched");
+        continue;
+      }
+      if (!expectLoaded) {
+        // A failed download empties the destinations it was given.
+        if (now != nullptr) wrong.push_back("CH" + std::to_string(s + 1) + " holds a failed download");
+        continue;
+      }
+      const std::vector<uint16_t>& words = p.words[static_cast<size_t>(source)];
+      if (now == nullptr || now->DataNum != static_cast<int>(words.size())) {
+        wrong.push_back("CH" + std::to_string(s + 1) + " does not hold the whole record");
+        continue;
+      }
+      for (size_t i = 0; i < words.size(); ++i) {
+        const float want = static_cast<float>(static_cast<int16_t>(words[i])) * 0.1f;
+        if (now->getDataY(static_cast<int>(i)) != want) {
+          wrong.push_back("CH" + std::to_string(s + 1) + " sample " + std::to_string(i) +
+                          " differs from the record");
+          break;
+        }
+      }
+    }
+
+    ++figures.downloads;
+    ++figures.perFault[static_cast<size_t>(p.fault)];
+    if (loaded) ++figures.loadedPerFault[static_cast<size_t>(p.fault)];
+    if (!wrong.empty()) {
+      std::string text = describe(index, p) + ":";
+      for (const std::string& w : wrong) text += " " + w + ";";
+      figures.problems.push_back(text);
+    }
+  }
+  ticker.stop();
+  pool.setExpiryTimeout(poolExpiry);
+  figures.descriptorsEnd = openDescriptors();
+  figures.threadsEnd = threadCount();
+  figures.longestTickGapMs = longestGap;
+  figures.totalMs = total.elapsed();
+  return figures;
+}
+
+}  // namespace soak
