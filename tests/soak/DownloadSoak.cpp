@@ -143,8 +143,8 @@ void printFigures(const char* title, const Figures& f) {
               f.descriptorsEnd);
   std::printf("  threads: %d after the first downloads, %d at the end\n", f.threadsStart,
               f.threadsEnd);
-  std::printf("  longest gap between event-loop ticks: %lld ms\n",
-              static_cast<long long>(f.longestTickGapMs));
+  std::printf("  longest gap between event-loop ticks: %lld ms (download %d)\n",
+              static_cast<long long>(f.longestTickGapMs), f.longestGapDownload);
   std::fflush(stdout);
 }
 
@@ -164,10 +164,14 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
   QElapsedTimer sinceTick;
   sinceTick.start();
   int64_t longestGap = 0;
+  int downloadNow = 0;
   QTimer ticker;
   ticker.setInterval(5);
   QObject::connect(&ticker, &QTimer::timeout, [&] {
-    longestGap = std::max<int64_t>(longestGap, sinceTick.restart());
+    const int64_t gap = sinceTick.restart();
+    if (gap <= longestGap) return;
+    longestGap = gap;
+    figures.longestGapDownload = downloadNow;
   });
 
   // An unplug waits for the data request it is meant for; until it has
@@ -212,6 +216,7 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
   constexpr int WarmUp = 3;
   bool afterReplug = false;
   for (int index = 0; index < count; ++index) {
+    downloadNow = index;
     if (index == std::min(WarmUp, count - 1)) {
       figures.descriptorsStart = openDescriptors();
       figures.threadsStart = threadCount();

@@ -38,6 +38,7 @@ struct Figures {
   int descriptorsStart = 0, descriptorsEnd = 0;
   int threadsStart = 0, threadsEnd = 0;
   int64_t longestTickGapMs = 0;  // real time the event loop went without a timer tick
+  int longestGapDownload = 0;    // during this download
   int64_t totalMs = 0;
 };
 
