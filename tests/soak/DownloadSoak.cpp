@@ -7,6 +7,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "app/link/ui/LoadFromLogger.h"
 #include "app/link/ui/frmConnectVesk.h"
 #include "app/link/ui/frmLoadLogger.h"
+#include "app/secondfamily/frmAskSerial.h"
 #include "app/shell/ChData.h"
 #include "tests/link/UsbFixture.h"
 #include "tests/sim/SimMemory.h"
@@ -82,7 +84,8 @@ bool sameState(const SlotState& a, const SlotState& b) {
 // One download's plan: the logger, its recording, what the user chooses and
 // the fault.
 struct Plan {
-  bool clamp = false;   // a clamp-type logger: one read checked against its reported sum
+  bool adapter = false;  // a wireless logger through the adapter: one request per channel
+  bool clamp = false;    // a clamp-type logger: one read checked against its reported sum
   int channels = 1;     // channels of the recording
   std::array<std::vector<uint16_t>, 2> words;  // the recording per channel
   std::array<bool, 2> chosen{};                // the sources ticked
@@ -103,10 +106,27 @@ std::vector<uint16_t> interleaved(const Plan& p) {
   return out;
 }
 
+enum class Outcome { Loaded, Emptied, Untouched };
+
+constexpr int WirelessSerial = 40222930;
+
+// The 47 fields of a wireless logger's header: `count` samples per channel,
+// 10 s, both channels used with one decimal.
+std::vector<std::string> wirelessHeader(int count) {
+  std::vector<std::string> h(47, "0");
+  h[0] = std::to_string(count);
+  h[9] = "3";
+  h[11] = "1";
+  h[12] = "1";
+  h[23] = "2";
+  h[24] = "1";
+  return h;
+}
+
 std::string describe(int index, const Plan& p) {
   std::ostringstream os;
   os << "download " << index << " (" << faultName(p.fault) << ", "
-     << (p.clamp ? "clamp logger" : "logger") << ", " << p.channels << " channel(s), "
+     << (p.adapter ? "wireless logger" : p.clamp ? "clamp logger" : "logger") << ", " << p.channels << " channel(s), "
      << p.words[0].size() << " samples, read " << p.faultedRead << ", byte " << p.faultAt
      << ")";
   return os.str();
@@ -148,7 +168,7 @@ void printFigures(const char* title, const Figures& f) {
   std::fflush(stdout);
 }
 
-Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
+Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t seed) {
   Figures figures;
   figures.seed = seed;
   std::mt19937_64 random(seed);
@@ -156,7 +176,8 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
     return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(random));
   };
 
-  startUnit(sim::DeviceKind::Vuri, transport);
+  const bool adapter = unit == Unit::WirelessLogger;
+  startUnit(adapter ? sim::DeviceKind::Wexa : sim::DeviceKind::Vuri, transport);
   const bool usb = transport == Transport::Usb;
 
   // The event loop's pulse: a timer that should tick all through every
@@ -215,6 +236,7 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
   ticker.start();
   constexpr int WarmUp = 3;
   bool afterReplug = false;
+  std::vector<FaultKind> deck;
   for (int index = 0; index < count; ++index) {
     downloadNow = index;
     if (index == std::min(WarmUp, count - 1)) {
@@ -222,8 +244,9 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
       figures.threadsStart = threadCount();
     }
     Plan p;
-    p.clamp = below(3) == 0;
-    p.channels = p.clamp ? 1 : 1 + below(2);
+    p.adapter = adapter;
+    p.clamp = !adapter && below(3) == 0;
+    p.channels = adapter ? 2 : p.clamp ? 1 : 1 + below(2);
     const int samples = 1 + below(300);
     for (int c = 0; c < p.channels; ++c)
       for (int i = 0; i < samples; ++i)
@@ -237,33 +260,63 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
     p.dest[0] = below(ChannelCount);
     do p.dest[1] = below(ChannelCount);
     while (p.dest[1] == p.dest[0]);
-    // A third of the downloads run clean, the rest share the faults.
-    const int kinds = usb ? FaultKindCount : FaultKindCount - 1;
-    p.fault = below(3) == 0 ? FaultKind::None : static_cast<FaultKind>(1 + below(kinds - 1));
+    // The faults come from a shuffled deck that holds each fault kind once
+    // and two clean downloads, so that even a short run meets every kind.
+    if (deck.empty()) {
+      deck = {FaultKind::None, FaultKind::None};
+      for (int k = 1; k < FaultKindCount; ++k)
+        if (usb || static_cast<FaultKind>(k) != FaultKind::Unplug)
+          deck.push_back(static_cast<FaultKind>(k));
+      std::shuffle(deck.begin(), deck.end(), random);
+    }
     // The download right after a replug runs without a fault: it must work.
-    if (afterReplug) p.fault = FaultKind::None;
+    if (afterReplug) {
+      p.fault = FaultKind::None;
+    } else {
+      p.fault = deck.back();
+      deck.pop_back();
+    }
     afterReplug = p.fault == FaultKind::Unplug;
-    const int reads = p.clamp ? 1 : 2;
+    // A logger on a base is read twice (a clamp logger once, against its
+    // reported sum); the adapter sends one channel per request.
+    const int reads = adapter ? (p.chosen[0] ? 1 : 0) + (p.chosen[1] ? 1 : 0) : p.clamp ? 1 : 2;
     p.faultedRead = below(reads);
 
     // The recording, on a fresh memory so that "every later read" starts
     // from this download.
-    sim::Logger logger;
-    if (p.clamp) {
-      logger.memoryType = "2";
-      logger.ch1Func = "10";
-    }
-    device->placeLogger(logger);
     device->clearFaults();
     device->clearTranscript();
     commands.reset();
     memory = std::make_unique<sim::Memory>(*device);
     commands = std::make_unique<sim::LoadCommands>(*device, *memory);
-    memory->logger.chCount = std::to_string(p.channels);
     const std::vector<uint16_t> stream = sim::oneTimeStream(interleaved(p));
-    memory->logger.stream = stream;
-    const size_t streamBytes = 2 * stream.size();
-    p.faultAt = static_cast<size_t>(below(static_cast<int>(streamBytes)));
+    // The bytes of one data reply a fault may hit: the whole stream from a
+    // base; from the adapter its start time, words, marker and sum (what
+    // follows is the line end, which no check covers), and a corrupt byte
+    // only after the start time, which no sum covers either.
+    size_t firstByte = 0;
+    size_t checkedBytes = 2 * stream.size();
+    if (adapter) {
+      sim::AdapterLogger wireless;
+      wireless.serial = WirelessSerial;
+      wireless.header = wirelessHeader(samples);
+      wireless.start = {24, 3, 1, 10, 0, 0};
+      wireless.data = p.words;
+      memory->adapterLoggers = {wireless};
+      commands->setAdapterComments(WirelessSerial, {"Room", "Humidity"});
+      checkedBytes = 6 + 2 * (static_cast<size_t>(samples) + 1) + 2;
+      if (p.fault == FaultKind::CorruptByte) firstByte = 6;
+    } else {
+      sim::Logger logger;
+      if (p.clamp) {
+        logger.memoryType = "2";
+        logger.ch1Func = "10";
+      }
+      device->placeLogger(logger);
+      memory->logger.chCount = std::to_string(p.channels);
+      memory->logger.stream = stream;
+    }
+    p.faultAt = firstByte + static_cast<size_t>(below(static_cast<int>(checkedBytes - firstByte)));
     switch (p.fault) {
       case FaultKind::None:
         break;
@@ -280,7 +333,11 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
         device->addFault({sim::Fault::Kind::Flip, ":data?", 1, "", 0, p.faultAt, p.faultedRead});
         break;
       case FaultKind::WrongSum:
-        if (p.clamp) {
+        if (adapter) {
+          // The adapter's sum behind the data is off; the first pass fails.
+          memory->adapterLoggers[0].sumError = 1 + below(100);
+          p.faultedRead = 0;
+        } else if (p.clamp) {
           // The logger reports one more than the sum of what it sends.
           const int sum = (sim::byteSum(stream) + 1) % 256;
           memory->logger.reportedSum = sum > 127 ? sum - 256 : sum;
@@ -327,6 +384,12 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
     bool windowShown = false;
     bool answeredDuringDownload = false;
     bool started = false;
+    if (adapter) {
+      onAskSerial([](frmAskSerial& d) {
+        d.cboSerial->setEditText(QStringLiteral("%1").arg(WirelessSerial, 9, 10, QLatin1Char('0')));
+        d.cmdOk->click();
+      });
+    }
     onLoadLoggerDialog([&](frmLoadFromLogger& d) {
       windowShown = true;
       for (int k = 0; k < 2; ++k) {
@@ -334,13 +397,34 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
         d.chkInputCh[static_cast<size_t>(k)]->setChecked(p.chosen[static_cast<size_t>(k)]);
         d.cboOutputCh[static_cast<size_t>(k)]->setCurrentIndex(p.dest[static_cast<size_t>(k)]);
       }
+      if (adapter) testsupport::dialogs().answer(platform::Answer::Yes);  // the time it takes
       if (overwrite) testsupport::dialogs().answer(platform::Answer::Yes);
       QTimer::singleShot(0, [&] { answeredDuringDownload = started; });
       started = true;
       d.cmdLoadStart->click();
       started = false;
     });
-    runLinkWindows(1);
+    // What each chosen source should come to: a fault fails the read it
+    // hits; the adapter's passes before it stand, those after it are not run.
+    std::array<Outcome, 2> outcome{Outcome::Untouched, Outcome::Untouched};
+    int pass = 0;
+    int linkWindows = 0;
+    for (int k = 0; k < 2; ++k) {
+      if (!p.chosen[static_cast<size_t>(k)]) continue;
+      Outcome& o = outcome[static_cast<size_t>(k)];
+      if (!adapter) {
+        o = p.fault == FaultKind::None ? Outcome::Loaded : Outcome::Emptied;
+        linkWindows = 1;
+        continue;
+      }
+      if (p.fault == FaultKind::None || pass < p.faultedRead)
+        o = Outcome::Loaded;
+      else if (pass == p.faultedRead)
+        o = Outcome::Emptied;
+      if (o != Outcome::Untouched) ++linkWindows;
+      ++pass;
+    }
+    runLinkWindows(linkWindows);
     if (p.fault == FaultKind::Unplug) unplugger.start();
     mnuLoadLoggerSub();
     unplugger.stop();
@@ -361,16 +445,19 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
     const QString overwriteQuestion = QStringLiteral(
         "Specified channel already exists in destination channel.\r\nIf OK to overwrite, select "
         "YES.");
-    if (overwrite && !boxes.isEmpty() && boxes.first() == overwriteQuestion) boxes.removeFirst();
+    boxes.removeIf([&](const QString& text) {
+      return text == overwriteQuestion || text.startsWith(QStringLiteral("データの取り込みには"));
+    });
+    bool anyLoaded = false;
+    for (Outcome o : outcome) anyLoaded = anyLoaded || o == Outcome::Loaded;
     const bool loaded = LoadFromLoggerResult == LoadResultLoaded;
-    const bool expectLoaded = p.fault == FaultKind::None;
     if (!windowShown) wrong.push_back("the load window did not open");
     if (!answeredDuringDownload) wrong.push_back("no event ran during the download");
-    if (loaded != expectLoaded)
-      wrong.push_back(expectLoaded ? "the download failed" : "a faulty download loaded");
-    const QStringList expectBoxes =
-        expectLoaded ? QStringList{QStringLiteral("Data loaded.")}
-                     : QStringList{QStringLiteral("Failed to load data.")};
+    if (loaded != anyLoaded)
+      wrong.push_back(anyLoaded ? "the download failed" : "a faulty download loaded");
+    const bool whole = p.fault == FaultKind::None;
+    const QStringList expectBoxes = whole ? QStringList{QStringLiteral("Data loaded.")}
+                                          : QStringList{QStringLiteral("Failed to load data.")};
     if (boxes != expectBoxes)
       wrong.push_back("messages: \"" + boxes.join(QStringLiteral("\" \"")).toStdString() + "\"");
     if (testsupport::dialogs().pending() != 0) wrong.push_back("a queued answer went unused");
@@ -385,7 +472,12 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
           wrong.push_back("CH" + std::to_string(s + 1) + ", not chosen, was touched");
         continue;
       }
-      if (!expectLoaded) {
+      if (outcome[static_cast<size_t>(source)] == Outcome::Untouched) {
+        if (!sameState(before[static_cast<size_t>(s)], stateOf(s)))
+          wrong.push_back("CH" + std::to_string(s + 1) + ", whose pass did not run, was touched");
+        continue;
+      }
+      if (outcome[static_cast<size_t>(source)] == Outcome::Emptied) {
         // A failed download empties the destinations it was given.
         if (now != nullptr) wrong.push_back("CH" + std::to_string(s + 1) + " holds a failed download");
         continue;
@@ -407,7 +499,8 @@ Figures DownloadSoak::run(Transport transport, int count, uint64_t seed) {
 
     ++figures.downloads;
     ++figures.perFault[static_cast<size_t>(p.fault)];
-    if (loaded) ++figures.loadedPerFault[static_cast<size_t>(p.fault)];
+    if (boxes == QStringList{QStringLiteral("Data loaded.")})
+      ++figures.loadedPerFault[static_cast<size_t>(p.fault)];
     if (!wrong.empty()) {
       std::string text = describe(index, p) + ":";
       for (const std::string& w : wrong) text += " " + w + ";";

@@ -32,7 +32,7 @@ struct Figures {
   uint64_t seed = 0;
   int downloads = 0;
   std::array<int, FaultKindCount> perFault{};
-  std::array<int, FaultKindCount> loadedPerFault{};
+  std::array<int, FaultKindCount> loadedPerFault{};  // ended with "Data loaded."
   // Downloads whose checks failed, with what was wrong.
   std::vector<std::string> problems;
   int descriptorsStart = 0, descriptorsEnd = 0;
@@ -51,11 +51,15 @@ int threadCount();
 uint64_t seedFromEnvironment(uint64_t fallback);
 int downloadsFromEnvironment(int fallback);
 
+// What the downloads read: a first-family logger on a base (a plain logger
+// with one or two channels, or a clamp logger), or a wireless logger of the
+// second family through the adapter.
+enum class Unit { LoggerOnBase, WirelessLogger };
+
 class DownloadSoak : public LoadCommandTest {
  protected:
-  // Runs `count` downloads on the transport, the faults drawn from `seed`;
-  // figures printed at the end.
-  Figures run(Transport transport, int count, uint64_t seed);
+  // Runs `count` downloads on the transport, the faults drawn from `seed`.
+  Figures run(Transport transport, Unit unit, int count, uint64_t seed);
 };
 
 void printFigures(const char* title, const Figures& f);
