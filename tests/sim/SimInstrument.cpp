@@ -237,7 +237,8 @@ Reply Instrument::receive(const std::string& line) {
         break;
       case Fault::Kind::Flip:
         if (f.cutAt < reply.bytes.size())
-          reply.bytes[f.cutAt] = static_cast<char>(~static_cast<unsigned char>(reply.bytes[f.cutAt]));
+          reply.bytes[f.cutAt] =
+              static_cast<char>(~static_cast<unsigned char>(reply.bytes[f.cutAt]));
         break;
     }
     break;

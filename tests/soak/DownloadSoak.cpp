@@ -86,7 +86,7 @@ bool sameState(const SlotState& a, const SlotState& b) {
 struct Plan {
   bool adapter = false;  // a wireless logger through the adapter: one request per channel
   bool clamp = false;    // a clamp-type logger: one read checked against its reported sum
-  int channels = 1;     // channels of the recording
+  int channels = 1;      // channels of the recording
   std::array<std::vector<uint16_t>, 2> words;  // the recording per channel
   std::array<bool, 2> chosen{};                // the sources ticked
   std::array<int, 2> dest{};                   // their destination slots
@@ -126,10 +126,109 @@ std::vector<std::string> wirelessHeader(int count) {
 std::string describe(int index, const Plan& p) {
   std::ostringstream os;
   os << "download " << index << " (" << faultName(p.fault) << ", "
-     << (p.adapter ? "wireless logger" : p.clamp ? "clamp logger" : "logger") << ", " << p.channels << " channel(s), "
-     << p.words[0].size() << " samples, read " << p.faultedRead << ", byte " << p.faultAt
-     << ")";
+     << (p.adapter ? "wireless logger"
+         : p.clamp ? "clamp logger"
+                   : "logger")
+     << ", " << p.channels << " channel(s), " << p.words[0].size() << " samples, read "
+     << p.faultedRead << ", byte " << p.faultAt << ")";
   return os.str();
+}
+
+// Starts every worker of Qt's shared thread pool and keeps them; returns
+// the expiry time the pool had.
+int fillQtThreadPool() {
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int expiry = pool.expiryTimeout();
+  pool.setExpiryTimeout(-1);
+  std::atomic<int> running{0};
+  std::atomic<bool> release{false};
+  const int workers = pool.maxThreadCount();
+  for (int i = 0; i < workers; ++i)
+    pool.start([&] {
+      ++running;
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  while (running < workers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  release = true;
+  while (pool.activeThreadCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return expiry;
+}
+
+// What each chosen source should come to: a fault fails the read it hits; a
+// base's download stands or falls as a whole, while the adapter's passes
+// before the failed one stand and those after it are not run. linkWindows:
+// how many downloads the command runs.
+std::array<Outcome, 2> expectedOutcomes(const Plan& p, int& linkWindows) {
+  std::array<Outcome, 2> outcome{Outcome::Untouched, Outcome::Untouched};
+  int pass = 0;
+  linkWindows = 0;
+  for (size_t k = 0; k < 2; ++k) {
+    if (!p.chosen[k]) continue;
+    if (!p.adapter) {
+      outcome[k] = p.fault == FaultKind::None ? Outcome::Loaded : Outcome::Emptied;
+      linkWindows = 1;
+      continue;
+    }
+    if (p.fault == FaultKind::None || pass < p.faultedRead)
+      outcome[k] = Outcome::Loaded;
+    else if (pass == p.faultedRead)
+      outcome[k] = Outcome::Emptied;
+    if (outcome[k] != Outcome::Untouched) ++linkWindows;
+    ++pass;
+  }
+  return outcome;
+}
+
+// The boxes that tell the outcome, without the questions asked on the way
+// (overwrite a channel, the adapter's time estimate).
+QStringList outcomeMessages(QStringList boxes) {
+  const QString overwriteQuestion = QStringLiteral(
+      "Specified channel already exists in destination channel.\r\nIf OK to overwrite, select "
+      "YES.");
+  boxes.removeIf([&](const QString& text) {
+    return text == overwriteQuestion || text.startsWith(QStringLiteral("データの取り込みには"));
+  });
+  return boxes;
+}
+
+// What is wrong with the channel slots after a download: a destination must
+// hold the whole record (values as the logger's one-decimal words give
+// them), be empty after its failed read, or be as it was when its pass did
+// not run; every other slot must be as it was.
+std::vector<std::string> channelProblems(const Plan& p, const std::array<Outcome, 2>& outcome,
+                                         const std::array<SlotState, ChannelCount>& before) {
+  std::vector<std::string> wrong;
+  for (int s = 0; s < ChannelCount; ++s) {
+    const std::string name = "CH" + std::to_string(s + 1);
+    int source = -1;
+    for (int k = 0; k < 2; ++k)
+      if (p.chosen[static_cast<size_t>(k)] && p.dest[static_cast<size_t>(k)] == s) source = k;
+    const Outcome o = source < 0 ? Outcome::Untouched : outcome[static_cast<size_t>(source)];
+    const ClassData* now = ChData[static_cast<size_t>(s)].get();
+    if (o == Outcome::Untouched) {
+      if (!sameState(before[static_cast<size_t>(s)], stateOf(s)))
+        wrong.push_back(name + (source < 0 ? ", not chosen," : ", whose pass did not run,") +
+                        " was touched");
+      continue;
+    }
+    if (o == Outcome::Emptied) {
+      if (now != nullptr) wrong.push_back(name + " holds a failed download");
+      continue;
+    }
+    const std::vector<uint16_t>& words = p.words[static_cast<size_t>(source)];
+    if (now == nullptr || now->DataNum != static_cast<int>(words.size())) {
+      wrong.push_back(name + " does not hold the whole record");
+      continue;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+      const float want = static_cast<float>(static_cast<int16_t>(words[i])) * 0.1f;
+      if (now->getDataY(static_cast<int>(i)) != want) {
+        wrong.push_back(name + " sample " + std::to_string(i) + " differs from the record");
+        break;
+      }
+    }
+  }
+  return wrong;
 }
 
 }  // namespace
@@ -214,22 +313,7 @@ Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t se
   // Qt's shared thread pool starts its workers as drawing first needs them
   // and lets them go after a while: filled to its limit and kept, its
   // workers do not count as growth.
-  QThreadPool& pool = *QThreadPool::globalInstance();
-  const int poolExpiry = pool.expiryTimeout();
-  pool.setExpiryTimeout(-1);
-  {
-    std::atomic<int> running{0};
-    std::atomic<bool> release{false};
-    const int workers = pool.maxThreadCount();
-    for (int i = 0; i < workers; ++i)
-      pool.start([&] {
-        ++running;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      });
-    while (running < workers) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    release = true;
-    while (pool.activeThreadCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  const int poolExpiry = fillQtThreadPool();
 
   QElapsedTimer total;
   total.start();
@@ -379,7 +463,8 @@ Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t se
     testsupport::dialogs().clear();
     bool overwrite = false;
     for (int k = 0; k < 2; ++k)
-      if (p.chosen[static_cast<size_t>(k)] && ChData[static_cast<size_t>(p.dest[static_cast<size_t>(k)])])
+      if (p.chosen[static_cast<size_t>(k)] &&
+          ChData[static_cast<size_t>(p.dest[static_cast<size_t>(k)])])
         overwrite = true;
     bool windowShown = false;
     bool answeredDuringDownload = false;
@@ -404,26 +489,8 @@ Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t se
       d.cmdLoadStart->click();
       started = false;
     });
-    // What each chosen source should come to: a fault fails the read it
-    // hits; the adapter's passes before it stand, those after it are not run.
-    std::array<Outcome, 2> outcome{Outcome::Untouched, Outcome::Untouched};
-    int pass = 0;
     int linkWindows = 0;
-    for (int k = 0; k < 2; ++k) {
-      if (!p.chosen[static_cast<size_t>(k)]) continue;
-      Outcome& o = outcome[static_cast<size_t>(k)];
-      if (!adapter) {
-        o = p.fault == FaultKind::None ? Outcome::Loaded : Outcome::Emptied;
-        linkWindows = 1;
-        continue;
-      }
-      if (p.fault == FaultKind::None || pass < p.faultedRead)
-        o = Outcome::Loaded;
-      else if (pass == p.faultedRead)
-        o = Outcome::Emptied;
-      if (o != Outcome::Untouched) ++linkWindows;
-      ++pass;
-    }
+    const std::array<Outcome, 2> outcome = expectedOutcomes(p, linkWindows);
     runLinkWindows(linkWindows);
     if (p.fault == FaultKind::Unplug) unplugger.start();
     mnuLoadLoggerSub();
@@ -440,62 +507,21 @@ Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t se
     }
 
     // What the user was told, and what the channels hold.
-    std::vector<std::string> wrong;
-    QStringList boxes = testsupport::dialogs().boxTexts();
-    const QString overwriteQuestion = QStringLiteral(
-        "Specified channel already exists in destination channel.\r\nIf OK to overwrite, select "
-        "YES.");
-    boxes.removeIf([&](const QString& text) {
-      return text == overwriteQuestion || text.startsWith(QStringLiteral("データの取り込みには"));
-    });
+    std::vector<std::string> wrong = channelProblems(p, outcome, before);
+    const QStringList boxes = outcomeMessages(testsupport::dialogs().boxTexts());
     bool anyLoaded = false;
     for (Outcome o : outcome) anyLoaded = anyLoaded || o == Outcome::Loaded;
-    const bool loaded = LoadFromLoggerResult == LoadResultLoaded;
     if (!windowShown) wrong.push_back("the load window did not open");
     if (!answeredDuringDownload) wrong.push_back("no event ran during the download");
-    if (loaded != anyLoaded)
+    if ((LoadFromLoggerResult == LoadResultLoaded) != anyLoaded)
       wrong.push_back(anyLoaded ? "the download failed" : "a faulty download loaded");
-    const bool whole = p.fault == FaultKind::None;
-    const QStringList expectBoxes = whole ? QStringList{QStringLiteral("Data loaded.")}
-                                          : QStringList{QStringLiteral("Failed to load data.")};
+    const QStringList expectBoxes = p.fault == FaultKind::None
+                                        ? QStringList{QStringLiteral("Data loaded.")}
+                                        : QStringList{QStringLiteral("Failed to load data.")};
     if (boxes != expectBoxes)
       wrong.push_back("messages: \"" + boxes.join(QStringLiteral("\" \"")).toStdString() + "\"");
     if (testsupport::dialogs().pending() != 0) wrong.push_back("a queued answer went unused");
     if (main->menuBracketDepth() != 0) wrong.push_back("the menus stay disabled");
-    for (int s = 0; s < ChannelCount; ++s) {
-      int source = -1;
-      for (int k = 0; k < 2; ++k)
-        if (p.chosen[static_cast<size_t>(k)] && p.dest[static_cast<size_t>(k)] == s) source = k;
-      const ClassData* now = ChData[static_cast<size_t>(s)].get();
-      if (source < 0) {
-        if (!sameState(before[static_cast<size_t>(s)], stateOf(s)))
-          wrong.push_back("CH" + std::to_string(s + 1) + ", not chosen, was touched");
-        continue;
-      }
-      if (outcome[static_cast<size_t>(source)] == Outcome::Untouched) {
-        if (!sameState(before[static_cast<size_t>(s)], stateOf(s)))
-          wrong.push_back("CH" + std::to_string(s + 1) + ", whose pass did not run, was touched");
-        continue;
-      }
-      if (outcome[static_cast<size_t>(source)] == Outcome::Emptied) {
-        // A failed download empties the destinations it was given.
-        if (now != nullptr) wrong.push_back("CH" + std::to_string(s + 1) + " holds a failed download");
-        continue;
-      }
-      const std::vector<uint16_t>& words = p.words[static_cast<size_t>(source)];
-      if (now == nullptr || now->DataNum != static_cast<int>(words.size())) {
-        wrong.push_back("CH" + std::to_string(s + 1) + " does not hold the whole record");
-        continue;
-      }
-      for (size_t i = 0; i < words.size(); ++i) {
-        const float want = static_cast<float>(static_cast<int16_t>(words[i])) * 0.1f;
-        if (now->getDataY(static_cast<int>(i)) != want) {
-          wrong.push_back("CH" + std::to_string(s + 1) + " sample " + std::to_string(i) +
-                          " differs from the record");
-          break;
-        }
-      }
-    }
 
     ++figures.downloads;
     ++figures.perFault[static_cast<size_t>(p.fault)];
@@ -508,7 +534,7 @@ Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t se
     }
   }
   ticker.stop();
-  pool.setExpiryTimeout(poolExpiry);
+  QThreadPool::globalInstance()->setExpiryTimeout(poolExpiry);
   figures.descriptorsEnd = openDescriptors();
   figures.threadsEnd = threadCount();
   figures.longestTickGapMs = longestGap;

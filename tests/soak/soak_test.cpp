@@ -24,7 +24,8 @@ void expectClean(const Figures& f) {
   for (int k = 0; k < FaultKindCount; ++k) {
     const auto i = static_cast<size_t>(k);
     const bool none = static_cast<FaultKind>(k) == FaultKind::None;
-    EXPECT_EQ(f.loadedPerFault[i], none ? f.perFault[i] : 0) << faultName(static_cast<FaultKind>(k));
+    EXPECT_EQ(f.loadedPerFault[i], none ? f.perFault[i] : 0)
+        << faultName(static_cast<FaultKind>(k));
   }
   EXPECT_LE(f.descriptorsEnd, f.descriptorsStart) << "descriptors grew";
   EXPECT_LE(f.threadsEnd, f.threadsStart) << "threads grew";
