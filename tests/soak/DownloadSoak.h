@@ -1,12 +1,13 @@
 #pragma once
 // Many downloads in a row through the load-from-logger command, the way a
 // user runs them ("Start loading" in the load window), against one simulated
-// base that stays connected over the serial port or over USB, each download
-// with a fault drawn at random. After each download the soak checks the
-// message the user got, the destination channels (the whole record, bit for
-// bit, or the failure's empty slot) and every other channel (untouched); over
-// the run it watches the process's descriptors and threads and how long the
-// event loop went without running a timer.
+// base or adapter that stays connected over the serial port or over USB, each
+// download with a fault drawn at random. After each download the soak checks
+// the message the user got, the destination channels (the whole record, bit
+// for bit; empty after the failure path; as they were when an adapter pass
+// did not run) and every other channel (untouched); over the run it watches
+// the process's descriptors and threads and how long the event loop went
+// without running a timer.
 #include <array>
 #include <cstdint>
 #include <string>
