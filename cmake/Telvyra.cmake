@@ -56,7 +56,8 @@ endfunction()
 
 # telvyra_test(NAME FOLDER LIBS...)
 # One GoogleTest executable per test folder, from every *.cpp in it that is
-# not part of the folder's test-support library.
+# not part of the folder's test-support library. Its tests carry the
+# program's name as their label (ctest -L).
 function(telvyra_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -72,5 +73,6 @@ function(telvyra_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               TIMEOUT 300)
+               TIMEOUT 300
+               LABELS ${name})
 endfunction()

@@ -70,6 +70,12 @@ TEST(SimInstrument, SleepingBaseAndPlannedFaults) {
   EXPECT_EQ(answer(base, "*WAKEUP\r\n"), "NJ\r\n");
   base.addFault({sim::Fault::Kind::Late, "*WAKEUP", 1, "", 250});
   EXPECT_EQ(base.receive("*WAKEUP\r\n").delayMs, 250);
+
+  // A fault that passes over the first matching line, then inverts one byte.
+  base.addFault({sim::Fault::Kind::Flip, "*IDN?", 1, "", 0, 1, 1});
+  EXPECT_EQ(answer(base, "*IDN?\r\n").substr(0, 3), "Vel");
+  EXPECT_EQ(answer(base, "*IDN?\r\n").substr(0, 3), std::string("V\x9Al"));
+  EXPECT_EQ(answer(base, "*IDN?\r\n").substr(0, 3), "Vel");
 }
 
 }  // namespace

@@ -213,6 +213,10 @@ Reply Instrument::receive(const std::string& line) {
   for (Fault& f : faults_) {
     if (f.count == 0) continue;
     if (!f.match.empty() && lower(f.match) != word) continue;
+    if (f.skip > 0) {
+      --f.skip;
+      continue;
+    }
     if (f.count > 0) --f.count;
     switch (f.kind) {
       case Fault::Kind::Silent:
@@ -230,6 +234,11 @@ Reply Instrument::receive(const std::string& line) {
         break;
       case Fault::Kind::Garble:
         reply.bytes = garble(reply.bytes.substr(0, reply.bytes.size() - 2)) + "\r\n";
+        break;
+      case Fault::Kind::Flip:
+        if (f.cutAt < reply.bytes.size())
+          reply.bytes[f.cutAt] =
+              static_cast<char>(~static_cast<unsigned char>(reply.bytes[f.cutAt]));
         break;
     }
     break;

@@ -48,6 +48,7 @@ struct Fault {
     Late,    // the normal reply, `delayMs` late
     Cut,     // only the first `cutAt` bytes of the normal reply, no line end
     Garble,  // the normal reply with its text bytes changed (line end kept)
+    Flip,    // the normal reply with the byte at `cutAt` inverted (a reply shorter is kept)
   };
   Kind kind = Kind::Silent;
   std::string match;  // the command word it applies to (any letter case); empty = every line
@@ -55,6 +56,7 @@ struct Fault {
   std::string text = "CMD ERROR";
   int delayMs = 0;
   size_t cutAt = 0;
+  int skip = 0;  // matching lines answered normally before it applies
 };
 
 // What the device sends back for one line: nothing when `bytes` is empty.
