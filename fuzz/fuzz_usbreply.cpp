@@ -6,11 +6,13 @@
 // program polls them; a transfer that the device leaves unfinished is
 // aborted the way the program's watchdog aborts it.
 //
-// Input: up to four transactions, each a flags byte (bit 0 the download's
+// Input: up to two transactions, each a flags byte (bit 0 the download's
 // call, 1 expect a data block, 2 binary, 3 keep the tail, 4 complete on the
-// length, 5 abort at once, 6 the answer repeated), the packet size, the
+// length, 5 abort at once, 6 the answer repeated, 7 the answer as it stands:
+// otherwise it gets the end its transfer looks for), the packet size, the
 // expected length (16 bits), the command (a length byte and its bytes), the
-// answer (a 16-bit length and its bytes, and with bit 6 a repeat count).
+// answer (a 16-bit length and its bytes, and with bit 6 a repeat byte: from
+// 0xF0 on it repeats the answer about a thousand times, below that 1 to 8).
 //
 // Properties: every transfer ends with a state the library documents, a
 // count within the buffer and nothing written into the caller's buffer past
@@ -65,7 +67,7 @@ World& world() {
     setenv(zeusbb::simproto::kSocketEnv, made->server->socketPath().c_str(), 1);
     // Rescans and the settle time of an opened device: short, as the tests
     // ask for them.
-    setenv(zeusbb::simproto::kWaitEnv, "20", 1);
+    setenv(zeusbb::simproto::kWaitEnv, "2", 1);
     SetUSBMessagePump(&noPump);
     if (InitUSBDll(0) != 1) fuzzsupport::fail("the library does not start");
     return made;
@@ -124,9 +126,9 @@ void finish(bool abortAtOnce) {
       // The library takes what the device sent a moment after the device
       // counts as quiet: some polls of quiet before the abort.
       quietPolls = sim::allQuiet() ? quietPolls + 1 : 0;
-      if (quietPolls > 20) break;
+      if (quietPolls > 10) break;
       if (std::chrono::steady_clock::now() > hang) fuzzsupport::fail("a transfer that never ends");
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }
   state = ZeUsbBStateAbort;
@@ -141,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::prepare();
   World& w = world();
   Input in{data, size};
-  for (int t = 0; t < 4 && !in.empty(); ++t) {
+  for (int t = 0; t < 2 && !in.empty(); ++t) {
     const uint8_t flags = in.byte();
     const size_t packet = 1 + in.byte() % sim::UsbSimDevice::kMaxPacket;
     const uint16_t expectedLength = in.word();
@@ -150,9 +152,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zero != std::string::npos) command.resize(zero);
     std::string answer = in.take(in.word());
     if ((flags & 0x40) != 0) {
-      const int repeat = 1 + 4 * in.byte();
+      // A full reply buffer (and the draining of the rest, half a second
+      // of quiet) only now and then.
+      const uint8_t r = in.byte();
+      const int repeat = r >= 0xF0 ? 1 + 4 * r : 1 + (r & 7);
       std::string once = answer;
       for (int i = 1; i < repeat; ++i) answer += once;
+    }
+    // Most answers end as a device ends them, so that most runs complete
+    // (an abort costs the reopening of the device).
+    if ((flags & 0x80) == 0) {
+      if ((flags & 4) != 0)
+        answer += "\x88\x88";
+      else if ((flags & 2) != 0)
+        answer += std::string("\x88\x88\0\0\r\n", 6);
+      else
+        answer += "\r\n";
     }
     {
       std::lock_guard lock(g_mutex);
