@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -158,12 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ReadDataChecksum();
       break;
     default:
-      if (linkEngine().PrintAndLineInputVesk(QStringLiteral(":mem?")) && checkMemoryReply() &&
-          readMemoryKinds()) {
-        const int rows = buildMemoryList();
-        if (rows > MemoryListRows) fuzzsupport::fail("more rows than the list holds");
+      // These steps raise a bad reply to the command around them, which
+      // ends with the transfer-error message.
+      try {
+        if (linkEngine().PrintAndLineInputVesk(QStringLiteral(":mem?")) && checkMemoryReply() &&
+            readMemoryKinds()) {
+          const int rows = buildMemoryList();
+          if (rows > MemoryListRows) fuzzsupport::fail("more rows than the list holds");
+        }
+        (void)stopLoggerIfRunning();
+      } catch (const std::exception&) {
       }
-      (void)stopLoggerIfRunning();
       break;
   }
   resetLinkState();
