@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "tests/support/ScriptedDialogs.h"
 
@@ -27,6 +29,28 @@ QString writeInput(const QString& name, const uint8_t* data, size_t size);
 inline QByteArray bytes(const uint8_t* data, size_t size) {
   return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
+
+// Takes an input apart front to back: the choices a target makes from its
+// first bytes, then the payload. Past the end every byte reads as 0.
+struct InputReader {
+  const uint8_t* data;
+  size_t size;
+  size_t pos = 0;
+  bool empty() const { return pos >= size; }
+  uint8_t byte() { return pos < size ? data[pos++] : 0; }
+  // Two bytes, low byte first.
+  uint16_t word() {
+    const uint16_t lo = byte();
+    return static_cast<uint16_t>(lo | byte() << 8);
+  }
+  // At most n bytes (fewer at the end of the input).
+  std::string take(size_t n) {
+    n = std::min(n, size - std::min(pos, size));
+    std::string s(reinterpret_cast<const char*>(data + pos), n);
+    pos += n;
+    return s;
+  }
+};
 
 // Stops the run with a message: a property of the input's handling that must
 // always hold was broken (the fuzzer keeps the input as a crash).

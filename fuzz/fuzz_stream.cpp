@@ -40,23 +40,6 @@
 
 namespace {
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  size_t pos = 0;
-  uint8_t byte() { return pos < size ? data[pos++] : 0; }
-  uint16_t word() {
-    const uint16_t lo = byte();
-    return static_cast<uint16_t>(lo | byte() << 8);
-  }
-  std::string take(size_t n) {
-    n = std::min(n, size - pos);
-    std::string s(reinterpret_cast<const char*>(data + pos), n);
-    pos += n;
-    return s;
-  }
-};
-
 struct Pass {
   StreamDecoder::Result result = StreamDecoder::Result::More;
   int32_t dataCount = 0;
@@ -118,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)tables;
   emptySlots();
 
-  Input in{data, size};
+  fuzzsupport::InputReader in{data, size};
   const uint8_t setup = in.byte();
   const uint8_t selection = in.byte();
   const uint8_t garble = in.byte();

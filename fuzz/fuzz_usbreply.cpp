@@ -75,24 +75,6 @@ World& world() {
   return *w;
 }
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  size_t pos = 0;
-  bool empty() const { return pos >= size; }
-  uint8_t byte() { return pos < size ? data[pos++] : 0; }
-  uint16_t word() {
-    const uint16_t lo = byte();
-    return static_cast<uint16_t>(lo | byte() << 8);
-  }
-  std::string take(size_t n) {
-    n = std::min(n, size - pos);
-    std::string s(reinterpret_cast<const char*>(data + pos), n);
-    pos += n;
-    return s;
-  }
-};
-
 bool validState(int16_t s) {
   return s == ZeUsbBStateFailed || s == ZeUsbBStateComplete || s == ZeUsbBStateAbort ||
          s == ZeUsbBStateAbort2 || s == ZeUsbBStateIoError || s == ZeUsbBStateError2 ||
@@ -142,7 +124,7 @@ void finish(bool abortAtOnce) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::prepare();
   World& w = world();
-  Input in{data, size};
+  fuzzsupport::InputReader in{data, size};
   for (int t = 0; t < 2 && !in.empty(); ++t) {
     const uint8_t flags = in.byte();
     const size_t packet = 1 + in.byte() % sim::UsbSimDevice::kMaxPacket;

@@ -18,6 +18,7 @@
 #include "app/secondfamily/MoxxCommands.h"
 #include "app/secondfamily/WexaRegistration.h"
 #include "app/secondfamily/frmMoxx.h"
+#include "app/secondfamily/core/MoxxCommandText.h"
 #include "app/secondfamily/core/SecondFamilyFiles.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SerialCheck.h"
@@ -84,20 +85,7 @@ int32_t serialNumberOf(const QString& text) {
 }
 
 QString modelText(int16_t model) {
-  switch (model) {
-    case 20:
-      return QStringLiteral("Mazo");
-    case 21:
-      return QStringLiteral("Mebu");
-    case 22:
-      return QStringLiteral("Mipo");
-    case 23:
-      return QStringLiteral("Motu");
-    case 24:
-      return QStringLiteral("Muvi");
-    default:
-      return QString();
-  }
+  return model >= 20 && model <= 24 ? wexaModelText(model) : QString();
 }
 
 QColor windowBackground() {
