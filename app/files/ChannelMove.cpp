@@ -55,7 +55,7 @@ void stepJobBar() {
   QCoreApplication::processEvents();
 }
 
-// Steps 2 to 5 of both commands, once the dialog has made its choice.
+// What both commands do once the dialog has made its choice.
 void runChannelJob(int16_t mode, bool pumpAfterGraphCheck) {
   if (!anySelected()) return;
   // Closing the tables brackets itself in the main window's menu bracket,

@@ -68,7 +68,7 @@ class ResultWindow : public DerivingWindow {
   void loadCommon(const QString& caption, const QString& busyText);
   QLabel* busyLabel = nullptr;
 
-  // Steps 2 to 5 of a calculation: no channel listed ends it silently, an
+  // The start of a calculation: no channel listed ends it silently, an
   // empty slot with a message; then Busy, the progress panel, the disabled
   // controls, the bar and the hourglass. The slot, or -1 when it ended.
   int beginCalculation(const std::initializer_list<QWidget*>& alsoDisabled);
