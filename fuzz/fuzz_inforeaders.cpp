@@ -15,7 +15,6 @@
 #include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "app/link/protocol/BaseMemory.h"
@@ -30,39 +29,21 @@
 #include "app/shell/MainGlobals.h"
 #include "app/shell/Tables.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/SimUsbDevice.h"
 #include "tests/sim/SimTime.h"
-#include "tests/sim/UsbSimServer.h"
 #include "tests/support/FakeClock.h"
-#include "usbbulk/UsbSimProtocol.h"
 
 namespace {
 
-std::mutex g_mutex;
-std::deque<std::string> g_answers;
-
 struct World {
-  std::unique_ptr<sim::UsbSimServer> server;
-  std::shared_ptr<sim::UsbSimDevice> device;
+  std::unique_ptr<fuzzsupport::SimUsbDevice> usb;
   std::unique_ptr<platform::FakeClock> clock;
 };
 
-void prepareWorld() {
+World& prepareWorld() {
   static World* w = [] {
     auto* made = new World;
-    made->server = std::make_unique<sim::UsbSimServer>(
-        (fuzzsupport::root() + QStringLiteral("/usb.sock")).toStdString());
-    char path[128];
-    std::snprintf(path, sizeof path, "\\\\?\\USB#VID_%04X&PID_%04u#%09u#{IF00}",
-                  static_cast<unsigned>(ZEUSBB_TEST_VENDOR_ID), 1u, 1u);
-    made->device = made->server->addDevice(path, [](const std::string&) {
-      std::lock_guard lock(g_mutex);
-      if (g_answers.empty()) return std::string();
-      std::string a = std::move(g_answers.front());
-      g_answers.pop_front();
-      return a;
-    });
-    setenv(zeusbb::simproto::kSocketEnv, made->server->socketPath().c_str(), 1);
-    setenv(zeusbb::simproto::kWaitEnv, "20", 1);
+    made->usb = std::make_unique<fuzzsupport::SimUsbDevice>(1u, 1u, "20");
     // The program and the simulator on one fake clock that jumps when the
     // program waits with nothing on its way to it.
     made->clock = std::make_unique<platform::FakeClock>(platform::FakeClock::Advance::WhenIdle);
@@ -78,7 +59,7 @@ void prepareWorld() {
     if (!startUsb()) fuzzsupport::fail("the USB library cannot be loaded");
     return made;
   }();
-  (void)w;
+  return *w;
 }
 
 void checkHeader(const ChannelHeader& h) {
@@ -101,12 +82,11 @@ void checkEntry(const BaseMemoryEntry& e) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::prepare();
-  prepareWorld();
+  World& w = prepareWorld();
   if (size < 1) return 0;
   const uint8_t pick = data[0];
   {
-    std::lock_guard lock(g_mutex);
-    g_answers.clear();
+    std::deque<std::string> answers;
     size_t start = 1;
     for (size_t i = 1; i <= size; ++i) {
       if (i < size && data[i] != '\n') continue;
@@ -115,9 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         line.pop_back();
       else if (!line.empty())
         line += "\r\n";
-      g_answers.push_back(std::move(line));
+      answers.push_back(std::move(line));
       start = i + 1;
     }
+    w.usb->setAnswers(std::move(answers));
   }
 
   resetLinkState();

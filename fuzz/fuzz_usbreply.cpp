@@ -22,15 +22,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/SimUsbDevice.h"
 #include "tests/sim/SimTime.h"
 #include "tests/sim/UsbSimServer.h"
 #include "usbbulk/UsbSimProtocol.h"
@@ -38,41 +36,18 @@
 
 namespace {
 
-// The answers the device gives, one per command it receives.
-std::mutex g_mutex;
-std::deque<std::string> g_answers;
-
 void noPump() {}
 
-struct World {
-  std::unique_ptr<sim::UsbSimServer> server;
-  std::shared_ptr<sim::UsbSimDevice> device;
-};
-
-World& world() {
-  static World* w = [] {
-    auto* made = new World;
-    const QString dir = fuzzsupport::root();
-    made->server = std::make_unique<sim::UsbSimServer>((dir + QStringLiteral("/usb.sock")).toStdString());
-    char path[128];
-    std::snprintf(path, sizeof path, "\\\\?\\USB#VID_%04X&PID_%04u#%09u#{IF00}",
-                  static_cast<unsigned>(ZEUSBB_TEST_VENDOR_ID), 7u, 123456789u);
-    made->device = made->server->addDevice(path, [](const std::string&) {
-      std::lock_guard lock(g_mutex);
-      if (g_answers.empty()) return std::string();
-      std::string a = std::move(g_answers.front());
-      g_answers.pop_front();
-      return a;
-    });
-    setenv(zeusbb::simproto::kSocketEnv, made->server->socketPath().c_str(), 1);
+fuzzsupport::SimUsbDevice& simDevice() {
+  static fuzzsupport::SimUsbDevice* made = [] {
     // Rescans and the settle time of an opened device: short, as the tests
     // ask for them.
-    setenv(zeusbb::simproto::kWaitEnv, "2", 1);
+    auto* device = new fuzzsupport::SimUsbDevice(7u, 123456789u, "2");
     SetUSBMessagePump(&noPump);
     if (InitUSBDll(0) != 1) fuzzsupport::fail("the library does not start");
-    return made;
+    return device;
   }();
-  return *w;
+  return *made;
 }
 
 bool validState(int16_t s) {
@@ -123,7 +98,7 @@ void finish(bool abortAtOnce) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::prepare();
-  World& w = world();
+  fuzzsupport::SimUsbDevice& sim = simDevice();
   fuzzsupport::InputReader in{data, size};
   for (int t = 0; t < 2 && !in.empty(); ++t) {
     const uint8_t flags = in.byte();
@@ -151,12 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       else
         answer += "\r\n";
     }
-    {
-      std::lock_guard lock(g_mutex);
-      g_answers.clear();
-      g_answers.push_back(std::move(answer));
-    }
-    w.device->setPacketSize(packet);
+    sim.setAnswers({std::move(answer)});
+    sim.device().setPacketSize(packet);
     const int16_t expectBlock = (flags & 2) != 0 ? -1 : 0;
     int32_t started = 0;
     if ((flags & 1) != 0) {
