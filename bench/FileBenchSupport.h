@@ -44,10 +44,7 @@ inline void ensureApplication() {
   static char* argv[] = {name, nullptr};
   app = new QApplication(argc, argv);
   initUiSettings();
-  initIntervalTable();
-  initUnitTable();
-  initDotTable();
-  initAlarmJudgeTable();
+  initRecordingTables();
   platform::setModalHandler([](QDialog& dialog) {
     if (auto* box = dynamic_cast<frmSelectLoadCh*>(&dialog)) box->cmdLoadStart_Click();
     return dialog.result();

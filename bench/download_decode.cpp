@@ -35,13 +35,6 @@ constexpr int kWordLimit = 32000;
 // 8N1: ten bits per byte.
 constexpr double kLineBytesPerSecond = 19200.0 / 10.0;
 
-void initTables() {
-  initIntervalTable();
-  initUnitTable();
-  initDotTable();
-  initAlarmJudgeTable();
-}
-
 // A two-channel ring memory of a clamp logger, wrapped 10,000 words ago.
 std::vector<uint16_t> ringData() {
   std::vector<uint16_t> data;
@@ -65,7 +58,7 @@ void selectTwoChannels() {
 }
 
 void BM_DecodeCheckOrderStore(benchmark::State& state) {
-  initTables();
+  initRecordingTables();
   selectTwoChannels();
   const std::string bytes = sim::lowFirstBytes(sim::ringStream(ringData(), 2, kWordLimit, 10000));
   const int expectedSum = sim::byteSum(sim::ringStream(ringData(), 2, kWordLimit, 10000));
@@ -104,7 +97,7 @@ struct PtyBench {
   PtyBench() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QApplication>(argc, argv);
-    initTables();
+    initRecordingTables();
     memory = std::make_unique<sim::Memory>(base);
     // A Lagi's one-time recording of 32,000 words in entry 0 of a Vosa.
     memory->entries[0].kind = 2;

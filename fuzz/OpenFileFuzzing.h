@@ -71,10 +71,7 @@ inline void restartProgram() {
   resetGraphState();
   FormGraph::forgetKeptState();
   initUiSettings();
-  initIntervalTable();
-  initUnitTable();
-  initDotTable();
-  initAlarmJudgeTable();
+  initRecordingTables();
   SavedGraphSettings = GraphSettingsRecord{};
   AppTitle = QStringLiteral("Telvyra");
 }

@@ -51,10 +51,7 @@ World& prepareWorld() {
     clock->addQuietCheck([] { return sim::allQuiet(); });
     sim::setTimeSource({[clock] { return clock->nowMs(); },
                         [clock](int64_t atMs) { clock->addStop(atMs); }});
-    initIntervalTable();
-    initUnitTable();
-    initDotTable();
-    initAlarmJudgeTable();
+    initRecordingTables();
     initMoxxTables();
     if (!startUsb()) fuzzsupport::fail("the USB library cannot be loaded");
     return made;

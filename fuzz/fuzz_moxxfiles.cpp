@@ -219,10 +219,7 @@ void serialList(const QString& fileName, uint8_t pick, const uint8_t* data, size
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::prepare();
   static const bool ready = [] {
-    initIntervalTable();
-    initUnitTable();
-    initDotTable();
-    initAlarmJudgeTable();
+    initRecordingTables();
     initMoxxTables();
     // Saving syncs each file to its disk: in memory, where there is such a
     // folder, that costs nothing.

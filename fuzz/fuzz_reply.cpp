@@ -99,10 +99,7 @@ void header(const ReplyFieldArray& fields) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::prepare();
   static const bool tables = [] {
-    initIntervalTable();
-    initUnitTable();
-    initDotTable();
-    initAlarmJudgeTable();
+    initRecordingTables();
     initMoxxTables();
     return true;
   }();

@@ -92,10 +92,7 @@ bool slotEmpty(int16_t dest) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::prepare();
   static const bool tables = [] {
-    initIntervalTable();
-    initUnitTable();
-    initDotTable();
-    initAlarmJudgeTable();
+    initRecordingTables();
     return true;
   }();
   (void)tables;

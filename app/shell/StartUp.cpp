@@ -119,10 +119,7 @@ StartUpResult MDIForm_Load(frmMain& w) {
   w.IniExists = fileExists(IniFilePath);
   // Display set-up, shared tables, menu captions.
   initUiSettings();
-  initIntervalTable();
-  initUnitTable();
-  initDotTable();
-  initAlarmJudgeTable();
+  initRecordingTables();
   setMenuCaptions(w.menus());
   // Window state, position and size.
   double screenWidth = 0;

@@ -41,6 +41,13 @@ void initAlarmJudgeTable() {
                    QStringLiteral("HI and LO")};
 }
 
+void initRecordingTables() {
+  initIntervalTable();
+  initUnitTable();
+  initDotTable();
+  initAlarmJudgeTable();
+}
+
 void initPreheatTable() {
   PreheatLabel = {QStringLiteral("OFF"),   QStringLiteral("0.5sec"), QStringLiteral("1sec"),
                   QStringLiteral("2sec"),  QStringLiteral("5sec"),   QStringLiteral("10sec"),

@@ -25,6 +25,9 @@ void initIntervalTable();
 void initUnitTable();
 void initDotTable();
 void initAlarmJudgeTable();
+// The four tables every reader of recordings needs (intervals, units, display
+// decimals, alarm results), filled as the start-up fills them.
+void initRecordingTables();
 void initPreheatTable();
 void initNumberList();
 

@@ -17,10 +17,7 @@
 #include "tests/sim/SimUsb.h"
 
 void resetDownloadState() {
-  initIntervalTable();
-  initUnitTable();
-  initDotTable();
-  initAlarmJudgeTable();
+  initRecordingTables();
   for (auto& slot : ChData) slot.reset();
   for (ChannelHeader& h : ChHeader) h = ChannelHeader{};
   resetLinkForTest();

@@ -57,10 +57,7 @@ class FilesTest : public ::testing::Test {
     resetShellState();
     resetFilesState();
     initUiSettings();
-    initIntervalTable();
-    initUnitTable();
-    initDotTable();
-    initAlarmJudgeTable();
+    initRecordingTables();
     SavedGraphSettings = GraphSettingsRecord{};
     testsupport::resetServices();
     fileJobHooks() = FileJobHooks{};

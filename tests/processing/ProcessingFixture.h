@@ -57,10 +57,7 @@ class ProcessingTest : public ::testing::Test {
     resetShellState();
     resetRegisteredSettings();
     testsupport::resetServices();
-    initIntervalTable();
-    initUnitTable();
-    initDotTable();
-    initAlarmJudgeTable();
+    initRecordingTables();
     AppTitle = QStringLiteral("Telvyra");
   }
 
