@@ -146,9 +146,9 @@ void deriveVsPlain(benchmark::State& state, float mean, MakeFormula makeFormula)
   for (auto _ : state) {
     const auto t0 = Clock::now();
     auto formula = makeFormula(in.y);
-    const bool made = runDerivation(0, 1, DerivedMarks{}, true,
-                                    [&formula](int, float y) { return formula(y); },
-                                    barProgress(&bar, MaxDataCount));
+    const bool made = runDerivation(
+        0, 1, DerivedMarks{}, true, [&formula](int, float y) { return formula(y); },
+        barProgress(&bar, MaxDataCount));
     const auto t1 = Clock::now();
     auto plainFormula = makeFormula(in.y);
     plainLoop(in, out, plainFormula);

@@ -88,7 +88,8 @@ inline void unloadAll() {
 inline void putOldChannel(int slot) {
   std::array<float, 5> values{};
   for (int i = 0; i < 5; ++i)
-    values[static_cast<size_t>(i)] = -1000.0f * static_cast<float>(slot + 1) - static_cast<float>(i);
+    values[static_cast<size_t>(i)] =
+        -1000.0f * static_cast<float>(slot + 1) - static_cast<float>(i);
   std::unique_ptr<ClassData> data = makeRegularChannel(values.data(), 5, makeDate(2024, 3, 5), 60);
   data->IntervalNo = 6;
   data->MeasureUnitStr = UnitStr[0];
@@ -186,7 +187,8 @@ inline void openAndCheck(const uint8_t* data, size_t size, const QString& extens
     }
   } else if (dialogRan && failed) {
     for (size_t s = 0; s < 16; ++s) {
-      if (chosen[s] && ChData[s]) fuzzsupport::fail("a chosen slot kept a channel after a failed load");
+      if (chosen[s] && ChData[s])
+        fuzzsupport::fail("a chosen slot kept a channel after a failed load");
     }
   }
   if (openJobFileCount() != 0) fuzzsupport::fail("the job file stayed open");

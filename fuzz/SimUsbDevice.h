@@ -21,7 +21,8 @@ class SimUsbDevice {
  public:
   // `waitMs`: the library's rescan period and settle time of an opened device.
   SimUsbDevice(unsigned product, unsigned serial, const char* waitMs) {
-    server_ = std::make_unique<sim::UsbSimServer>((root() + QStringLiteral("/usb.sock")).toStdString());
+    server_ =
+        std::make_unique<sim::UsbSimServer>((root() + QStringLiteral("/usb.sock")).toStdString());
     char path[128];
     std::snprintf(path, sizeof path, "\\\\?\\USB#VID_%04X&PID_%04u#%09u#{IF00}",
                   static_cast<unsigned>(ZEUSBB_TEST_VENDOR_ID), product, serial);

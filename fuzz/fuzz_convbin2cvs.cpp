@@ -37,7 +37,8 @@ QByteArray readBytes(const QString& path) {
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fuzzsupport::fail("cannot write the input");
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    fuzzsupport::fail("cannot write the input");
   file.write(bytes);
 }
 
@@ -68,15 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeBytes(base + QStringLiteral(".csv"), oldData);
   writeBytes(base + QStringLiteral("_alarm.csv"), oldEvents);
 
-  const int32_t result = ConvBin2Cvs(base.toLocal8Bit().constData(), type, headerFlag, record.get());
+  const int32_t result =
+      ConvBin2Cvs(base.toLocal8Bit().constData(), type, headerFlag, record.get());
   const QByteArray newData = readBytes(base + QStringLiteral(".csv"));
   const QByteArray newEvents = readBytes(base + QStringLiteral("_alarm.csv"));
   if ((newData == oldData) != (newEvents == oldEvents))
     fuzzsupport::fail("one output replaced, the other not");
   if (result == 1) {
-    if (newData == oldData || newEvents == oldEvents) fuzzsupport::fail("a conversion left an old output");
+    if (newData == oldData || newEvents == oldEvents)
+      fuzzsupport::fail("a conversion left an old output");
     for (const QByteArray* out : {&newData, &newEvents})
-      if (!out->isEmpty() && !out->endsWith("\r\n")) fuzzsupport::fail("an output ends inside a line");
+      if (!out->isEmpty() && !out->endsWith("\r\n"))
+        fuzzsupport::fail("an output ends inside a line");
   } else if (result != 0) {
     fuzzsupport::fail("a result that is neither 0 nor 1");
   }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray encoded = platform::toCodePage(text);
   QString expected = text;
   expected.replace(QChar(0xFFFD), QLatin1Char('?'));
-  if (platform::fromCodePage(encoded) != expected) fuzzsupport::fail("decoded text does not survive a round trip");
+  if (platform::fromCodePage(encoded) != expected)
+    fuzzsupport::fail("decoded text does not survive a round trip");
 
   for (const QChar c : text) {
     const QByteArray one = platform::charToCodePage(c);

@@ -49,8 +49,8 @@ World& prepareWorld() {
     made->clock = std::make_unique<platform::FakeClock>(platform::FakeClock::Advance::WhenIdle);
     platform::FakeClock* clock = made->clock.get();
     clock->addQuietCheck([] { return sim::allQuiet(); });
-    sim::setTimeSource({[clock] { return clock->nowMs(); },
-                        [clock](int64_t atMs) { clock->addStop(atMs); }});
+    sim::setTimeSource(
+        {[clock] { return clock->nowMs(); }, [clock](int64_t atMs) { clock->addStop(atMs); }});
     initRecordingTables();
     initMoxxTables();
     if (!startUsb()) fuzzsupport::fail("the USB library cannot be loaded");

@@ -48,7 +48,8 @@ void writeFile(const QString& path, const uint8_t* data, size_t size) {
 // A text as a command line may carry it.
 void expectLineText(const QString& line) {
   for (const QChar c : line)
-    if (c.unicode() < 32 || c.unicode() == 127) fuzzsupport::fail("a control character in a command");
+    if (c.unicode() < 32 || c.unicode() == 127)
+      fuzzsupport::fail("a control character in a command");
 }
 
 bool sameChannel(const MoxxChannel& a, const MoxxChannel& b) {
@@ -186,7 +187,8 @@ void registry(const uint8_t* data, size_t size) {
       fuzzsupport::fail("entries not compacted to the front");
   sortWexaSlots(record);
   for (int i = 1; i < n; ++i)
-    if (record.LoggerSerial[static_cast<size_t>(i - 1)] > record.LoggerSerial[static_cast<size_t>(i)])
+    if (record.LoggerSerial[static_cast<size_t>(i - 1)] >
+        record.LoggerSerial[static_cast<size_t>(i)])
       fuzzsupport::fail("entries not sorted");
 }
 
@@ -196,12 +198,13 @@ void serialList(const QString& fileName, uint8_t pick, const uint8_t* data, size
   const bool read = readSerialList(fileName, entries);
   const int index = pick % (SerialListMaxLines + 2) - 1;  // -1 .. 128
   const QString line = readSerialListLine(index, fileName);
-  if (read && index >= 0 && index < SerialListMaxLines && line != entries[static_cast<size_t>(index)] &&
-      !line.isEmpty())
+  if (read && index >= 0 && index < SerialListMaxLines &&
+      line != entries[static_cast<size_t>(index)] && !line.isEmpty())
     fuzzsupport::fail("a line read alone differs from the list");
 
   // A new entry goes first, the list stays within its lines.
-  const QString entry = QStringLiteral("%1").arg(pick * 1000003 % 1000000000, 9, 10, QLatin1Char('0'));
+  const QString entry =
+      QStringLiteral("%1").arg(pick * 1000003 % 1000000000, 9, 10, QLatin1Char('0'));
   pushSerialList(entry, fileName);
   if (readSerialListLine(0, fileName) != entry) fuzzsupport::fail("a pushed entry is not first");
   std::array<QString, SerialListMaxLines + 1> more;
@@ -224,8 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Saving syncs each file to its disk: in memory, where there is such a
     // folder, that costs nothing.
     static QTemporaryDir memory(QStringLiteral("/dev/shm/telvyra-fuzz-XXXXXX"));
-    SettingsPath = (memory.isValid() ? memory.path() : fuzzsupport::root()) +
-                   QStringLiteral("/Settings");
+    SettingsPath =
+        (memory.isValid() ? memory.path() : fuzzsupport::root()) + QStringLiteral("/Settings");
     QDir().mkpath(SettingsPath);
     return true;
   }();

@@ -24,7 +24,8 @@ namespace {
 void writeFile(const QString& path, const uint8_t* data, size_t size) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fuzzsupport::fail("cannot write the input");
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    fuzzsupport::fail("cannot write the input");
   if (size != 0) file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
 }
 
@@ -43,7 +44,8 @@ void checkOptionFlags() {
   readIniFile();
   const int16_t again[4] = {PrinterSetting, AlwaysColorPrint, AlwaysMonochromePrint, ScaleDPCustom};
   for (int i = 0; i < 4; ++i)
-    if (again[i] != flags[i]) fuzzsupport::fail("an option flag changed through a write and a read");
+    if (again[i] != flags[i])
+      fuzzsupport::fail("an option flag changed through a write and a read");
 }
 
 void checkStoredValues() {
@@ -54,14 +56,16 @@ void checkStoredValues() {
     if (!std::isfinite(f)) fuzzsupport::fail("a window value that is no finite number");
   const MainPlacement p = placeMainWindow(v.WindowState, v.MainLeft, v.MainTop, v.MainWidth,
                                           v.MainHeight, screenWidth, screenHeight);
-  if (p.state != 0 && p.state != 2) fuzzsupport::fail("a window state that is neither normal nor maximised");
+  if (p.state != 0 && p.state != 2)
+    fuzzsupport::fail("a window state that is neither normal nor maximised");
   (void)roundTwipsToPixelsX(p.left);
   (void)roundTwipsToPixelsY(p.top);
   (void)roundTwipsToPixelsX(p.width);
   (void)roundTwipsToPixelsY(p.height);
   (void)readCommPortValue();
   readPathValues();
-  if (SaveFileName.isNull() || LoadFileName.isNull()) fuzzsupport::fail("a file name without a value");
+  if (SaveFileName.isNull() || LoadFileName.isNull())
+    fuzzsupport::fail("a file name without a value");
 }
 
 }  // namespace

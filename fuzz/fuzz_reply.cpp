@@ -161,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The fields the reply filled (a raised BadReply costs much under the
   // sanitizers: a dozen fields show every parser's paths).
-  for (int i = 0; i <= std::min(splitter.index(), 11); ++i) numbers(usbFields[static_cast<size_t>(i)]);
+  for (int i = 0; i <= std::min(splitter.index(), 11); ++i)
+    numbers(usbFields[static_cast<size_t>(i)]);
   numbers(line);
   dates(usbFields);
   header(usbFields);

@@ -15,7 +15,8 @@ qsizetype samplesOffset(const QByteArray& file, int r, int count) {
   const qsizetype recordSize =
       fileVersionOf(MeasFileHead.Version) == 1 ? MeasChHeaderV1Size : MeasChHeaderSize;
   qsizetype offset = MeasFileHeaderSize + recordSize * MeasFileHead.ChCount;
-  for (int k = 0; k < r; ++k) offset += static_cast<qsizetype>(openfuzz::offeredRecord(k).DataNum) * 4;
+  for (int k = 0; k < r; ++k)
+    offset += static_cast<qsizetype>(openfuzz::offeredRecord(k).DataNum) * 4;
   if (offset + static_cast<qsizetype>(count) * 4 > file.size()) return -1;
   return offset;
 }
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < count; ++i) {
       const float value = loaded.getDataY(i);
       const uint32_t bits = qFromLittleEndian<uint32_t>(file.constData() + at + 4 * i);
-      if (std::memcmp(&value, &bits, 4) != 0) fuzzsupport::fail("a loaded sample differs from the file");
+      if (std::memcmp(&value, &bits, 4) != 0)
+        fuzzsupport::fail("a loaded sample differs from the file");
     }
   });
   return 0;

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = scaleIniPath();
   {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fuzzsupport::fail("cannot write the input");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      fuzzsupport::fail("cannot write the input");
     if (size != 0) file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
   LoadGraphIniFile();
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetRegisteredSettings();
   LoadGraphIniFile();
   if (!dialogs.boxes().empty()) fuzzsupport::fail("the file written cannot be read");
-  if (scaleIniText() != written) fuzzsupport::fail("the settings changed through a write and a read");
+  if (scaleIniText() != written)
+    fuzzsupport::fail("the settings changed through a write and a read");
   return 0;
 }

@@ -144,8 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The source's check.
   if (accepted) {
-    const bool secondPass = BaseKind == BaseKindVesk ||
-                            (LoadFromMemory == 0 && !isFunctionCodeKind(LoadSensorKind));
+    const bool secondPass =
+        BaseKind == BaseKindVesk || (LoadFromMemory == 0 && !isFunctionCodeKind(LoadSensorKind));
     if (secondPass) {
       // The second pass reads into the same words; what it read is stored.
       if (garble != 0 && !stream.empty()) stream[(garble * 7u) % stream.size()] ^= 0x5A;
@@ -208,9 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::exception&) {
     }
   }
-  (void)startDateFrom(LoggerChInfo[0].MeasureStartDate, (garble & 1) != 0,
-                      LoggerChInfo[0].Interval, first.markerPos, adapter ? 1 : LoadChCount,
-                      LoadRingMode, wordLimit);
+  (void)startDateFrom(LoggerChInfo[0].MeasureStartDate, (garble & 1) != 0, LoggerChInfo[0].Interval,
+                      first.markerPos, adapter ? 1 : LoadChCount, LoadRingMode, wordLimit);
 
   int32_t failedAt = 0;
   bool stored = true;
@@ -237,11 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (slotEmpty(LoadDestCh[k])) fuzzsupport::fail("a stored source channel has no object");
     if (LoggerChInfo[k].DataNum != samples) fuzzsupport::fail("a channel holds another count");
     const ClassData& c = *ChData[static_cast<size_t>(LoadDestCh[k] - 1)];
-    const bool shared = !one && LoadDestCh[0] == LoadDestCh[1] && LoadSourceCh[0] != 0 &&
-                        LoadSourceCh[1] != 0;
+    const bool shared =
+        !one && LoadDestCh[0] == LoadDestCh[1] && LoadSourceCh[0] != 0 && LoadSourceCh[1] != 0;
     const size_t source = shared ? 1 : k;  // CH2 is written after CH1 into a shared slot
     for (int32_t i = 0; i < samples; ++i) {
-      const int16_t w = ordered[static_cast<size_t>(one ? i : 2 * i + static_cast<int32_t>(source))];
+      const int16_t w =
+          ordered[static_cast<size_t>(one ? i : 2 * i + static_cast<int32_t>(source))];
       const float step = LoggerChInfo[one ? k : source].ValueStep;
       const float expected = adapter ? adapterRawValue(w, step) : loggerRawValue(w, step);
       const float got = c.getDataY(i);

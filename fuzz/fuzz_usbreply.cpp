@@ -89,7 +89,8 @@ void finish(bool abortAtOnce) {
     }
   }
   state = ZeUsbBStateAbort;
-  if (CheckUSBPacket(buffer.data(), &count, &state) != 1) fuzzsupport::fail("an abort that did not end");
+  if (CheckUSBPacket(buffer.data(), &count, &state) != 1)
+    fuzzsupport::fail("an abort that did not end");
   if (state != ZeUsbBStateAbort) fuzzsupport::fail("an abort that did not keep its state");
   checkBuffer(buffer, count);
 }
@@ -131,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int16_t expectBlock = (flags & 2) != 0 ? -1 : 0;
     int32_t started = 0;
     if ((flags & 1) != 0) {
-      started = USBPacketVormello(command.c_str(), expectBlock, (flags & 4) != 0 ? -1 : 0,
-                                  expectedLength, (flags & 8) != 0 ? -1 : 0,
-                                  (flags & 16) != 0 ? -1 : 0);
+      started =
+          USBPacketVormello(command.c_str(), expectBlock, (flags & 4) != 0 ? -1 : 0, expectedLength,
+                            (flags & 8) != 0 ? -1 : 0, (flags & 16) != 0 ? -1 : 0);
     } else {
       started = USBPacket(0, 0, command.c_str(), expectBlock);
     }

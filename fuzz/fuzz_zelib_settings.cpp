@@ -52,7 +52,8 @@ QString fileName(const char* name) { return folder() + QLatin1Char('/') + QLatin
 
 void writeBytes(const QString& path, const uint8_t* data, size_t size) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fuzzsupport::fail("cannot write the input");
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    fuzzsupport::fail("cannot write the input");
   if (size != 0) file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
 }
 
@@ -141,8 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The record part writer keeps the rest of the file: it starts from the
   // file as it is.
   if (reader.write(records) != 1) {
-    if (!writerMayRefuse(fuzzsupport::bytes(data + skip, size - skip)) &&
-        data[0] % 10 != 9)
+    if (!writerMayRefuse(fuzzsupport::bytes(data + skip, size - skip)) && data[0] % 10 != 9)
       fuzzsupport::fail("what was read cannot be written");
     return 0;
   }

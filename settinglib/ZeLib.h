@@ -77,15 +77,18 @@ ZELIB_API void ConvLittleBigSebe(void* ioHead, void* inChannels);
 ZELIB_API void ConvLittleBigSici(void* ioHead, void* outChannels);
 
 // Version-1 setting files: "H<unit>_<module>.txt" (the Temp forms ".tmp").
-ZELIB_API int32_t ReadSettingFileLowpower(int32_t unit, int32_t module, void* record, void* lowpower);
-ZELIB_API int32_t ReadSettingFileLowpowerTemp(int32_t unit, int32_t module, void* record, void* lowpower);
+ZELIB_API int32_t ReadSettingFileLowpower(int32_t unit, int32_t module, void* record,
+                                          void* lowpower);
+ZELIB_API int32_t ReadSettingFileLowpowerTemp(int32_t unit, int32_t module, void* record,
+                                              void* lowpower);
 ZELIB_API int32_t WriteSettingFileLowpower(int32_t unit, int32_t module, const void* record,
                                            const void* lowpower);
 ZELIB_API int32_t WriteSettingFileLowpowerTemp(int32_t unit, int32_t module, const void* record,
                                                const void* lowpower);
 ZELIB_API int32_t ReadSettingFilePower(int32_t unit, int32_t module, void* record, void* power);
 ZELIB_API int32_t ReadSettingFilePowerTemp(int32_t unit, int32_t module, void* record, void* power);
-ZELIB_API int32_t WriteSettingFilePower(int32_t unit, int32_t module, const void* record, const void* power);
+ZELIB_API int32_t WriteSettingFilePower(int32_t unit, int32_t module, const void* record,
+                                        const void* power);
 ZELIB_API int32_t WriteSettingFilePowerTemp(int32_t unit, int32_t module, const void* record,
                                             const void* power);
 // The com file of a unit (module number 0), and with the Ex forms its raw
@@ -96,7 +99,8 @@ ZELIB_API int32_t WriteSettingFileCom(int32_t unit, const void* com);
 ZELIB_API int32_t WriteSettingFileComTemp(int32_t unit, const void* com);
 ZELIB_API int32_t ReadSettingFileComEx(int32_t unit, void* com, void* block, int32_t length);
 ZELIB_API int32_t ReadSettingFileComTempEx(int32_t unit, void* com, void* block, int32_t length);
-ZELIB_API int32_t WriteSettingFileComEx(int32_t unit, const void* com, const void* block, int32_t length);
+ZELIB_API int32_t WriteSettingFileComEx(int32_t unit, const void* com, const void* block,
+                                        int32_t length);
 ZELIB_API int32_t WriteSettingFileComTempEx(int32_t unit, const void* com, const void* block,
                                             int32_t length);
 
@@ -106,14 +110,17 @@ ZELIB_API int32_t ReadSettingFileLan(int32_t unit, void* lan);
 ZELIB_API int32_t ReadSettingFileLanTemp(int32_t unit, void* lan);
 ZELIB_API int32_t WriteSettingFileLan(int32_t unit, const void* lan);
 ZELIB_API int32_t WriteSettingFileLanTemp(int32_t unit, const void* lan);
-ZELIB_API int32_t ReadSettingFilePowerXCH(int32_t unit, int32_t module, void* record, void* powerXch);
-ZELIB_API int32_t ReadSettingFilePowerXCHTemp(int32_t unit, int32_t module, void* record, void* powerXch);
+ZELIB_API int32_t ReadSettingFilePowerXCH(int32_t unit, int32_t module, void* record,
+                                          void* powerXch);
+ZELIB_API int32_t ReadSettingFilePowerXCHTemp(int32_t unit, int32_t module, void* record,
+                                              void* powerXch);
 ZELIB_API int32_t WriteSettingFilePowerXCH(int32_t unit, int32_t module, const void* record,
                                            const void* powerXch);
 ZELIB_API int32_t WriteSettingFilePowerXCHTemp(int32_t unit, int32_t module, const void* record,
                                                const void* powerXch);
 ZELIB_API int32_t ReadSettingFileRSLink(int32_t unit, int32_t module, void* record, void* rsLink);
-ZELIB_API int32_t ReadSettingFileRSLinkTemp(int32_t unit, int32_t module, void* record, void* rsLink);
+ZELIB_API int32_t ReadSettingFileRSLinkTemp(int32_t unit, int32_t module, void* record,
+                                            void* rsLink);
 ZELIB_API int32_t WriteSettingFileRSLink(int32_t unit, int32_t module, const void* record,
                                          const void* rsLink);
 ZELIB_API int32_t WriteSettingFileRSLinkTemp(int32_t unit, int32_t module, const void* record,
@@ -122,16 +129,16 @@ ZELIB_API int32_t ReadSettingFileSebe(int32_t unit, int32_t module, void* record
                                       void* inChannels);
 ZELIB_API int32_t ReadSettingFileSebeTemp(int32_t unit, int32_t module, void* record, void* ioHead,
                                           void* inChannels);
-ZELIB_API int32_t WriteSettingFileSebe(int32_t unit, int32_t module, const void* record, const void* ioHead,
-                                       const void* inChannels);
+ZELIB_API int32_t WriteSettingFileSebe(int32_t unit, int32_t module, const void* record,
+                                       const void* ioHead, const void* inChannels);
 ZELIB_API int32_t WriteSettingFileSebeTemp(int32_t unit, int32_t module, const void* record,
                                            const void* ioHead, const void* inChannels);
 ZELIB_API int32_t ReadSettingFileSici(int32_t unit, int32_t module, void* record, void* ioHead,
                                       void* outChannels);
 ZELIB_API int32_t ReadSettingFileSiciTemp(int32_t unit, int32_t module, void* record, void* ioHead,
                                           void* outChannels);
-ZELIB_API int32_t WriteSettingFileSici(int32_t unit, int32_t module, const void* record, const void* ioHead,
-                                       const void* outChannels);
+ZELIB_API int32_t WriteSettingFileSici(int32_t unit, int32_t module, const void* record,
+                                       const void* ioHead, const void* outChannels);
 ZELIB_API int32_t WriteSettingFileSiciTemp(int32_t unit, int32_t module, const void* record,
                                            const void* ioHead, const void* outChannels);
 
@@ -140,7 +147,8 @@ ZELIB_API int32_t WriteSettingFileSiciTemp(int32_t unit, int32_t module, const v
 // link, 13 power XCH, every other value lowpower. The writer reads the file
 // first (0 when that fails, the file untouched) and replaces only the lines of
 // the record part; the rest of the file stays as it was.
-ZELIB_API int32_t ReadSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType, void* record);
+ZELIB_API int32_t ReadSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType,
+                                        void* record);
 ZELIB_API int32_t WriteSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType,
                                          const void* record);
 
@@ -171,13 +179,15 @@ ZELIB_API int32_t ConvLocalTime2CalendarTime(const int32_t* local);
 // record was converted. On a failure (a log that cannot be read, a log that
 // ends inside a record, an output that cannot be written) neither output
 // name is touched.
-ZELIB_API int32_t ConvBin2Cvs(const char* path, int32_t moduleType, int32_t headerFlag, const void* parameter);
+ZELIB_API int32_t ConvBin2Cvs(const char* path, int32_t moduleType, int32_t headerFlag,
+                              const void* parameter);
 
 // Comma-separated column names, units and attributes of a data type (103 to
 // 119) into a buffer of 4096 bytes.
 ZELIB_API void GetHeader(char* buffer, int32_t moduleType, const void* parameter, int32_t dataType);
 ZELIB_API void GetUnit(char* buffer, int32_t moduleType, const void* parameter, int32_t dataType);
-ZELIB_API void GetAttribute(char* buffer, int32_t moduleType, const void* parameter, int32_t dataType);
+ZELIB_API void GetAttribute(char* buffer, int32_t moduleType, const void* parameter,
+                            int32_t dataType);
 
 // Big-endian numbers of a module's byte image, the first byte the most
 // significant.
@@ -193,18 +203,19 @@ ZELIB_API int32_t GetMeas(const void* block, uint32_t* words, uint16_t* first, u
 // unit, or with the forms without Ex the prefix followed by the unit in one
 // buffer (52 bytes suffice). A column the module does not have gives empty
 // texts.
-ZELIB_API void StrConvLowPowerEx(float value, int32_t dataType, int32_t column, char* valueText, char* prefixText,
-                                 char* unitText, int32_t moduleType, const void* lowpower);
+ZELIB_API void StrConvLowPowerEx(float value, int32_t dataType, int32_t column, char* valueText,
+                                 char* prefixText, char* unitText, int32_t moduleType,
+                                 const void* lowpower);
 ZELIB_API void StrConvLowPower(float value, int32_t dataType, int32_t column, char* valueText,
                                char* prefixAndUnit, int32_t moduleType, const void* lowpower);
-ZELIB_API void StrConvPowerEx(float value, int32_t dataType, int32_t column, char* valueText, char* prefixText,
-                              char* unitText, const void* power);
-ZELIB_API void StrConvPower(float value, int32_t dataType, int32_t column, char* valueText, char* prefixAndUnit,
-                            const void* power);
+ZELIB_API void StrConvPowerEx(float value, int32_t dataType, int32_t column, char* valueText,
+                              char* prefixText, char* unitText, const void* power);
+ZELIB_API void StrConvPower(float value, int32_t dataType, int32_t column, char* valueText,
+                            char* prefixAndUnit, const void* power);
 ZELIB_API void StrConvPowerXCHEx(float value, int32_t dataType, int32_t column, char* valueText,
                                  char* prefixText, char* unitText, const void* powerXch);
 ZELIB_API void StrConvPowerXCH(float value, int32_t dataType, int32_t column, char* valueText,
                                char* prefixAndUnit, const void* powerXch);
 // By module type: none for the I/O modules, RS link as a power meter.
-ZELIB_API void StrConvMeas(float value, int32_t dataType, int32_t column, char* valueText, char* prefixAndUnit,
-                           int32_t moduleType, const void* parameter);
+ZELIB_API void StrConvMeas(float value, int32_t dataType, int32_t column, char* valueText,
+                           char* prefixAndUnit, int32_t moduleType, const void* parameter);

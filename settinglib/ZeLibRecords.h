@@ -77,8 +77,8 @@ constexpr size_t StartTime = 0, StopTime = 4, State = 8, Interval = 9, RecordMod
 namespace low {  // LowpowerParam, two channels; CH2's field follows CH1's
 constexpr size_t kSize = 232;
 constexpr size_t Name = 0, Limits = 44, ByteA = 60, ByteB = 62, ByteC = 63, Scaling = 64,
-                 UnitExponent = 80, ByteD = 82, ByteE = 83, UnitText = 84, Comment = 132, ByteF = 220,
-                 ByteG = 222, ByteH = 224, RangeIndex = 226, ByteI = 228;
+                 UnitExponent = 80, ByteD = 82, ByteE = 83, UnitText = 84, Comment = 132,
+                 ByteF = 220, ByteG = 222, ByteH = 224, RangeIndex = 226, ByteI = 228;
 static_assert(ByteI + 4 == kSize);
 }  // namespace low
 
@@ -91,8 +91,9 @@ static_assert(Limits + 4 * kLimitCount == ByteA && ByteI + 4 == kSize);
 
 namespace com {  // ComParam
 constexpr size_t kSize = 208;
-constexpr size_t Name = 0, ByteA = 44, ByteE = 48, Table = 49, ByteF = 112, WordA = 114, ByteH = 116,
-                 WordB = 120, WordC = 122, WordTable1 = 124, WordTable2 = 164, ByteL = 204;
+constexpr size_t Name = 0, ByteA = 44, ByteE = 48, Table = 49, ByteF = 112, WordA = 114,
+                 ByteH = 116, WordB = 120, WordC = 122, WordTable1 = 124, WordTable2 = 164,
+                 ByteL = 204;
 constexpr int kTableCount = 63, kWordTableCount = 20;
 static_assert(Table + kTableCount == ByteF && WordTable1 + 2 * kWordTableCount == WordTable2);
 static_assert(WordTable2 + 2 * kWordTableCount == ByteL && ByteL + 4 == kSize);

@@ -35,8 +35,8 @@ bool allGiven(std::initializer_list<const void*> pointers) {
 
 // A module's file: read into / written from the record part and the
 // parameter records (the channels of an I/O module following them).
-int32_t readModule(FileClass fileClass, Copy copy, int32_t unit, int32_t module, void* record, void* params,
-                   void* channels = nullptr) {
+int32_t readModule(FileClass fileClass, Copy copy, int32_t unit, int32_t module, void* record,
+                   void* params, void* channels = nullptr) {
   const FileLayout& layout = layoutOf(fileClass);
   const bool io = layout.recordSizes.size() > 2;
   if (!allGiven({record, params}) || (io && channels == nullptr)) return 0;
@@ -48,8 +48,8 @@ int32_t readModule(FileClass fileClass, Copy copy, int32_t unit, int32_t module,
   return readFile(name, layout, records.data()) ? 1 : 0;
 }
 
-int32_t writeModule(FileClass fileClass, Copy copy, int32_t unit, int32_t module, const void* record,
-                    const void* params, const void* channels = nullptr) {
+int32_t writeModule(FileClass fileClass, Copy copy, int32_t unit, int32_t module,
+                    const void* record, const void* params, const void* channels = nullptr) {
   const FileLayout& layout = layoutOf(fileClass);
   const bool io = layout.recordSizes.size() > 2;
   if (!allGiven({record, params}) || (io && channels == nullptr)) return 0;
@@ -64,14 +64,16 @@ int32_t writeModule(FileClass fileClass, Copy copy, int32_t unit, int32_t module
 // The com text file of a unit (module number 0).
 bool readCom(Copy copy, int32_t unit, void* comParam) {
   FileName name;
-  if (comParam == nullptr || !buildSettingFileName(name, unit, 0, textExtension(copy))) return false;
+  if (comParam == nullptr || !buildSettingFileName(name, unit, 0, textExtension(copy)))
+    return false;
   uint8_t* const records[] = {bytes(comParam)};
   return readFile(name, layoutOf(FileClass::Com), records);
 }
 
 bool writeCom(Copy copy, int32_t unit, const void* comParam) {
   FileName name;
-  if (comParam == nullptr || !buildSettingFileName(name, unit, 0, textExtension(copy))) return false;
+  if (comParam == nullptr || !buildSettingFileName(name, unit, 0, textExtension(copy)))
+    return false;
   const uint8_t* const records[] = {bytes(comParam)};
   return writeFile(name, layoutOf(FileClass::Com), records);
 }
@@ -101,7 +103,8 @@ bool writeBlock(Copy copy, int32_t unit, const void* block, int32_t length) {
   if (length < 0 || (block == nullptr && length > 0) ||
       !buildSettingFileName(name, unit, 0, blockExtension(copy)))
     return false;
-  return replaceFile(name, std::string_view(static_cast<const char*>(block), static_cast<size_t>(length)));
+  return replaceFile(
+      name, std::string_view(static_cast<const char*>(block), static_cast<size_t>(length)));
 }
 
 int32_t readComEx(Copy copy, int32_t unit, void* comParam, void* block, int32_t length) {
@@ -111,7 +114,8 @@ int32_t readComEx(Copy copy, int32_t unit, void* comParam, void* block, int32_t 
   return text && raw ? 1 : 0;
 }
 
-int32_t writeComEx(Copy copy, int32_t unit, const void* comParam, const void* block, int32_t length) {
+int32_t writeComEx(Copy copy, int32_t unit, const void* comParam, const void* block,
+                   int32_t length) {
   const bool text = writeCom(copy, unit, comParam);
   const bool raw = writeBlock(copy, unit, block, length);
   return text && raw ? 1 : 0;
@@ -138,12 +142,18 @@ int32_t writeLan(Copy copy, int32_t unit, const void* lanParam) {
 FileClass recordClassOf(int32_t moduleType) {
   switch (moduleType) {
     case MODULE_POWER_METER:
-    case MODULE_POWER_METER_01: return FileClass::Power;
-    case MODULE_IO_INPUT: return FileClass::IoInput;
-    case MODULE_IO_OUTPUT: return FileClass::IoOutput;
-    case MODULE_RS_LINK: return FileClass::RsLink;
-    case MODULE_POWER_XCH: return FileClass::PowerXch;
-    default: return FileClass::Lowpower;
+    case MODULE_POWER_METER_01:
+      return FileClass::Power;
+    case MODULE_IO_INPUT:
+      return FileClass::IoInput;
+    case MODULE_IO_OUTPUT:
+      return FileClass::IoOutput;
+    case MODULE_RS_LINK:
+      return FileClass::RsLink;
+    case MODULE_POWER_XCH:
+      return FileClass::PowerXch;
+    default:
+      return FileClass::Lowpower;
   }
 }
 
@@ -165,8 +175,8 @@ static_assert(xch::kSize >= rs::kSize && xch::kSize >= low::kSize && xch::kSize 
 bool copyBytes(std::FILE* from, long long count, ReplacingFile& file) {
   char buffer[8192];
   while (count != 0) {
-    const size_t want = count < 0 ? sizeof buffer
-                                  : static_cast<size_t>(std::min<long long>(count, sizeof buffer));
+    const size_t want =
+        count < 0 ? sizeof buffer : static_cast<size_t>(std::min<long long>(count, sizeof buffer));
     const size_t got = std::fread(buffer, 1, want, from);
     if (got > 0 && !file.write(buffer, got)) return false;
     if (count > 0) count -= static_cast<long long>(got);
@@ -200,10 +210,12 @@ int32_t removeCom(Copy copy, int32_t unit) {
 
 // --- Version 1 -------------------------------------------------------------
 
-ZELIB_API int32_t ReadSettingFileLowpower(int32_t unit, int32_t module, void* record, void* lowpower) {
+ZELIB_API int32_t ReadSettingFileLowpower(int32_t unit, int32_t module, void* record,
+                                          void* lowpower) {
   return readModule(FileClass::Lowpower, Copy::Proper, unit, module, record, lowpower);
 }
-ZELIB_API int32_t ReadSettingFileLowpowerTemp(int32_t unit, int32_t module, void* record, void* lowpower) {
+ZELIB_API int32_t ReadSettingFileLowpowerTemp(int32_t unit, int32_t module, void* record,
+                                              void* lowpower) {
   return readModule(FileClass::Lowpower, Copy::Temporary, unit, module, record, lowpower);
 }
 ZELIB_API int32_t WriteSettingFileLowpower(int32_t unit, int32_t module, const void* record,
@@ -217,10 +229,12 @@ ZELIB_API int32_t WriteSettingFileLowpowerTemp(int32_t unit, int32_t module, con
 ZELIB_API int32_t ReadSettingFilePower(int32_t unit, int32_t module, void* record, void* power) {
   return readModule(FileClass::Power, Copy::Proper, unit, module, record, power);
 }
-ZELIB_API int32_t ReadSettingFilePowerTemp(int32_t unit, int32_t module, void* record, void* power) {
+ZELIB_API int32_t ReadSettingFilePowerTemp(int32_t unit, int32_t module, void* record,
+                                           void* power) {
   return readModule(FileClass::Power, Copy::Temporary, unit, module, record, power);
 }
-ZELIB_API int32_t WriteSettingFilePower(int32_t unit, int32_t module, const void* record, const void* power) {
+ZELIB_API int32_t WriteSettingFilePower(int32_t unit, int32_t module, const void* record,
+                                        const void* power) {
   return writeModule(FileClass::Power, Copy::Proper, unit, module, record, power);
 }
 ZELIB_API int32_t WriteSettingFilePowerTemp(int32_t unit, int32_t module, const void* record,
@@ -242,10 +256,12 @@ ZELIB_API int32_t WriteSettingFileComTemp(int32_t unit, const void* comParam) {
 ZELIB_API int32_t ReadSettingFileComEx(int32_t unit, void* comParam, void* block, int32_t length) {
   return readComEx(Copy::Proper, unit, comParam, block, length);
 }
-ZELIB_API int32_t ReadSettingFileComTempEx(int32_t unit, void* comParam, void* block, int32_t length) {
+ZELIB_API int32_t ReadSettingFileComTempEx(int32_t unit, void* comParam, void* block,
+                                           int32_t length) {
   return readComEx(Copy::Temporary, unit, comParam, block, length);
 }
-ZELIB_API int32_t WriteSettingFileComEx(int32_t unit, const void* comParam, const void* block, int32_t length) {
+ZELIB_API int32_t WriteSettingFileComEx(int32_t unit, const void* comParam, const void* block,
+                                        int32_t length) {
   return writeComEx(Copy::Proper, unit, comParam, block, length);
 }
 ZELIB_API int32_t WriteSettingFileComTempEx(int32_t unit, const void* comParam, const void* block,
@@ -255,7 +271,9 @@ ZELIB_API int32_t WriteSettingFileComTempEx(int32_t unit, const void* comParam, 
 
 // --- Version 2 -------------------------------------------------------------
 
-ZELIB_API int32_t ReadSettingFileLan(int32_t unit, void* lanParam) { return readLan(Copy::Proper, unit, lanParam); }
+ZELIB_API int32_t ReadSettingFileLan(int32_t unit, void* lanParam) {
+  return readLan(Copy::Proper, unit, lanParam);
+}
 ZELIB_API int32_t ReadSettingFileLanTemp(int32_t unit, void* lanParam) {
   return readLan(Copy::Temporary, unit, lanParam);
 }
@@ -265,10 +283,12 @@ ZELIB_API int32_t WriteSettingFileLan(int32_t unit, const void* lanParam) {
 ZELIB_API int32_t WriteSettingFileLanTemp(int32_t unit, const void* lanParam) {
   return writeLan(Copy::Temporary, unit, lanParam);
 }
-ZELIB_API int32_t ReadSettingFilePowerXCH(int32_t unit, int32_t module, void* record, void* powerXch) {
+ZELIB_API int32_t ReadSettingFilePowerXCH(int32_t unit, int32_t module, void* record,
+                                          void* powerXch) {
   return readModule(FileClass::PowerXch, Copy::Proper, unit, module, record, powerXch);
 }
-ZELIB_API int32_t ReadSettingFilePowerXCHTemp(int32_t unit, int32_t module, void* record, void* powerXch) {
+ZELIB_API int32_t ReadSettingFilePowerXCHTemp(int32_t unit, int32_t module, void* record,
+                                              void* powerXch) {
   return readModule(FileClass::PowerXch, Copy::Temporary, unit, module, record, powerXch);
 }
 ZELIB_API int32_t WriteSettingFilePowerXCH(int32_t unit, int32_t module, const void* record,
@@ -282,7 +302,8 @@ ZELIB_API int32_t WriteSettingFilePowerXCHTemp(int32_t unit, int32_t module, con
 ZELIB_API int32_t ReadSettingFileRSLink(int32_t unit, int32_t module, void* record, void* rsLink) {
   return readModule(FileClass::RsLink, Copy::Proper, unit, module, record, rsLink);
 }
-ZELIB_API int32_t ReadSettingFileRSLinkTemp(int32_t unit, int32_t module, void* record, void* rsLink) {
+ZELIB_API int32_t ReadSettingFileRSLinkTemp(int32_t unit, int32_t module, void* record,
+                                            void* rsLink) {
   return readModule(FileClass::RsLink, Copy::Temporary, unit, module, record, rsLink);
 }
 ZELIB_API int32_t WriteSettingFileRSLink(int32_t unit, int32_t module, const void* record,
@@ -301,8 +322,8 @@ ZELIB_API int32_t ReadSettingFileSebeTemp(int32_t unit, int32_t module, void* re
                                           void* inChannels) {
   return readModule(FileClass::IoInput, Copy::Temporary, unit, module, record, ioHead, inChannels);
 }
-ZELIB_API int32_t WriteSettingFileSebe(int32_t unit, int32_t module, const void* record, const void* ioHead,
-                                       const void* inChannels) {
+ZELIB_API int32_t WriteSettingFileSebe(int32_t unit, int32_t module, const void* record,
+                                       const void* ioHead, const void* inChannels) {
   return writeModule(FileClass::IoInput, Copy::Proper, unit, module, record, ioHead, inChannels);
 }
 ZELIB_API int32_t WriteSettingFileSebeTemp(int32_t unit, int32_t module, const void* record,
@@ -315,20 +336,23 @@ ZELIB_API int32_t ReadSettingFileSici(int32_t unit, int32_t module, void* record
 }
 ZELIB_API int32_t ReadSettingFileSiciTemp(int32_t unit, int32_t module, void* record, void* ioHead,
                                           void* outChannels) {
-  return readModule(FileClass::IoOutput, Copy::Temporary, unit, module, record, ioHead, outChannels);
+  return readModule(FileClass::IoOutput, Copy::Temporary, unit, module, record, ioHead,
+                    outChannels);
 }
-ZELIB_API int32_t WriteSettingFileSici(int32_t unit, int32_t module, const void* record, const void* ioHead,
-                                       const void* outChannels) {
+ZELIB_API int32_t WriteSettingFileSici(int32_t unit, int32_t module, const void* record,
+                                       const void* ioHead, const void* outChannels) {
   return writeModule(FileClass::IoOutput, Copy::Proper, unit, module, record, ioHead, outChannels);
 }
 ZELIB_API int32_t WriteSettingFileSiciTemp(int32_t unit, int32_t module, const void* record,
                                            const void* ioHead, const void* outChannels) {
-  return writeModule(FileClass::IoOutput, Copy::Temporary, unit, module, record, ioHead, outChannels);
+  return writeModule(FileClass::IoOutput, Copy::Temporary, unit, module, record, ioHead,
+                     outChannels);
 }
 
 // --- Record part by module type, removal -----------------------------------
 
-ZELIB_API int32_t ReadSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType, void* record) {
+ZELIB_API int32_t ReadSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType,
+                                        void* record) {
   if (record == nullptr) return 0;
   const FileLayout& layout = layoutOf(recordClassOf(moduleType));
   FileName name;
@@ -337,7 +361,8 @@ ZELIB_API int32_t ReadSettingFileRecord(int32_t unit, int32_t module, int32_t mo
   return readFile(name, layout, scratch.records) ? 1 : 0;
 }
 
-ZELIB_API int32_t WriteSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType, const void* record) {
+ZELIB_API int32_t WriteSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType,
+                                         const void* record) {
   if (record == nullptr) return 0;
   const FileLayout& layout = layoutOf(recordClassOf(moduleType));
   FileName name;
@@ -354,16 +379,21 @@ ZELIB_API int32_t WriteSettingFileRecord(int32_t unit, int32_t module, int32_t m
   if (old == nullptr) return 0;
   ReplacingFile file(name);
   const std::string values = composeRecordValues(layout, bytes(record));
-  bool ok = file.open() && copyBytes(old, begin, file) && file.write(values.data(), values.size()) &&
+  bool ok = file.open() && copyBytes(old, begin, file) &&
+            file.write(values.data(), values.size()) &&
             std::fseek(old, static_cast<long>(end), SEEK_SET) == 0 && copyBytes(old, -1, file);
   std::fclose(old);
   ok = ok && file.commit();
   return ok ? 1 : 0;
 }
 
-ZELIB_API int32_t RemoveSettingFile(int32_t unit, int32_t module) { return removeModule(Copy::Proper, unit, module); }
+ZELIB_API int32_t RemoveSettingFile(int32_t unit, int32_t module) {
+  return removeModule(Copy::Proper, unit, module);
+}
 ZELIB_API int32_t RemoveSettingFileTemp(int32_t unit, int32_t module) {
   return removeModule(Copy::Temporary, unit, module);
 }
 ZELIB_API int32_t RemoveSettingFileCom(int32_t unit) { return removeCom(Copy::Proper, unit); }
-ZELIB_API int32_t RemoveSettingFileComTemp(int32_t unit) { return removeCom(Copy::Temporary, unit); }
+ZELIB_API int32_t RemoveSettingFileComTemp(int32_t unit) {
+  return removeCom(Copy::Temporary, unit);
+}

@@ -21,16 +21,26 @@ bool isFloatKind(LineKind kind) {
 
 std::string valueText(const Line& line, const uint8_t* r) {
   switch (line.kind) {
-    case LineKind::Int8: return std::to_string(getI8(r, line.offset));
-    case LineKind::UInt8: return std::to_string(r[line.offset]);
-    case LineKind::Int16: return std::to_string(getI16(r, line.offset));
-    case LineKind::UInt16: return std::to_string(getU16(r, line.offset));
-    case LineKind::Int32: return std::to_string(getI32(r, line.offset));
-    case LineKind::ZeroInt8: return "0";
-    case LineKind::FloatE8: return formatExponent(getF32(r, line.offset), 8);
-    case LineKind::FloatFixed: return formatFixed(getF32(r, line.offset));
-    case LineKind::FloatE5: return formatExponent(getF32(r, line.offset), 5);
-    default: return {};
+    case LineKind::Int8:
+      return std::to_string(getI8(r, line.offset));
+    case LineKind::UInt8:
+      return std::to_string(r[line.offset]);
+    case LineKind::Int16:
+      return std::to_string(getI16(r, line.offset));
+    case LineKind::UInt16:
+      return std::to_string(getU16(r, line.offset));
+    case LineKind::Int32:
+      return std::to_string(getI32(r, line.offset));
+    case LineKind::ZeroInt8:
+      return "0";
+    case LineKind::FloatE8:
+      return formatExponent(getF32(r, line.offset), 8);
+    case LineKind::FloatFixed:
+      return formatFixed(getF32(r, line.offset));
+    case LineKind::FloatE5:
+      return formatExponent(getF32(r, line.offset), 5);
+    default:
+      return {};
   }
 }
 
@@ -39,9 +49,15 @@ void storeInteger(const Line& line, uint8_t* r, long long value) {
   const auto bits = static_cast<uint32_t>(static_cast<unsigned long long>(value));
   switch (line.kind) {
     case LineKind::Int16:
-    case LineKind::UInt16: putU16(r, line.offset, static_cast<uint16_t>(bits)); break;
-    case LineKind::Int32: putU32(r, line.offset, bits); break;
-    default: r[line.offset] = static_cast<uint8_t>(bits); break;
+    case LineKind::UInt16:
+      putU16(r, line.offset, static_cast<uint16_t>(bits));
+      break;
+    case LineKind::Int32:
+      putU32(r, line.offset, bits);
+      break;
+    default:
+      r[line.offset] = static_cast<uint8_t>(bits);
+      break;
   }
 }
 
@@ -137,7 +153,8 @@ bool readLine(LineSource& source, const Line& entry, FileForm form, uint8_t* con
     return true;
   }
 
-  if (!source.chunk(entry.kind == LineKind::HexList ? kHexLineBuffer : kLineBuffer, line)) return false;
+  if (!source.chunk(entry.kind == LineKind::HexList ? kHexLineBuffer : kLineBuffer, line))
+    return false;
   if (entry.kind == LineKind::HexList) return parseHexList(line, entry, r);
   dropLineEnd(line);
   if (entry.kind == LineKind::Exact) return line == entry.key;
@@ -167,7 +184,8 @@ bool readLine(LineSource& source, const Line& entry, FileForm form, uint8_t* con
   // as it was.
   if (entry.kind == LineKind::Mac || entry.kind == LineKind::Ip) {
     for (int i = 0; i < count; ++i)
-      r[entry.offset + i] = static_cast<uint8_t>(static_cast<unsigned long long>(values[i].integer));
+      r[entry.offset + i] =
+          static_cast<uint8_t>(static_cast<unsigned long long>(values[i].integer));
   } else if (count >= 1) {
     if (isFloatKind(entry.kind))
       putF32(r, entry.offset, values[0].real);
@@ -187,15 +205,19 @@ struct Builder {
     layout.form = form;
     layout.recordSizes = std::move(sizes);
   }
-  void exact(std::string text) { layout.lines.push_back({LineKind::Exact, 0, 0, 0, std::move(text)}); }
+  void exact(std::string text) {
+    layout.lines.push_back({LineKind::Exact, 0, 0, 0, std::move(text)});
+  }
   void add(LineKind kind, size_t offset, std::string key = {}, size_t width = 0) {
-    layout.lines.push_back({kind, record, static_cast<uint16_t>(offset), static_cast<uint16_t>(width),
-                            std::move(key)});
+    layout.lines.push_back({kind, record, static_cast<uint16_t>(offset),
+                            static_cast<uint16_t>(width), std::move(key)});
   }
   void run(LineKind kind, size_t offset, int count, size_t step) {
     for (int i = 0; i < count; ++i) add(kind, offset + step * i);
   }
-  void text(size_t offset, size_t width, std::string key = {}) { add(LineKind::Text, offset, std::move(key), width); }
+  void text(size_t offset, size_t width, std::string key = {}) {
+    add(LineKind::Text, offset, std::move(key), width);
+  }
 };
 
 const std::vector<size_t> kRecordOnly = {rec::kSize};
@@ -219,7 +241,8 @@ void recordPartV2(Builder& b) {
   b.add(LineKind::Int8, rec::Interval, "Interval");
   b.add(LineKind::Int8, rec::RecordMode, "Record Mode");
   b.add(LineKind::Int8, rec::MemoryFull, "Memory Full");
-  for (int i = 0; i < 4; ++i) b.add(LineKind::Int8, rec::Reserved1 + i, "Reserved" + std::to_string(i + 1));
+  for (int i = 0; i < 4; ++i)
+    b.add(LineKind::Int8, rec::Reserved1 + i, "Reserved" + std::to_string(i + 1));
   b.exact(" ");
   b.record = kParameters;
 }
@@ -312,18 +335,20 @@ FileLayout powerXchLayout() {
   b.add(LineKind::Int8, xch::AlarmOut, "Alarm Out");
   b.add(LineKind::Int8, xch::Reserved1, "Reserved1");
   b.add(LineKind::Int8, xch::Voltage, "Voltage");
-  for (int i = 0; i < 3; ++i) b.add(LineKind::Int8, xch::Clamp + i, "Clamp-" + std::to_string(i + 1));
+  for (int i = 0; i < 3; ++i)
+    b.add(LineKind::Int8, xch::Clamp + i, "Clamp-" + std::to_string(i + 1));
   b.add(LineKind::Int8, xch::ZeroSuppress, "Zero Suppress");
   b.add(LineKind::Int8, xch::MoniMode, "Moni Mode");
   b.add(LineKind::Int8, xch::IMode, "I Mode");
   b.add(LineKind::Int8, xch::Reserved2, "Reserved2");
   b.add(LineKind::Int8, xch::WiringType, "Wiring Type");
   b.add(LineKind::Int8, xch::WiringCircuit, "Wiring Circuit");
-  for (int i = 0; i < 3; ++i) b.add(LineKind::Int16, xch::Ct + 2 * i, "CT-" + std::to_string(i + 1));
+  for (int i = 0; i < 3; ++i)
+    b.add(LineKind::Int16, xch::Ct + 2 * i, "CT-" + std::to_string(i + 1));
   b.add(LineKind::Int16, xch::Vt, "VT");
   b.add(LineKind::Int8, xch::Reserved3, "Reserved3");
   b.add(LineKind::Int8, xch::Reserved4, "Reserved4");
-  const char* save[xch::kSaveCount] = {"Ave", "Max", "Min", "Inst", "U",    "I",   "POW",
+  const char* save[xch::kSaveCount] = {"Ave", "Max", "Min", "Inst", "U",     "I",   "POW",
                                        "P",   "Q",   "PF",  "Freq", "Integ", "Wh+", "Wh-"};
   for (int i = 0; i < xch::kSaveCount; ++i)
     b.add(LineKind::Int8, xch::SaveAve + i, std::string("Save ") + save[i]);
@@ -331,9 +356,11 @@ FileLayout powerXchLayout() {
   b.add(LineKind::Int8, xch::Reserved5 + 1, "Reserved6");
   b.add(LineKind::FloatE5, xch::FixedU, "Fixed U");
   b.add(LineKind::FloatE5, xch::FixedPf, "Fixed PF");
-  for (int i = 0; i < 4; ++i) b.add(LineKind::Int8, xch::Reserved7 + i, "Reserved" + std::to_string(i + 7));
+  for (int i = 0; i < 4; ++i)
+    b.add(LineKind::Int8, xch::Reserved7 + i, "Reserved" + std::to_string(i + 7));
   for (int ch = 0; ch < xch::kChannelCount; ++ch)
-    b.text(xch::ChComment + kNameField * ch, kNameField, "CH" + std::to_string(ch + 1) + " Comment");
+    b.text(xch::ChComment + kNameField * ch, kNameField,
+           "CH" + std::to_string(ch + 1) + " Comment");
   b.exact("[end of setting file]");
   return b.layout;
 }
@@ -418,8 +445,8 @@ FileLayout ioLayout(bool output) {
 }  // namespace
 
 const FileLayout& layoutOf(FileClass fileClass) {
-  static const FileLayout layouts[] = {lowpowerLayout(), powerLayout(),     comLayout(),
-                                       lanLayout(),      powerXchLayout(),  rsLinkLayout(),
+  static const FileLayout layouts[] = {lowpowerLayout(), powerLayout(),    comLayout(),
+                                       lanLayout(),      powerXchLayout(), rsLinkLayout(),
                                        ioLayout(false),  ioLayout(true)};
   return layouts[static_cast<size_t>(fileClass)];
 }
@@ -434,12 +461,13 @@ bool composeFile(const FileLayout& layout, const uint8_t* const* records, std::s
 std::string composeRecordValues(const FileLayout& layout, const uint8_t* record) {
   const uint8_t* const records[] = {record};
   std::string text;
-  for (size_t i = 1; i <= kRecordValueLines; ++i) composeLine(layout.lines[i], layout.form, records, text);
+  for (size_t i = 1; i <= kRecordValueLines; ++i)
+    composeLine(layout.lines[i], layout.form, records, text);
   return text;
 }
 
-bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records, long long* recordBegin,
-              long long* recordEnd) {
+bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records,
+              long long* recordBegin, long long* recordEnd) {
   LineSource source;
   if (!source.open(name)) return false;
   for (size_t i = 0; i < layout.lines.size(); ++i) {

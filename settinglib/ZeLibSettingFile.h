@@ -11,9 +11,9 @@
 namespace zelib {
 
 enum class LineKind : uint8_t {
-  Exact,       // a header, a separator or the last line: the key is the whole line
-  Int8,        // signed byte
-  UInt8,       // unsigned byte
+  Exact,  // a header, a separator or the last line: the key is the whole line
+  Int8,   // signed byte
+  UInt8,  // unsigned byte
   Int16,
   UInt16,
   Int32,

@@ -21,7 +21,9 @@ locale_t cLocale() {
   return locale;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -227,8 +229,8 @@ bool ReplacingFile::open() {
     }
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = target_ + ".new" + std::to_string(::getpid()) + "_" +
-                                  std::to_string(counter.fetch_add(1));
+    const std::string candidate =
+        target_ + ".new" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
     // Created as any new file would be (the process's file-creation mask
     // applies); a file that replaces an older one keeps that one's mode.
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -410,7 +410,8 @@ void ClassGraph::drawData(gdi::Dc& dc, const GraphView& view, int16_t barChannel
   kept_.ops.clear();
   {
     ScreenSink sink{dc, color, &kept_.ops};
-    kept_.lookedAtSamples = drawTrace(sink, view, barChannelCount, StartTime, StopTime, index, true);
+    kept_.lookedAtSamples =
+        drawTrace(sink, view, barChannelCount, StartTime, StopTime, index, true);
   }
   kept_.key = key;
   kept_.timeRangeErrFlg = d->TimeRangeErrFlg;

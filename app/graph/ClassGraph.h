@@ -71,7 +71,7 @@ class ClassGraph {
   struct DrawKey {
     const ClassData* data = nullptr;
     uint64_t dataVersion = 0;
-    uint64_t originBits = 0;  // GraphStartDate
+    uint64_t originBits = 0;                                             // GraphStartDate
     uint32_t yPosition = 0, timeScale = 0, yScale = 0, scaleHeight = 0;  // float bits
     uint32_t measureMax = 0, measureMin = 0;
     int32_t gamenLeft = 0, gamenRight = 0, gamenHeight = 0;

@@ -15,13 +15,14 @@ float calcSatVapor(float t) {
   const float k = t + 273.15f;  // kelvin, as a Single
   const double kd = k;
   const float first = static_cast<float>(-6096.9385 / kd + 21.2409642 - 2.711193E-2 * kd);
-  const float exponent =
-      static_cast<float>(static_cast<double>(first) + 1.673952E-5 * kd * kd + 2.433502 * std::log(kd));
+  const float exponent = static_cast<float>(static_cast<double>(first) + 1.673952E-5 * kd * kd +
+                                            2.433502 * std::log(kd));
   return static_cast<float>(std::exp(static_cast<double>(exponent)));
 }
 
 DewPointCalc::DewPointCalc() {
-  for (int t = -101; t <= 101; ++t) table_[static_cast<size_t>(t + 101)] = calcSatVapor(static_cast<float>(t));
+  for (int t = -101; t <= 101; ++t)
+    table_[static_cast<size_t>(t + 101)] = calcSatVapor(static_cast<float>(t));
 }
 
 float DewPointCalc::calcDewPoint(float t, float rh) const {

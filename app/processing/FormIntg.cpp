@@ -18,7 +18,8 @@ FormIntg::FormIntg(QWidget* owner) : DerivingWindow("FormIntg", owner) {
   Label1[1] = plainLabel(this, QStringLiteral("Label1_1"), 3360, 120, 1500, 255);
   cboOutputCh = addControl<QComboBox>(this, QStringLiteral("cboOutputCh"), 3360, 400, 1500, 315);
   Label1[3] = plainLabel(this, QStringLiteral("Label1_3"), 240, 960, 3000, 255);
-  ProgressBar1 = addControl<QProgressBar>(this, QStringLiteral("ProgressBar1"), 240, 1260, 4620, 240);
+  ProgressBar1 =
+      addControl<QProgressBar>(this, QStringLiteral("ProgressBar1"), 240, 1260, 4620, 240);
   ProgressBar1->setTextVisible(false);
   Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 2640, 1680, 1000, 372);
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 3860, 1680, 1000, 372);
@@ -74,7 +75,8 @@ void FormIntg::Command2_Click() {
   setScreenBusy(0);
   letEventsRun();
   RunningSum sum;
-  runDerivation(src, dst, marks, true, [&sum](int, float y) { return sum(y); }, progress);
+  runDerivation(
+      src, dst, marks, true, [&sum](int, float y) { return sum(y); }, progress);
   endRunProgress(ProgressBar1);
   Label1[3]->hide();
   ProgressBar1->hide();

@@ -45,20 +45,22 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
   Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 1700, 6300, 2160);
   // The grid: columns upper and lower, rows threshold, count and value.
   const int colLeft[2] = {1200, 2460};
-  textLabel(Frame1, QStringLiteral("Label7_0"), QStringLiteral("上限値"), colLeft[0], 240, 1100, 255);
-  textLabel(Frame1, QStringLiteral("Label7_1"), QStringLiteral("下限値"), colLeft[1], 240, 1100, 255);
+  textLabel(Frame1, QStringLiteral("Label7_0"), QStringLiteral("上限値"), colLeft[0], 240, 1100,
+            255);
+  textLabel(Frame1, QStringLiteral("Label7_1"), QStringLiteral("下限値"), colLeft[1], 240, 1100,
+            255);
   const char* rowText[3] = {"しきい値", "連続数", "修正値"};
   for (int r = 0; r < 3; ++r) {
     QLabel* label = textLabel(Frame1, QStringLiteral("Label8_%1").arg(r),
-                               QString::fromUtf8(rowText[r]), 120, 560 + 420 * r, 1000, 255);
+                              QString::fromUtf8(rowText[r]), 120, 560 + 420 * r, 1000, 255);
     for (int c = 0; c < 2; ++c) {
       const int index = 3 * c + r;
       // The lower column keeps the window's own font.
-      Text1[index] = c == 0 ? addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(index),
-                                                    colLeft[c], 520 + 420 * r, 1100, 300)
-                            : addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(index),
-                                                    colLeft[c], 520 + 420 * r, 1100, 300,
-                                                    kInheritedFont);
+      Text1[index] =
+          c == 0 ? addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(index), colLeft[c],
+                                         520 + 420 * r, 1100, 300)
+                 : addControl<QLineEdit>(Frame1, QStringLiteral("Text1_%1").arg(index), colLeft[c],
+                                         520 + 420 * r, 1100, 300, kInheritedFont);
       Text1[index]->installEventFilter(this);
     }
     // The consecutive counts are kept with an entry but not shown.
@@ -78,7 +80,8 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
   Command5 = panel.cancel;
   Text2->installEventFilter(this);
 
-  const ProgressPanel progress = addProgressPanel(this, 120, 3960, 4000, 720, 120, 400, 3700, false);
+  const ProgressPanel progress =
+      addProgressPanel(this, 120, 3960, 4000, 720, 120, 400, 3700, false);
   Frame3 = progress.frame;
   Label5 = progress.caption;
   ProgressBar1 = progress.bar;
@@ -86,7 +89,8 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
   Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 4020, 1000, 372);
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 4020, 1000, 372);
   Command2->setDefault(true);
-  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6}) b->setAutoDefault(false);
+  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
+    b->setAutoDefault(false);
 
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -102,7 +106,8 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
 
 void FormOFFilter::Form_Load() {
   setWindowTitle(QStringLiteral("OVERデータ修正"));
-  Label6->setText(QStringLiteral("しきい値をはずれる測定値を修正値に変更します") + QLatin1Char('\n') +
+  Label6->setText(QStringLiteral("しきい値をはずれる測定値を修正値に変更します") +
+                  QLatin1Char('\n') +
                   QStringLiteral("OVERデータは直前の測定値が５０以上のとき +OVER と判断し") +
                   QLatin1Char('\n') + QStringLiteral("５０未満のとき -OVER と判断します"));
   Label1[0]->setText(QStringLiteral("Source CH"));
@@ -160,7 +165,8 @@ void FormOFFilter::Command2_Click() {
   const DerivationProgress progress = barProgress(ProgressBar1, source.DataNum);
   setScreenBusy(0);
   letEventsRun();
-  runDerivation(src, dst, marks, true, [&correct](int, float y) { return correct(y); }, progress);
+  runDerivation(
+      src, dst, marks, true, [&correct](int, float y) { return correct(y); }, progress);
   endRunProgress(ProgressBar1, Frame3);
   setPanelControlsEnabled(true);
   Busy = false;
@@ -168,7 +174,7 @@ void FormOFFilter::Command2_Click() {
 
 void FormOFFilter::setPanelControlsEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
+                                                    Command3, Command4})
     w->setEnabled(enabled);
 }
 

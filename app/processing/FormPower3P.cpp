@@ -97,7 +97,8 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
   Command5 = panel.cancel;
   Text2->installEventFilter(this);
 
-  const ProgressPanel progress = addProgressPanel(Frame1, 60, 200, 2440, 1840, 500, 820, 2200, true);
+  const ProgressPanel progress =
+      addProgressPanel(Frame1, 60, 200, 2440, 1840, 500, 820, 2200, true);
   Frame3 = progress.frame;
   Label5 = progress.caption;
   ProgressBar1 = progress.bar;

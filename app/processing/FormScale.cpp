@@ -50,9 +50,9 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
     Text5[r] = addControl<QLineEdit>(Frame1, QStringLiteral("Text5_%1").arg(r), 120,
                                      rowTop[r] + 260, 1100, 300);
     textLabel(Frame1, QStringLiteral("Label2_%1").arg(8 + r), QStringLiteral("->"), 1300,
-               rowTop[r] + 300, 300, 255);
-    Label6[r + 2] = plainLabel(Frame1, QStringLiteral("Label6_%1").arg(r + 2), 1680, rowTop[r],
-                               1500, 255);
+              rowTop[r] + 300, 300, 255);
+    Label6[r + 2] =
+        plainLabel(Frame1, QStringLiteral("Label6_%1").arg(r + 2), 1680, rowTop[r], 1500, 255);
     Text5[r + 2] = addControl<QLineEdit>(Frame1, QStringLiteral("Text5_%1").arg(r + 2), 1680,
                                          rowTop[r] + 260, 1100, 300);
   }
@@ -62,7 +62,8 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   Picture1 = addControl<QWidget>(Frame1, QStringLiteral("Picture1"), 60, 240, 3600, 2100);
   Picture1->setAutoFillBackground(true);
   for (int i = 0; i < 3; ++i) {
-    Label2[i] = plainLabel(Picture1, QStringLiteral("Label2_%1").arg(i), 60 + 1200 * i, 60, 1100, 255);
+    Label2[i] =
+        plainLabel(Picture1, QStringLiteral("Label2_%1").arg(i), 60 + 1200 * i, 60, 1100, 255);
     Text1[i] = addControl<QLineEdit>(Picture1, QStringLiteral("Text1_%1").arg(i), 60 + 1200 * i,
                                      320, 1100, 300);
   }
@@ -79,7 +80,8 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   Command6 = panel.regist;
   Command5 = panel.cancel;
 
-  const ProgressPanel progress = addProgressPanel(this, 120, 3780, 4000, 720, 120, 400, 3700, false);
+  const ProgressPanel progress =
+      addProgressPanel(this, 120, 3780, 4000, 720, 120, 400, 3700, false);
   Frame3 = progress.frame;
   Label5 = progress.caption;
   ProgressBar1 = progress.bar;
@@ -88,7 +90,8 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3840, 1000, 372);
   Command2->setDefault(true);
   Command2->setAutoDefault(false);
-  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6}) b->setAutoDefault(false);
+  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
+    b->setAutoDefault(false);
 
   for (QLineEdit* box : Text1) box->installEventFilter(this);
   for (QLineEdit* box : Text5) box->installEventFilter(this);
@@ -179,8 +182,8 @@ void FormScale::currentAB(float& a, float& b) const {
   if (ScaleMode == 1) {
     a = 0.0f;
     b = 0.0f;
-    twoPointLine(boxSingle(Text5[0]), boxSingle(Text5[2]), boxSingle(Text5[1]),
-                 boxSingle(Text5[3]), a, b);
+    twoPointLine(boxSingle(Text5[0]), boxSingle(Text5[2]), boxSingle(Text5[1]), boxSingle(Text5[3]),
+                 a, b);
   } else {
     a = boxSingle(Text1[0]);
     b = boxSingle(Text1[1]);
@@ -223,7 +226,7 @@ bool FormScale::checkScaleInput() {
 
 void FormScale::setRunControlsEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4})
+                                                    Command3, Command4})
     w->setEnabled(enabled);
 }
 
@@ -247,11 +250,12 @@ void FormScale::execScale() {
   Frame3->show();
   letEventsRun();
   setRunControlsEnabled(false);
-  const DerivationProgress progress = barProgress(ProgressBar1, ChData[static_cast<size_t>(src)]->DataNum);
+  const DerivationProgress progress =
+      barProgress(ProgressBar1, ChData[static_cast<size_t>(src)]->DataNum);
   setScreenBusy(0);
   letEventsRun();
-  runDerivation(src, dst, marks, true, [a, b](int, float y) { return scaleValue(y, a, b); },
-                progress);
+  runDerivation(
+      src, dst, marks, true, [a, b](int, float y) { return scaleValue(y, a, b); }, progress);
   endRunProgress(ProgressBar1, Frame3);
   setRunControlsEnabled(true);
   Busy = false;
@@ -261,7 +265,7 @@ void FormScale::execScale() {
 
 void FormScale::setPanelControlsEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                     Command3, Command4, Option1[0], Option1[1]})
+                                                    Command3, Command4, Option1[0], Option1[1]})
     w->setEnabled(enabled);
 }
 

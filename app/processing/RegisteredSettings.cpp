@@ -112,9 +112,7 @@ OFEntry parseOF(const CsvFields& f) {
   return {f[1],           singleOf(f[2]), countOf(f[3]), singleOf(f[4]),
           singleOf(f[5]), countOf(f[6]),  singleOf(f[7])};
 }
-PowerEntry parsePower(const CsvFields& f) {
-  return {f[1], singleOf(f[2]), singleOf(f[3]), f[4]};
-}
+PowerEntry parsePower(const CsvFields& f) { return {f[1], singleOf(f[2]), singleOf(f[3]), f[4]}; }
 Power3PEntry parsePower3P(const CsvFields& f) {
   return {f[1], singleOf(f[2]), singleOf(f[3]), singleOf(f[4]), f[5]};
 }
@@ -169,9 +167,8 @@ SectionEnd readSection(LineSource& src, Line& line) {
   if (name == QLatin1String("[POWER]")) return readList(src, line, PowerList, parsePower);
   if (name == QLatin1String("[POWER3P]")) return readList(src, line, Power3PList, parsePower3P);
   if (name == QLatin1String("[CHARGE]")) {
-    const std::array<Setting, 3> charge{{{"Charge", &ChargeRate},
-                                         {"Voltage", &ChargeVoltage},
-                                         {"Power Rate", &ChargePowerFactor}}};
+    const std::array<Setting, 3> charge{
+        {{"Charge", &ChargeRate}, {"Voltage", &ChargeVoltage}, {"Power Rate", &ChargePowerFactor}}};
     return readValues(src, line, charge, 4);
   }
   if (name == QLatin1String("[OPERATE]")) {
@@ -254,8 +251,7 @@ QByteArray scaleIniText() {
   }
   text += "\r\n[POWER3P]\r\n";
   for (const Power3PEntry& e : Power3PList) {
-    if (!e.Name.isEmpty())
-      text += titleLine(e.Name, e.Voltage1, e.Voltage2, e.PowerFactor, e.Unit);
+    if (!e.Name.isEmpty()) text += titleLine(e.Name, e.Voltage1, e.Voltage2, e.PowerFactor, e.Unit);
   }
   text += "\r\n[CHARGE]\r\n";
   text += "Charge," + numberText(ChargeRate) + "\r\n";

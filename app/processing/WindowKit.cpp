@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -178,8 +178,8 @@ ProgressPanel addProgressPanel(QWidget* parent, int left, int top, int width, in
   ProgressPanel p{};
   p.frame = addControl<QGroupBox>(parent, QStringLiteral("Frame3"), left, top, width, height);
   p.caption = plainLabel(p.frame, QStringLiteral("Label5"), 120, labelTop, innerWidth, 255);
-  p.bar = addControl<QProgressBar>(p.frame, QStringLiteral("ProgressBar1"), 120, barTop,
-                                   innerWidth, 240);
+  p.bar = addControl<QProgressBar>(p.frame, QStringLiteral("ProgressBar1"), 120, barTop, innerWidth,
+                                   240);
   p.bar->setTextVisible(false);
   if (covers) p.frame->setAutoFillBackground(true);
   p.frame->hide();

@@ -38,16 +38,15 @@ frmDewPoint::frmDewPoint(QWidget* owner) : DerivingWindow("frmDewPoint", owner) 
   Label1[3] = plainLabel(this, QStringLiteral("Label1_3"), left[2] + 400, 1320, 1440, 255);
   cboOutputCh = addControl<QComboBox>(this, QStringLiteral("cboOutputCh"), left[2] + 400, 1600,
                                       1440, 315, kInheritedFont);
-  Label3 = textLabel(this, QStringLiteral("Label3"), QStringLiteral("計算中"), 240, 2100, 1400,
-                      255, kInheritedFont);
+  Label3 = textLabel(this, QStringLiteral("Label3"), QStringLiteral("計算中"), 240, 2100, 1400, 255,
+                     kInheritedFont);
   ProgressBar1 = addControl<QProgressBar>(this, QStringLiteral("ProgressBar1"), 240, 2400, 5400,
                                           240, kInheritedFont);
   ProgressBar1->setTextVisible(false);
   Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), QStringLiteral("実行"), 3240,
                                      2820, 1100, 372, kInheritedFont);
-  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"),
-                                     QStringLiteral("キャンセル"), 4520, 2820, 1100, 372,
-                                     kInheritedFont);
+  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), QStringLiteral("キャンセル"),
+                                     4520, 2820, 1100, 372, kInheritedFont);
   // Neither button answers Enter or Esc.
   Command2->setAutoDefault(false);
   Command3->setAutoDefault(false);
@@ -106,7 +105,7 @@ int16_t frmDewPoint::findPairCh(int16_t s) {
 
 void frmDewPoint::setRunControlsEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh[0], cboInputCh[1], cboOutputCh,
-                                                     Command2, Command3})
+                                                    Command2, Command3})
     w->setEnabled(enabled);
 }
 

@@ -221,7 +221,9 @@ ClassData::ClassData(Unfilled)
 
 ClassData::~ClassData() = default;
 
-void ClassData::touch() { dataVersion_ = g_nextDataVersion.fetch_add(1, std::memory_order_relaxed); }
+void ClassData::touch() {
+  dataVersion_ = g_nextDataVersion.fetch_add(1, std::memory_order_relaxed);
+}
 
 ClassData::ClassData() : ClassData(Unfilled{}) {
   std::fill_n(DataDate.get(), MaxDataCount, 0.0);

@@ -204,7 +204,8 @@ void sendWhole(sim::PtyLink& pty, const std::string& bytes) {
   // queue is looked at again on a short tick.
   QTimer tick;
   tick.start(5);
-  ASSERT_TRUE(waitRealUntil([&] { return getCommInQueue() >= static_cast<int32_t>(bytes.size()); }));
+  ASSERT_TRUE(
+      waitRealUntil([&] { return getCommInQueue() >= static_cast<int32_t>(bytes.size()); }));
 }
 
 // A read that a hang ends by a time-out instead of holding the test.

@@ -14,10 +14,10 @@ namespace {
 class FrameTest : public ProcessingTest {};
 
 TEST_F(FrameTest, ChecksRunInTheirOrder) {
-  putChannel(0, {1, 2});                     // measured
-  putChannel(1, {1, 2}).ScaleEnable = -1;    // derived
-  putChannel(2, {}).ScaleEnable = 0;         // measured, no sample
-  putChannel(3, {}).ScaleEnable = -1;        // derived, no sample
+  putChannel(0, {1, 2});                   // measured
+  putChannel(1, {1, 2}).ScaleEnable = -1;  // derived
+  putChannel(2, {}).ScaleEnable = 0;       // measured, no sample
+  putChannel(3, {}).ScaleEnable = -1;      // derived, no sample
   struct Case {
     int src, dst;
     bool refuseDerived;
@@ -30,11 +30,11 @@ TEST_F(FrameTest, ChecksRunInTheirOrder) {
       {1, 1, true, FrameCheck::DerivedSource, false},        // same slot, derived
       {0, 0, true, FrameCheck::MeasuredDestination, false},  // same slot, measured
       {0, 0, false, FrameCheck::MeasuredDestination, false},
-      {1, 1, false, FrameCheck::Ok, true},                   // in place, asked first
-      {3, 0, false, FrameCheck::MeasuredDestination, false}, // before the empty source
+      {1, 1, false, FrameCheck::Ok, true},                    // in place, asked first
+      {3, 0, false, FrameCheck::MeasuredDestination, false},  // before the empty source
       {2, 5, true, FrameCheck::EmptySource, false},
-      {3, 1, false, FrameCheck::EmptySource, false},         // before the question
-      {0, 5, true, FrameCheck::Ok, false},                   // empty destination: no question
+      {3, 1, false, FrameCheck::EmptySource, false},  // before the question
+      {0, 5, true, FrameCheck::Ok, false},            // empty destination: no question
       {0, 1, true, FrameCheck::Ok, true},
   };
   for (const Case& c : cases) {
@@ -62,9 +62,11 @@ TEST_F(FrameTest, RefusalsAndTheQuestionShowTheirTexts) {
   EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot apply scaling to channel without data."));
   EXPECT_EQ(boxes[1].text, QStringLiteral("Cannot apply scaling on already scaled channel."));
   EXPECT_EQ(boxes[2].text, QStringLiteral("Cannot overwrite channel with original data."));
-  EXPECT_EQ(boxes[3].text, QStringLiteral("Cannot process a source channel that holds no samples."));
-  EXPECT_EQ(boxes[4].text, QStringLiteral("Specified channel already exists in destination channel.\r\n"
-                                          "If OK to overwrite, select YES."));
+  EXPECT_EQ(boxes[3].text,
+            QStringLiteral("Cannot process a source channel that holds no samples."));
+  EXPECT_EQ(boxes[4].text,
+            QStringLiteral("Specified channel already exists in destination channel.\r\n"
+                           "If OK to overwrite, select YES."));
   EXPECT_EQ(boxes[4].buttons, platform::Buttons::YesNo);
   EXPECT_EQ(boxes[4].icon, platform::Icon::Question);
   EXPECT_EQ(boxes[4].defaultButton, 1);
@@ -88,7 +90,8 @@ TEST_F(FrameTest, TheDerivedChannelCarriesTheSourceHeaderAndTheWindowsMarks) {
                                 updates.push_back(v);
                                 return true;
                               }};
-  ASSERT_TRUE(runDerivation(2, 6, marks, true, [](int, float y) { return y * 2; }, progress));
+  ASSERT_TRUE(runDerivation(
+      2, 6, marks, true, [](int, float y) { return y * 2; }, progress));
   const ClassData& out = *ChData[6];
   EXPECT_EQ(out.ch, 6);
   EXPECT_EQ(out.DataNum, 4);
@@ -122,8 +125,8 @@ TEST_F(FrameTest, TheDerivedChannelCarriesTheSourceHeaderAndTheWindowsMarks) {
 TEST_F(FrameTest, DerivingIntoTheSourcesOwnSlotReadsTheWholeSourceFirst) {
   putChannel(4, {1, 2, 3, 4}).ScaleEnable = -1;
   RunningSum sum;
-  ASSERT_TRUE(runDerivation(4, 4, DerivedMarks{}, true, [&sum](int, float y) { return sum(y); },
-                            DerivationProgress{}));
+  ASSERT_TRUE(runDerivation(
+      4, 4, DerivedMarks{}, true, [&sum](int, float y) { return sum(y); }, DerivationProgress{}));
   EXPECT_EQ(valuesOf(4), (std::vector<float>{1, 3, 6, 10}));
   EXPECT_EQ(ChData[4]->Title, QStringLiteral("Room 5"));
   EXPECT_EQ(ChData[4]->getDataX(3), 180);
@@ -136,7 +139,8 @@ TEST_F(FrameTest, ASourceThatGoesWhileEventsRunStopsTheDerivationAndLeavesTheDes
                                 if (v == 40) ChData[0].reset();
                                 return true;
                               }};
-  EXPECT_FALSE(runDerivation(0, 1, DerivedMarks{}, true, [](int, float y) { return y; }, progress));
+  EXPECT_FALSE(runDerivation(
+      0, 1, DerivedMarks{}, true, [](int, float y) { return y; }, progress));
   EXPECT_EQ(valuesOf(1), std::vector<float>{7});
   EXPECT_TRUE(graph.calls.isEmpty());
 }
@@ -150,16 +154,17 @@ TEST_F(FrameTest, ADerivationStartedWhileAnotherRunsKeepsItsOwnValues) {
   putChannel(0, a);
   putChannel(2, b);
   bool nested = false;
-  DerivationProgress outer{90, 3, [&nested](int v) {
-                             if (v == 30 && !nested) {
-                               nested = true;
-                               EXPECT_TRUE(runDerivation(2, 3, DerivedMarks{}, true,
-                                                         [](int, float y) { return -y; },
-                                                         DerivationProgress{}));
-                             }
-                             return true;
-                           }};
-  ASSERT_TRUE(runDerivation(0, 1, DerivedMarks{}, true, [](int, float y) { return y + 0.5f; }, outer));
+  DerivationProgress outer{
+      90, 3, [&nested](int v) {
+        if (v == 30 && !nested) {
+          nested = true;
+          EXPECT_TRUE(runDerivation(
+              2, 3, DerivedMarks{}, true, [](int, float y) { return -y; }, DerivationProgress{}));
+        }
+        return true;
+      }};
+  ASSERT_TRUE(runDerivation(
+      0, 1, DerivedMarks{}, true, [](int, float y) { return y + 0.5f; }, outer));
   ASSERT_TRUE(nested);
   for (int i = 0; i < 90; ++i) {
     EXPECT_EQ(ChData[1]->getDataY(i), static_cast<float>(i) + 0.5f);
@@ -179,8 +184,8 @@ TEST(ScaleValues, ScalingAndTwoPointLine) {
   EXPECT_FALSE(twoPointLine(3, 0, 3, 5, a, b));
   EXPECT_EQ(scaleValue(2.0f, 1.5f, -1.0f), 2.0f);
   // The sum of a product rounded once: 0.1 * 3 + 0.2 as a Single.
-  EXPECT_EQ(scaleValue(3.0f, 0.1f, 0.2f),
-            static_cast<float>(static_cast<long double>(0.1f) * 3 + static_cast<long double>(0.2f)));
+  EXPECT_EQ(scaleValue(3.0f, 0.1f, 0.2f), static_cast<float>(static_cast<long double>(0.1f) * 3 +
+                                                             static_cast<long double>(0.2f)));
   for (const float special : {OverValue, MinusOverValue, ErrorValue, NoValue})
     EXPECT_EQ(scaleValue(special, 10000.0f, -10000.0f), special);
 }
@@ -196,8 +201,19 @@ TEST(OFValues, CorrectionFollowsTheSideOfTheLastOrdinaryValue) {
       {"over on the upper side", {60, OverValue, 62}, 100, 999, 0, -50, {60, 999, 62}},
       {"minus over on the lower side", {20, MinusOverValue, 25}, 100, 999, 0, -50, {20, -50, 25}},
       {"leading specials take the first ordinary side",
-       {ErrorValue, OverValue, 10}, 100, 999, 0, -50, {-50, -50, 10}},
-      {"only specials: upper", {OverValue, MinusOverValue, NoValue}, 100, 999, 0, -50, {999, 999, 999}},
+       {ErrorValue, OverValue, 10},
+       100,
+       999,
+       0,
+       -50,
+       {-50, -50, 10}},
+      {"only specials: upper",
+       {OverValue, MinusOverValue, NoValue},
+       100,
+       999,
+       0,
+       -50,
+       {999, 999, 999}},
       {"beyond the upper threshold", {55, 45}, 40, 999, 0, -50, {999, 45}},
       {"45 is lower side, below LT", {45}, 40, 999, 50, -50, {-50}},
       {"50 is the upper side", {50}, 49, 999, 60, -50, {999}},
@@ -244,9 +260,9 @@ TEST(DewPointValues, TableOfTemperatureAndHumidity) {
     float t, rh, dew;
   };
   const Case cases[] = {
-      {20, 50, 9.3f},     {25, 60, 16.7f},   {-10, 50, -18.5f}, {20, 100, 20.0f},
-      {0, 100, 0.0f},     {-5, 100, -5.0f},  {20, 0, 101.0f},   {0, -3, 101.0f},
-      {-1, 0, -101.0f},   {20, 130, 20.0f},  {-150, 100, -100.0f}, {150, 100, 100.0f},
+      {20, 50, 9.3f},   {25, 60, 16.7f},  {-10, 50, -18.5f},    {20, 100, 20.0f},
+      {0, 100, 0.0f},   {-5, 100, -5.0f}, {20, 0, 101.0f},      {0, -3, 101.0f},
+      {-1, 0, -101.0f}, {20, 130, 20.0f}, {-150, 100, -100.0f}, {150, 100, 100.0f},
       {30, 80, 26.2f},
   };
   for (const Case& c : cases) EXPECT_EQ(calc.calcDewPoint(c.t, c.rh), c.dew) << c.t << " " << c.rh;

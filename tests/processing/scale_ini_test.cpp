@@ -142,7 +142,8 @@ TEST_F(ScaleIniTest, ReaderOverwritesOnlyTheSlotsTheFileHoldsAndSkipsWhatIsNotAn
   EXPECT_EQ(ScaleList[1].Name, QStringLiteral("second"));
   EXPECT_EQ(ScaleList[1].A, 0.0f);  // no leading number
   EXPECT_EQ(ScaleList[1].B, 15.0f);
-  for (int i = 2; i < 5; ++i) EXPECT_EQ(ScaleList[static_cast<size_t>(i)].Name, QStringLiteral("old%1").arg(i));
+  for (int i = 2; i < 5; ++i)
+    EXPECT_EQ(ScaleList[static_cast<size_t>(i)].Name, QStringLiteral("old%1").arg(i));
   EXPECT_EQ(ChargeRate, 12.5f);
   EXPECT_EQ(ChargeVoltage, 7.0f);
 }
@@ -171,7 +172,8 @@ TEST_F(ScaleIniTest, AFaultyFileKeepsWhatWasReadIsToldAndIsNotWrittenOver) {
   writeBytes(scaleIniPath(), "[SCALE]\r\nTitle,fixed, 1 , 0 ,V\r\n");
   LoadGraphIniFile();
   SaveGraphIniFile();
-  EXPECT_TRUE(fileBytes(scaleIniPath()).startsWith("[SCALE]\r\nTitle,fixed, 1 , 0 ,V\r\nTitle,new,"));
+  EXPECT_TRUE(
+      fileBytes(scaleIniPath()).startsWith("[SCALE]\r\nTitle,fixed, 1 , 0 ,V\r\nTitle,new,"));
 }
 
 TEST_F(ScaleIniTest, RegistrationNamesFollowTheSharedRules) {
@@ -184,10 +186,14 @@ TEST_F(ScaleIniTest, RegistrationNamesFollowTheSharedRules) {
   const Case cases[] = {
       {QString(), 0, false, QStringLiteral("Enter registration name.")},
       {QStringLiteral("a,b"), 0, false, QStringLiteral("Cannot use comma (,) in registration.")},
-      {QStringLiteral("a\r\nb"), 0, false, QStringLiteral("Cannot use line break or [ in registration.")},
-      {QStringLiteral("a\nb"), 0, false, QStringLiteral("Cannot use line break or [ in registration.")},
-      {QStringLiteral("[SCALE]"), 0, false, QStringLiteral("Cannot use line break or [ in registration.")},
-      {QStringLiteral("full"), 10, false, QStringLiteral("Cannot register.  Registration is full.")},
+      {QStringLiteral("a\r\nb"), 0, false,
+       QStringLiteral("Cannot use line break or [ in registration.")},
+      {QStringLiteral("a\nb"), 0, false,
+       QStringLiteral("Cannot use line break or [ in registration.")},
+      {QStringLiteral("[SCALE]"), 0, false,
+       QStringLiteral("Cannot use line break or [ in registration.")},
+      {QStringLiteral("full"), 10, false,
+       QStringLiteral("Cannot register.  Registration is full.")},
       {QStringLiteral("tenth"), 9, true, QString()},
       {QStringLiteral(" same name "), 0, true, QString()},
   };

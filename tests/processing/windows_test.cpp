@@ -85,7 +85,8 @@ TEST_F(WindowsTest, ScaleTwoPointChecks) {
   FormScale w;
   w.Option1[0]->setChecked(true);
   w.Option1_Click(0);
-  auto type = [&w](const char* x1, const char* x2, const char* y1, const char* y2, const char* unit) {
+  auto type = [&w](const char* x1, const char* x2, const char* y1, const char* y2,
+                   const char* unit) {
     w.Text5[0]->setText(QString::fromLatin1(x1));
     w.Text5[1]->setText(QString::fromLatin1(x2));
     w.Text5[2]->setText(QString::fromLatin1(y1));
@@ -228,8 +229,9 @@ TEST_F(WindowsTest, ScaleRefusesNamesThatWouldBreakTheFile) {
     w.Text2->setText(name);
     w.Text2_Enter();
   }
-  EXPECT_EQ(boxTexts(), (QStringList{"Enter registration name.", "Cannot use comma (,) in registration.",
-                                     "Cannot use line break or [ in registration."}));
+  EXPECT_EQ(boxTexts(),
+            (QStringList{"Enter registration name.", "Cannot use comma (,) in registration.",
+                         "Cannot use line break or [ in registration."}));
   EXPECT_EQ(countNamed(ScaleList), 0);
   EXPECT_EQ(w.List1->count(), 0);
 }
@@ -279,7 +281,8 @@ TEST_F(WindowsTest, TheServiceReadsTheSettingsBeforeAndWritesThemAfterTheWindow)
 // ---- Over-range correction ----
 
 TEST_F(WindowsTest, CorrectionRunsWithItsMarksAndIsProtectedLikeMeasuredData) {
-  putChannel(0, {60, OverValue, 62, 20, MinusOverValue, 120}).MeasureUnitStr = QStringLiteral("ppm");
+  putChannel(0, {60, OverValue, 62, 20, MinusOverValue, 120}).MeasureUnitStr =
+      QStringLiteral("ppm");
   FormOFFilter w;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("OVERデータ修正"));
   EXPECT_FALSE(w.Text1[1]->isVisibleTo(&w));
@@ -464,8 +467,9 @@ TEST_F(DewPointWindowTest, WithoutCommonTimeStampsTheDestinationIsLeftAndTheWind
   w.Command2_Click();
   EXPECT_FALSE(closed);  // refused while it ran
   ASSERT_EQ(boxTexts().size(), 2);
-  EXPECT_EQ(boxTexts()[1], QStringLiteral("指定されたCHには、記録時刻が一致するデータがないため、\r\n"
-                                          "露点温度の計算が出来ませんでした。"));
+  EXPECT_EQ(boxTexts()[1],
+            QStringLiteral("指定されたCHには、記録時刻が一致するデータがないため、\r\n"
+                           "露点温度の計算が出来ませんでした。"));
   EXPECT_EQ(valuesOf(5), std::vector<float>{9});
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.Command2->isEnabled());

@@ -32,85 +32,85 @@ F bindExport(const char* name) {
   return handle == nullptr ? nullptr : reinterpret_cast<F>(dlsym(handle, name));
 }
 
-#define ZELIB_TEST_EXPORTS(X) \
-  X(InitFolderName) \
-  X(SetFolderName) \
-  X(InitStructRecord) \
-  X(InitStructLowpower) \
-  X(InitStructPower) \
-  X(InitStructCom) \
-  X(InitStructLan) \
-  X(InitStructPowerXCH) \
-  X(InitStructRSLink) \
-  X(InitStructSebe) \
-  X(InitStructSici) \
-  X(ConvLittleBigRecord) \
-  X(ConvLittleBigLowpower) \
-  X(ConvLittleBigPower) \
-  X(ConvLittleBigCom) \
-  X(ConvLittleBigLan) \
-  X(ConvLittleBigPowerXCH) \
-  X(ConvLittleBigRSLink) \
-  X(ConvLittleBigSebe) \
-  X(ConvLittleBigSici) \
-  X(ReadSettingFileLowpower) \
-  X(ReadSettingFileLowpowerTemp) \
-  X(WriteSettingFileLowpower) \
+#define ZELIB_TEST_EXPORTS(X)     \
+  X(InitFolderName)               \
+  X(SetFolderName)                \
+  X(InitStructRecord)             \
+  X(InitStructLowpower)           \
+  X(InitStructPower)              \
+  X(InitStructCom)                \
+  X(InitStructLan)                \
+  X(InitStructPowerXCH)           \
+  X(InitStructRSLink)             \
+  X(InitStructSebe)               \
+  X(InitStructSici)               \
+  X(ConvLittleBigRecord)          \
+  X(ConvLittleBigLowpower)        \
+  X(ConvLittleBigPower)           \
+  X(ConvLittleBigCom)             \
+  X(ConvLittleBigLan)             \
+  X(ConvLittleBigPowerXCH)        \
+  X(ConvLittleBigRSLink)          \
+  X(ConvLittleBigSebe)            \
+  X(ConvLittleBigSici)            \
+  X(ReadSettingFileLowpower)      \
+  X(ReadSettingFileLowpowerTemp)  \
+  X(WriteSettingFileLowpower)     \
   X(WriteSettingFileLowpowerTemp) \
-  X(ReadSettingFilePower) \
-  X(ReadSettingFilePowerTemp) \
-  X(WriteSettingFilePower) \
-  X(WriteSettingFilePowerTemp) \
-  X(ReadSettingFileCom) \
-  X(ReadSettingFileComTemp) \
-  X(WriteSettingFileCom) \
-  X(WriteSettingFileComTemp) \
-  X(ReadSettingFileComEx) \
-  X(ReadSettingFileComTempEx) \
-  X(WriteSettingFileComEx) \
-  X(WriteSettingFileComTempEx) \
-  X(ReadSettingFileLan) \
-  X(ReadSettingFileLanTemp) \
-  X(WriteSettingFileLan) \
-  X(WriteSettingFileLanTemp) \
-  X(ReadSettingFilePowerXCH) \
-  X(ReadSettingFilePowerXCHTemp) \
-  X(WriteSettingFilePowerXCH) \
+  X(ReadSettingFilePower)         \
+  X(ReadSettingFilePowerTemp)     \
+  X(WriteSettingFilePower)        \
+  X(WriteSettingFilePowerTemp)    \
+  X(ReadSettingFileCom)           \
+  X(ReadSettingFileComTemp)       \
+  X(WriteSettingFileCom)          \
+  X(WriteSettingFileComTemp)      \
+  X(ReadSettingFileComEx)         \
+  X(ReadSettingFileComTempEx)     \
+  X(WriteSettingFileComEx)        \
+  X(WriteSettingFileComTempEx)    \
+  X(ReadSettingFileLan)           \
+  X(ReadSettingFileLanTemp)       \
+  X(WriteSettingFileLan)          \
+  X(WriteSettingFileLanTemp)      \
+  X(ReadSettingFilePowerXCH)      \
+  X(ReadSettingFilePowerXCHTemp)  \
+  X(WriteSettingFilePowerXCH)     \
   X(WriteSettingFilePowerXCHTemp) \
-  X(ReadSettingFileRSLink) \
-  X(ReadSettingFileRSLinkTemp) \
-  X(WriteSettingFileRSLink) \
-  X(WriteSettingFileRSLinkTemp) \
-  X(ReadSettingFileSebe) \
-  X(ReadSettingFileSebeTemp) \
-  X(WriteSettingFileSebe) \
-  X(WriteSettingFileSebeTemp) \
-  X(ReadSettingFileSici) \
-  X(ReadSettingFileSiciTemp) \
-  X(WriteSettingFileSici) \
-  X(WriteSettingFileSiciTemp) \
-  X(ReadSettingFileRecord) \
-  X(WriteSettingFileRecord) \
-  X(RemoveSettingFile) \
-  X(RemoveSettingFileTemp) \
-  X(RemoveSettingFileCom) \
-  X(RemoveSettingFileComTemp) \
-  X(ConvCalendarTime2LocalTime) \
-  X(ConvLocalTime2CalendarTime) \
-  X(ConvBin2Cvs) \
-  X(GetHeader) \
-  X(GetUnit) \
-  X(GetAttribute) \
-  X(GetFloat) \
-  X(GetLong) \
-  X(GetWord) \
-  X(GetMeas) \
-  X(StrConvLowPowerEx) \
-  X(StrConvLowPower) \
-  X(StrConvPowerEx) \
-  X(StrConvPower) \
-  X(StrConvPowerXCHEx) \
-  X(StrConvPowerXCH) \
+  X(ReadSettingFileRSLink)        \
+  X(ReadSettingFileRSLinkTemp)    \
+  X(WriteSettingFileRSLink)       \
+  X(WriteSettingFileRSLinkTemp)   \
+  X(ReadSettingFileSebe)          \
+  X(ReadSettingFileSebeTemp)      \
+  X(WriteSettingFileSebe)         \
+  X(WriteSettingFileSebeTemp)     \
+  X(ReadSettingFileSici)          \
+  X(ReadSettingFileSiciTemp)      \
+  X(WriteSettingFileSici)         \
+  X(WriteSettingFileSiciTemp)     \
+  X(ReadSettingFileRecord)        \
+  X(WriteSettingFileRecord)       \
+  X(RemoveSettingFile)            \
+  X(RemoveSettingFileTemp)        \
+  X(RemoveSettingFileCom)         \
+  X(RemoveSettingFileComTemp)     \
+  X(ConvCalendarTime2LocalTime)   \
+  X(ConvLocalTime2CalendarTime)   \
+  X(ConvBin2Cvs)                  \
+  X(GetHeader)                    \
+  X(GetUnit)                      \
+  X(GetAttribute)                 \
+  X(GetFloat)                     \
+  X(GetLong)                      \
+  X(GetWord)                      \
+  X(GetMeas)                      \
+  X(StrConvLowPowerEx)            \
+  X(StrConvLowPower)              \
+  X(StrConvPowerEx)               \
+  X(StrConvPower)                 \
+  X(StrConvPowerXCHEx)            \
+  X(StrConvPowerXCH)              \
   X(StrConvMeas)
 
 #define ZELIB_TEST_BIND(name) decltype(&::name) name = bindExport<decltype(&::name)>(#name);
@@ -153,7 +153,9 @@ inline int32_t i32At(const uint8_t* p, size_t at) {
   return static_cast<int32_t>(p[at] | (p[at + 1] << 8) | (p[at + 2] << 16) |
                               (static_cast<uint32_t>(p[at + 3]) << 24));
 }
-inline uint16_t u16At(const uint8_t* p, size_t at) { return static_cast<uint16_t>(p[at] | (p[at + 1] << 8)); }
+inline uint16_t u16At(const uint8_t* p, size_t at) {
+  return static_cast<uint16_t>(p[at] | (p[at + 1] << 8));
+}
 inline float f32At(const uint8_t* p, size_t at) {
   float f;
   const uint32_t bits = static_cast<uint32_t>(i32At(p, at));
@@ -162,7 +164,9 @@ inline float f32At(const uint8_t* p, size_t at) {
 }
 inline void putF32At(uint8_t* p, size_t at, float f) { std::memcpy(p + at, &f, 4); }
 inline void putI32At(uint8_t* p, size_t at, int32_t v) { std::memcpy(p + at, &v, 4); }
-inline std::string textAt(const uint8_t* p, size_t at) { return reinterpret_cast<const char*>(p + at); }
+inline std::string textAt(const uint8_t* p, size_t at) {
+  return reinterpret_cast<const char*>(p + at);
+}
 
 inline std::string readBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -196,7 +200,8 @@ inline std::vector<std::string> splitCrlf(const std::string& text) {
   return lines;
 }
 // Replaces the line that begins with prefix (the first one) by replacement.
-inline std::string replaceLine(const std::string& text, const std::string& prefix, const std::string& replacement) {
+inline std::string replaceLine(const std::string& text, const std::string& prefix,
+                               const std::string& replacement) {
   std::vector<std::string> lines = splitCrlf(text);
   for (std::string& line : lines)
     if (line.compare(0, prefix.size(), prefix) == 0) {

@@ -63,9 +63,9 @@ TEST_F(RecordByModuleType, EachTypeReadsAndReplacesTheRecordPartOfItsClass) {
     int32_t type;
     bool version2;
   };
-  const Case cases[] = {{0, false}, {4, false}, {5, false}, {6, false}, {7, false}, {9, false},
-                        {10, true}, {11, true}, {12, true}, {13, true}, {14, false}, {100, false},
-                        {-1, false}, {256 + 13, false}};
+  const Case cases[] = {{0, false},  {4, false},   {5, false},  {6, false},       {7, false},
+                        {9, false},  {10, true},   {11, true},  {12, true},       {13, true},
+                        {14, false}, {100, false}, {-1, false}, {256 + 13, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     writeClass(c.type);
@@ -85,11 +85,12 @@ TEST_F(RecordByModuleType, EachTypeReadsAndReplacesTheRecordPartOfItsClass) {
       }
     }
     const std::vector<std::string> expected =
-        c.version2 ? std::vector<std::string>{"Start Time = 1000", "Stop Time = 2000", "State = 8",
-                                              "Interval = 9", "Record Mode = 10", "Memory Full = 11",
-                                              "Reserved1 = 12", "Reserved2 = 13", "Reserved3 = 14",
-                                              "Reserved4 = 15"}
-                   : std::vector<std::string>{"1000", "2000", "8", "9", "10", "11", "0", "0", "0", "0"};
+        c.version2
+            ? std::vector<std::string>{"Start Time = 1000", "Stop Time = 2000", "State = 8",
+                                       "Interval = 9",      "Record Mode = 10", "Memory Full = 11",
+                                       "Reserved1 = 12",    "Reserved2 = 13",   "Reserved3 = 14",
+                                       "Reserved4 = 15"}
+            : std::vector<std::string>{"1000", "2000", "8", "9", "10", "11", "0", "0", "0", "0"};
     EXPECT_EQ(std::vector<std::string>(newLines.begin() + 1, newLines.begin() + 11), expected);
   }
 }
@@ -120,12 +121,14 @@ TEST_F(RecordByModuleType, ReplacingTheRecordPartKeepsTheRestOfTheFileAsItStands
   for (size_t i = 7; i <= 10; ++i) lines[i] = "5";  // reserved lines hold 5
   std::string tail;
   for (size_t i = 11; i < lines.size(); ++i) tail += lines[i] + "\n";
-  const std::string original = crlf(std::vector<std::string>(lines.begin(), lines.begin() + 11)) + tail + "notes\r\n";
+  const std::string original =
+      crlf(std::vector<std::string>(lines.begin(), lines.begin() + 11)) + tail + "notes\r\n";
   writeBytes(file("H0001_0001.txt"), original);
 
   ASSERT_EQ(zl().WriteSettingFileRecord(1, 1, 0, record.data()), 1);
   const std::string expected =
-      crlf({"[record class]", "1000", "2000", "8", "9", "10", "11", "0", "0", "0", "0"}) + tail + "notes\r\n";
+      crlf({"[record class]", "1000", "2000", "8", "9", "10", "11", "0", "0", "0", "0"}) + tail +
+      "notes\r\n";
   EXPECT_EQ(readBytes(file("H0001_0001.txt")), expected);
 }
 
@@ -165,12 +168,12 @@ TEST_F(Removal, ModuleAndComFiles) {
   EXPECT_TRUE(folderEntries().empty());
 
   // A com file without its block: the text and LAN files go, the result is 0.
-  for (const char* name : {"H0003_0000.txt", "H0003_lan.txt", "H0003_0000.tmp", "H0003_0000.tmpbin", "H0003_lan.tmp",
-                           "H0003_0001.txt"})
+  for (const char* name : {"H0003_0000.txt", "H0003_lan.txt", "H0003_0000.tmp", "H0003_0000.tmpbin",
+                           "H0003_lan.tmp", "H0003_0001.txt"})
     writeBytes(file(name), "x");
   EXPECT_EQ(zl().RemoveSettingFileCom(3), 0);
-  EXPECT_EQ(folderEntries(),
-            (std::vector<std::string>{"H0003_0000.tmp", "H0003_0000.tmpbin", "H0003_0001.txt", "H0003_lan.tmp"}));
+  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"H0003_0000.tmp", "H0003_0000.tmpbin",
+                                                       "H0003_0001.txt", "H0003_lan.tmp"}));
   // Both com files there; the LAN file does not count.
   EXPECT_EQ(zl().RemoveSettingFileComTemp(3), 1);
   EXPECT_EQ(folderEntries(), (std::vector<std::string>{"H0003_0001.txt"}));

@@ -22,7 +22,8 @@ const char kHighestFloatBytes[] = "\xFF\xFF\x7F\x7F";
 TEST_F(ZeLibRecords, RecordAndLowpowerDefaults) {
   RecordParam r = filled<16>(0xAA);
   EXPECT_EQ(zl().InitStructRecord(r.data()), 1);
-  EXPECT_EQ(r, (RecordParam{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 7, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(r,
+            (RecordParam{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 7, 0, 0, 0, 0, 0, 0}));
 
   LowpowerParam p = filled<232>(0xAA);
   ASSERT_EQ(zl().InitStructLowpower(p.data(), 2), 1);
@@ -43,7 +44,8 @@ TEST_F(ZeLibRecords, RecordAndLowpowerDefaults) {
   EXPECT_EQ(textAt(p.data(), 176), "CH2");
   EXPECT_EQ(p[226], 2);
   EXPECT_EQ(p[227], 2);
-  for (size_t at : {60, 61, 62, 63, 80, 81, 82, 83, 220, 221, 222, 223, 224, 225, 228, 229, 230, 231})
+  for (size_t at :
+       {60, 61, 62, 63, 80, 81, 82, 83, 220, 221, 222, 223, 224, 225, 228, 229, 230, 231})
     EXPECT_EQ(p[at], 0) << at;
 }
 
@@ -117,22 +119,27 @@ TEST_F(ZeLibRecords, LanPowerXchAndRsLinkDefaults) {
 
   PowerXchParam x = filled<440>(0xAA);
   ASSERT_EQ(zl().InitStructPowerXCH(x.data()), 1);
-  EXPECT_EQ(textAt(x.data(), 0), "Sarvo \x91\xbd\x89\xf1\x98\x48\x93\x64\x97\xcd\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b");
+  EXPECT_EQ(
+      textAt(x.data(), 0),
+      "Sarvo \x91\xbd\x89\xf1\x98\x48\x93\x64\x97\xcd\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b");
   for (int n = 0; n < 10; ++n) {
     EXPECT_EQ(std::memcmp(x.data() + 44 + 8 * n, kLowestFloatBytes, 4), 0);
     EXPECT_EQ(std::memcmp(x.data() + 48 + 8 * n, kHighestFloatBytes, 4), 0);
   }
   const std::vector<uint8_t> head(x.begin() + 124, x.begin() + 176);
-  const std::vector<uint8_t> expectedHead = {0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6,  // 124..137
-                                             1, 0, 1, 0, 1, 0, 1, 0, 0, 0,              // CT-1..3, VT, 146, 147
-                                             0, 0, 0, 1, 1, 6, 6, 1, 1, 1, 1, 6, 1, 0,  // Save fields
-                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // 162..175
+  const std::vector<uint8_t> expectedHead = {
+      0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6,   // 124..137
+      1, 0,  1, 0, 1, 0, 1, 0, 0, 0,               // CT-1..3, VT, 146, 147
+      0, 0,  0, 1, 1, 6, 6, 1, 1, 1, 1, 6, 1, 0,   // Save fields
+      0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // 162..175
   EXPECT_EQ(head, expectedHead);
-  for (int ch = 0; ch < 6; ++ch) EXPECT_EQ(textAt(x.data(), 176 + 44 * ch), "CH" + std::to_string(ch + 1));
+  for (int ch = 0; ch < 6; ++ch)
+    EXPECT_EQ(textAt(x.data(), 176 + 44 * ch), "CH" + std::to_string(ch + 1));
 
   RsLinkParam rs = filled<240>(0xAA);
   ASSERT_EQ(zl().InitStructRSLink(rs.data()), 1);
-  EXPECT_EQ(textAt(rs.data(), 0), "Sodo RS\x83\x8a\x83\x93\x83\x4e\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b");
+  EXPECT_EQ(textAt(rs.data(), 0),
+            "Sodo RS\x83\x8a\x83\x93\x83\x4e\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b");
   EXPECT_EQ(std::vector<uint8_t>(rs.begin() + 44, rs.begin() + 60),
             (std::vector<uint8_t>{1, 0, 0, 0, 1, 1, 0x2C, 0x01, 50, 0, 0, 0, 0, 0, 0, 0}));
   std::array<uint8_t, 96> meas{};
@@ -156,7 +163,8 @@ TEST_F(ZeLibRecords, IoDefaults) {
   ASSERT_EQ(zl().InitStructSebe(head.data(), in.data()), 1);
   EXPECT_EQ(head[44], 8);
   EXPECT_EQ(head[45], 148);
-  EXPECT_EQ(textAt(head.data(), 0), "Sebe \x93\xfc\x97\xcd\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b");
+  EXPECT_EQ(textAt(head.data(), 0),
+            "Sebe \x93\xfc\x97\xcd\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b");
   for (int n = 0; n < 8; ++n) {
     const uint8_t* ch = in.data() + 52 * n;
     EXPECT_EQ(textAt(ch, 0), "CH" + std::to_string(n + 1));
@@ -171,10 +179,9 @@ TEST_F(ZeLibRecords, IoDefaults) {
     const uint8_t* ch = out.data() + 80 * n;
     EXPECT_EQ(textAt(ch, 0), "CH" + std::to_string(n + 1));
     const std::vector<uint8_t> tail(ch + 44, ch + 80);
-    const std::vector<uint8_t> expected = {0,    0,    0,    0,    0xFF, 0xFF, 0x7F, 0xFF, 0xFF,
-                                           0xFF, 0x7F, 0x7F, 2,    0,    1,    0,    0,    0,
-                                           0,    0,    0,    0,    0,    0,    0,    0,    1,
-                                           0,    0,    103,  0,    0,    0,    0,    0,    0};
+    const std::vector<uint8_t> expected = {
+        0, 0, 0, 0, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0x7F, 2, 0, 1, 0, 0, 0,
+        0, 0, 0, 0, 0,    0,    0,    0,    1,    0,    0,    103,  0, 0, 0, 0, 0, 0};
     EXPECT_EQ(tail, expected);
   }
 }
@@ -203,7 +210,8 @@ TEST_F(ZeLibRecords, ConvertersReverseExactlyTheirFieldsAndAreTheirOwnInverse) {
   xchFields.push_back({164, 4});
   xchFields.push_back({168, 4});
   for (size_t n = 0; n < 8; ++n)
-    for (Field f : {Field{48, 4}, Field{52, 4}, Field{64, 4}, Field{68, 2}}) sici.push_back({80 * n + f.offset, f.width});
+    for (Field f : {Field{48, 4}, Field{52, 4}, Field{64, 4}, Field{68, 2}})
+      sici.push_back({80 * n + f.offset, f.width});
   const std::vector<Field> rsWords = {{50, 2}, {52, 2}, {58, 2}};
   std::vector<Field> rsModel01 = rsWords;
   for (size_t at : {0, 26, 28, 30}) rsModel01.push_back({180 + at, 2});
@@ -222,7 +230,8 @@ TEST_F(ZeLibRecords, ConvertersReverseExactlyTheirFieldsAndAreTheirOwnInverse) {
       {"lan", 108, zl().ConvLittleBigLan, {}},
       {"power XCH", 440, zl().ConvLittleBigPowerXCH, xchFields},
       {"input channels", 8 * 52, [&](uint8_t* p) { zl().ConvLittleBigSebe(head.data(), p); }, {}},
-      {"output channels", 8 * 80, [&](uint8_t* p) { zl().ConvLittleBigSici(head.data(), p); }, sici},
+      {"output channels", 8 * 80, [&](uint8_t* p) { zl().ConvLittleBigSici(head.data(), p); },
+       sici},
       {"RS link model 0", 240, rsLink, rsModel01, 0},
       {"RS link model 1", 240, rsLink, rsModel01, 1},
       {"RS link model 2", 240, rsLink, rsModel2, 2},
@@ -235,7 +244,8 @@ TEST_F(ZeLibRecords, ConvertersReverseExactlyTheirFieldsAndAreTheirOwnInverse) {
     for (size_t i = 0; i < c.size; ++i) record[i] = static_cast<uint8_t>(i * 7 + 1);
     if (c.modelType != -100) record[56] = static_cast<uint8_t>(c.modelType);
     std::vector<uint8_t> expected = record;
-    for (const Field& f : c.fields) std::reverse(expected.begin() + f.offset, expected.begin() + f.offset + f.width);
+    for (const Field& f : c.fields)
+      std::reverse(expected.begin() + f.offset, expected.begin() + f.offset + f.width);
     for (size_t i = 0; i < head.size(); ++i) head[i] = static_cast<uint8_t>(i);
     const IoParam headBefore = head;
     const std::vector<uint8_t> original = record;

@@ -15,17 +15,41 @@ std::vector<std::string> recordPartV1() {
 
 std::string goldenLowpower() {
   std::vector<std::string> lines = recordPartV1();
-  const std::vector<std::string> rest = {
-      "[lowpower parameter class]",
-      "Rabu (HUMIDITY MODULE)",
-      "-3.40282347E+038", "3.40282347E+038", "-3.40282347E+038", "3.40282347E+038",
-      "0", "0", "0", "0",
-      "0.000000", "1.000000", "0.000000", "1.000000",
-      "0", "0", "0", "0",
-      "", "",
-      "CH1", "CH2",
-      "0", "0", "0", "0", "0", "0", "2", "2", "0", "0", "0", "0",
-      "[end of setting file]"};
+  const std::vector<std::string> rest = {"[lowpower parameter class]",
+                                         "Rabu (HUMIDITY MODULE)",
+                                         "-3.40282347E+038",
+                                         "3.40282347E+038",
+                                         "-3.40282347E+038",
+                                         "3.40282347E+038",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "0.000000",
+                                         "1.000000",
+                                         "0.000000",
+                                         "1.000000",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "",
+                                         "",
+                                         "CH1",
+                                         "CH2",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "2",
+                                         "2",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "0",
+                                         "[end of setting file]"};
   lines.insert(lines.end(), rest.begin(), rest.end());
   return crlf(lines);
 }
@@ -38,17 +62,19 @@ std::string goldenPower() {
     lines.push_back("-3.40282347E+038");
     lines.push_back("3.40282347E+038");
   }
-  for (const char* v : {"0", "0", "0", "0", "2", "0", "2", "0", "1", "1", "0", "0", "0", "0"}) lines.push_back(v);
+  for (const char* v : {"0", "0", "0", "0", "2", "0", "2", "0", "1", "1", "0", "0", "0", "0"})
+    lines.push_back(v);
   lines.push_back("[end of setting file]");
   return crlf(lines);
 }
 
 std::string goldenCom() {
-  std::vector<std::string> lines = {"[com parameter class]", "Tihi (LAN MODULE)", "0", "0", "0", "0", "0"};
+  std::vector<std::string> lines = {
+      "[com parameter class]", "Tihi (LAN MODULE)", "0", "0", "0", "0", "0"};
   lines.insert(lines.end(), 63, "-1");
   for (int i = 0; i < 7; ++i) lines.push_back("0");  // F, G, word A, H to K
-  lines.push_back("0");                               // word B
-  lines.push_back("0");                               // word C
+  lines.push_back("0");                              // word B
+  lines.push_back("0");                              // word C
   lines.insert(lines.end(), 40, "65535");
   lines.insert(lines.end(), 4, "0");
   lines.push_back("[end of setting file]");
@@ -83,7 +109,8 @@ TEST_F(Version1Files, DefaultFilesByteForByte) {
   EXPECT_EQ(readBytes(file("H0012_0000.txt")), goldenCom());
   EXPECT_EQ(splitCrlf(goldenCom()).size(), 124u);
   // Nothing else is left in the folder (no temporary files).
-  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"H0012_0000.txt", "H0012_0003.txt", "H0012_0004.tmp"}));
+  EXPECT_EQ(folderEntries(),
+            (std::vector<std::string>{"H0012_0000.txt", "H0012_0003.txt", "H0012_0004.tmp"}));
 }
 
 TEST_F(Version1Files, RoundTripsKeepEveryFieldButTheReservedBytesAndFixedDecimals) {
@@ -91,12 +118,14 @@ TEST_F(Version1Files, RoundTripsKeepEveryFieldButTheReservedBytesAndFixedDecimal
   putI32At(record.data(), 0, 123456789);
   putI32At(record.data(), 4, -5);
   for (size_t i = 8; i < 16; ++i) record[i] = static_cast<uint8_t>(0x80 + i);
-  for (size_t i = 0; i < 4; ++i) putF32At(lowpower.data(), 44 + 4 * i, 1.5f * static_cast<float>(i) - 2.0f);
+  for (size_t i = 0; i < 4; ++i)
+    putF32At(lowpower.data(), 44 + 4 * i, 1.5f * static_cast<float>(i) - 2.0f);
   putF32At(lowpower.data(), 64, 1.0000005f);
   putF32At(lowpower.data(), 68, -250.125f);
   std::memcpy(lowpower.data() + 84, "kPa", 4);
   std::memcpy(lowpower.data() + 132, "Room 7", 7);
-  for (size_t at : {60, 61, 62, 63, 80, 81, 82, 83, 220, 227, 231}) lowpower[at] = static_cast<uint8_t>(at);
+  for (size_t at : {60, 61, 62, 63, 80, 81, 82, 83, 220, 227, 231})
+    lowpower[at] = static_cast<uint8_t>(at);
   ASSERT_EQ(zl().WriteSettingFileLowpower(1, 2, record.data(), lowpower.data()), 1);
 
   RecordParam readRecord = filled<16>(0x55);
@@ -160,11 +189,13 @@ TEST_F(Version1Files, ReaderStrictness) {
   };
   const Case cases[] = {
       {"valid", valid, 1},
-      {"bare line feeds", [&] {
+      {"bare line feeds",
+       [&] {
          std::string t;
          for (const std::string& l : lines) t += l + "\n";
          return t;
-       }(), 1},
+       }(),
+       1},
       {"text after the last line is ignored", valid + "anything\r\n", 1},
       {"header in other case", with(0, "[Record class]"), 0},
       {"header with a leading blank", with(0, " [record class]"), 0},
@@ -175,7 +206,8 @@ TEST_F(Version1Files, ReaderStrictness) {
       {"last line missing", without(45), 0},
       {"last line without its line end", valid.substr(0, valid.size() - 2), 0},
       {"last line different", with(45, "[end of setting file"), 0},
-      {"file ends inside a text line", crlf(std::vector<std::string>(lines.begin(), lines.begin() + 12)) + "Rabu", 0},
+      {"file ends inside a text line",
+       crlf(std::vector<std::string>(lines.begin(), lines.begin() + 12)) + "Rabu", 0},
       {"a word where a number belongs", with(1, "start"), 1},
       {"a value line longer than 127 characters", with(1, std::string(130, '1')), 0},
       {"empty file", "", 0},
@@ -193,21 +225,22 @@ TEST_F(Version1Files, ReaderStrictness) {
   EXPECT_EQ(zl().ReadSettingFilePower(1, 1, record.data(), power.data()), 0);
   writeBytes(file("H0001_0002.txt"), goldenPower());
   EXPECT_EQ(zl().ReadSettingFileLowpower(1, 2, record.data(), lowpower.data()), 0);
-  EXPECT_EQ(zl().ReadSettingFileLowpower(1, 99, record.data(), lowpower.data()), 0);  // missing file
+  EXPECT_EQ(zl().ReadSettingFileLowpower(1, 99, record.data(), lowpower.data()),
+            0);  // missing file
 }
 
 TEST_F(Version1Files, ValuesAreReadAsTheirLowBitsAndTextsAreCut) {
   std::vector<std::string> lines = splitCrlf(goldenLowpower());
-  lines[1] = "  +42xyz";                     // Start Time: blanks, sign, digits up to the letters
-  lines[2] = "99999999999";                  // Stop Time beyond 32 bits
-  lines[3] = "300";                          // State: low 8 bits, 44
-  lines[4] = "-129";                         // Interval: 127
-  lines[12] = std::string(50, 'n');          // module name of 50 characters
-  lines[13] = "1.25";                        // any decimal form reads
-  lines[14] = "abc";                         // no number: 0
-  lines[15] = "1e39";                        // beyond the float range
-  lines[29] = std::string(30, 'u');          // unit text of 30 characters
-  lines[33] = "0x10";                        // decimal only: 0
+  lines[1] = "  +42xyz";             // Start Time: blanks, sign, digits up to the letters
+  lines[2] = "99999999999";          // Stop Time beyond 32 bits
+  lines[3] = "300";                  // State: low 8 bits, 44
+  lines[4] = "-129";                 // Interval: 127
+  lines[12] = std::string(50, 'n');  // module name of 50 characters
+  lines[13] = "1.25";                // any decimal form reads
+  lines[14] = "abc";                 // no number: 0
+  lines[15] = "1e39";                // beyond the float range
+  lines[29] = std::string(30, 'u');  // unit text of 30 characters
+  lines[33] = "0x10";                // decimal only: 0
   writeBytes(file("H0002_0001.txt"), crlf(lines));
   LowpowerParam p = filled<232>(0x55);
   RecordParam r = filled<16>(0x55);

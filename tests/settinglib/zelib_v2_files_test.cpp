@@ -9,15 +9,26 @@ namespace {
 
 using namespace zelib_test;
 
-const std::string kXchName = "Sarvo \x91\xbd\x89\xf1\x98\x48\x93\x64\x97\xcd\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b";
-const std::string kRsName = "Sodo RS\x83\x8a\x83\x93\x83\x4e\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b";
+const std::string kXchName =
+    "Sarvo \x91\xbd\x89\xf1\x98\x48\x93\x64\x97\xcd\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b";
+const std::string kRsName =
+    "Sodo RS\x83\x8a\x83\x93\x83\x4e\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b";
 const std::string kInName = "Sebe \x93\xfc\x97\xcd\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b";
 const std::string kOutName = "Sici \x8f\x6f\x97\xcd\x83\x82\x83\x57\x83\x85\x81\x5b\x83\x8b";
 
 std::vector<std::string> recordPartV2() {
-  return {"[Record Class: Version 2]", "Start Time = -1", "Stop Time = -1", "State = 0", "Interval = 7",
-          "Record Mode = 0", "Memory Full = 0", "Reserved1 = 0", "Reserved2 = 0", "Reserved3 = 0",
-          "Reserved4 = 0", " "};
+  return {"[Record Class: Version 2]",
+          "Start Time = -1",
+          "Stop Time = -1",
+          "State = 0",
+          "Interval = 7",
+          "Record Mode = 0",
+          "Memory Full = 0",
+          "Reserved1 = 0",
+          "Reserved2 = 0",
+          "Reserved3 = 0",
+          "Reserved4 = 0",
+          " "};
 }
 
 std::string goldenPowerXch() {
@@ -28,17 +39,51 @@ std::string goldenPowerXch() {
     l.push_back("Alarm" + std::to_string(n) + "-1 = -3.40282E+038");
     l.push_back("Alarm" + std::to_string(n) + "-2 = 3.40282E+038");
   }
-  for (const char* line :
-       {"Alarm Mode = 0", "Alarm Parameter = 10", "Alarm Out = 0", "Reserved1 = 0", "Voltage = 0", "Clamp-1 = 0",
-        "Clamp-2 = 0", "Clamp-3 = 0", "Zero Suppress = 0", "Moni Mode = 0", "I Mode = 0", "Reserved2 = 0",
-        "Wiring Type = 0", "Wiring Circuit = 6", "CT-1 = 1", "CT-2 = 1", "CT-3 = 1", "VT = 1", "Reserved3 = 0",
-        "Reserved4 = 0", "Save Ave = 0", "Save Max = 0", "Save Min = 0", "Save Inst = 1", "Save U = 1",
-        "Save I = 6", "Save POW = 6", "Save P = 1", "Save Q = 1", "Save PF = 1", "Save Freq = 1",
-        "Save Integ = 6", "Save Wh+ = 1", "Save Wh- = 0", "Reserved5 = 0", "Reserved6 = 0",
-        "Fixed U = 0.00000E+000", "Fixed PF = 0.00000E+000", "Reserved7 = 0", "Reserved8 = 0", "Reserved9 = 0",
-        "Reserved10 = 0"})
+  for (const char* line : {"Alarm Mode = 0",
+                           "Alarm Parameter = 10",
+                           "Alarm Out = 0",
+                           "Reserved1 = 0",
+                           "Voltage = 0",
+                           "Clamp-1 = 0",
+                           "Clamp-2 = 0",
+                           "Clamp-3 = 0",
+                           "Zero Suppress = 0",
+                           "Moni Mode = 0",
+                           "I Mode = 0",
+                           "Reserved2 = 0",
+                           "Wiring Type = 0",
+                           "Wiring Circuit = 6",
+                           "CT-1 = 1",
+                           "CT-2 = 1",
+                           "CT-3 = 1",
+                           "VT = 1",
+                           "Reserved3 = 0",
+                           "Reserved4 = 0",
+                           "Save Ave = 0",
+                           "Save Max = 0",
+                           "Save Min = 0",
+                           "Save Inst = 1",
+                           "Save U = 1",
+                           "Save I = 6",
+                           "Save POW = 6",
+                           "Save P = 1",
+                           "Save Q = 1",
+                           "Save PF = 1",
+                           "Save Freq = 1",
+                           "Save Integ = 6",
+                           "Save Wh+ = 1",
+                           "Save Wh- = 0",
+                           "Reserved5 = 0",
+                           "Reserved6 = 0",
+                           "Fixed U = 0.00000E+000",
+                           "Fixed PF = 0.00000E+000",
+                           "Reserved7 = 0",
+                           "Reserved8 = 0",
+                           "Reserved9 = 0",
+                           "Reserved10 = 0"})
     l.push_back(line);
-  for (int ch = 1; ch <= 6; ++ch) l.push_back("CH" + std::to_string(ch) + " Comment = CH" + std::to_string(ch));
+  for (int ch = 1; ch <= 6; ++ch)
+    l.push_back("CH" + std::to_string(ch) + " Comment = CH" + std::to_string(ch));
   l.push_back("[end of setting file]");
   return crlf(l);
 }
@@ -79,20 +124,21 @@ std::string goldenRsLink() {
   const int measBytes[] = {0x4D, 0x45, 0x41, 0x53, 0x3F};
   std::copy(std::begin(measBytes), std::end(measBytes), meas.begin());
   meas[23] = 5;
-  std::vector<int> setting = {0x01, 0x00, 0x00, 0xFF, 0x3F, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x3F,
-                              0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F,
-                              0x01, 0x00, 0x10, 0x27, 0x00, 0x00, 0x00, 0x00, 0x03, 0x03, 0x00, 0xA4,
-                              0x04, 0x00, 0xA7, 0x01, 0x00, 0x00, 0x00, 0x00, 0x18};
+  std::vector<int> setting = {
+      0x01, 0x00, 0x00, 0xFF, 0x3F, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80,
+      0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x01, 0x00, 0x10, 0x27, 0x00, 0x00,
+      0x00, 0x00, 0x03, 0x03, 0x00, 0xA4, 0x04, 0x00, 0xA7, 0x01, 0x00, 0x00, 0x00, 0x00, 0x18};
   setting.resize(60, 0);
   for (const std::string& line :
-       {std::string("[Rs Link Parameter Class: Version 2]"), "Comment = " + kRsName, std::string("Baud Rate = 1"),
-        std::string("Parity = 0"), std::string("Data Length = 0"), std::string("Stop Bit = 0"),
-        std::string("Send Delimiter = 1"), std::string("Receive Delimiter = 1"),
-        std::string("Command End Time = 300"), std::string("Interval Byte = 50"), std::string("Reserved1 = 0"),
+       {std::string("[Rs Link Parameter Class: Version 2]"), "Comment = " + kRsName,
+        std::string("Baud Rate = 1"), std::string("Parity = 0"), std::string("Data Length = 0"),
+        std::string("Stop Bit = 0"), std::string("Send Delimiter = 1"),
+        std::string("Receive Delimiter = 1"), std::string("Command End Time = 300"),
+        std::string("Interval Byte = 50"), std::string("Reserved1 = 0"),
         std::string("Reserved2 = 0"), std::string("Model Type = 0"), std::string("Save Mode = 0"),
         std::string("Tag = 0"), "Meas Command = " + hexBytes(meas),
-        "Ping Command = " + hexBytes(std::vector<int>(24, 0)), "Setting Data = " + hexBytes(setting),
-        std::string("[end of setting file]")})
+        "Ping Command = " + hexBytes(std::vector<int>(24, 0)),
+        "Setting Data = " + hexBytes(setting), std::string("[end of setting file]")})
     l.push_back(line);
   return crlf(l);
 }
@@ -100,9 +146,10 @@ std::string goldenRsLink() {
 std::string goldenIo(bool output) {
   std::vector<std::string> l = recordPartV2();
   for (const std::string& line :
-       {std::string("[I/O Parameter Class: Version 2]"), "Comment = " + (output ? kOutName : kInName),
-        std::string("CH Number = 8"), std::string(output ? "CH ClassID = 149" : "CH ClassID = 148"),
-        std::string("Reserved1 = 0"), std::string("Reserved2 = 0"), std::string(" ")})
+       {std::string("[I/O Parameter Class: Version 2]"),
+        "Comment = " + (output ? kOutName : kInName), std::string("CH Number = 8"),
+        std::string(output ? "CH ClassID = 149" : "CH ClassID = 148"), std::string("Reserved1 = 0"),
+        std::string("Reserved2 = 0"), std::string(" ")})
     l.push_back(line);
   for (int n = 1; n <= 8; ++n) {
     const std::string ch = std::to_string(n);
@@ -115,11 +162,14 @@ std::string goldenIo(bool output) {
       for (int r = 1; r <= 6; ++r) l.push_back("Reserved" + std::to_string(r) + " = 0");
     } else {
       for (const char* line :
-           {"Reserved1 = 0", "Reserved2 = 0", "Alarm = FF FF 7F FF FF FF 7F 7F ", "Alarm Out = 2",
-            "Alarm Watch = 0", "Watch ModuleID = 1", "Data Offset = 0", "Data Type = 0", "Reserved3 = 0",
-            "Reserved4 = 0", "And Or = 0", "Comp Bit = 0", "Delay Time = 0", "Filter Time = 1", "Relate CH = 0",
-            "Reset Lock = 0", "Reserved5 = 103", "Reserved6 = 0", "Reserved7 = 0", "Reserved8 = 0",
-            "Reserved9 = 0", "Reserved10 = 0", "Reserved11 = 0"})
+           {"Reserved1 = 0",   "Reserved2 = 0",   "Alarm = FF FF 7F FF FF FF 7F 7F ",
+            "Alarm Out = 2",   "Alarm Watch = 0", "Watch ModuleID = 1",
+            "Data Offset = 0", "Data Type = 0",   "Reserved3 = 0",
+            "Reserved4 = 0",   "And Or = 0",      "Comp Bit = 0",
+            "Delay Time = 0",  "Filter Time = 1", "Relate CH = 0",
+            "Reset Lock = 0",  "Reserved5 = 103", "Reserved6 = 0",
+            "Reserved7 = 0",   "Reserved8 = 0",   "Reserved9 = 0",
+            "Reserved10 = 0",  "Reserved11 = 0"})
         l.push_back(line);
     }
     l.push_back(" ");
@@ -184,8 +234,8 @@ TEST_F(Version2Files, RoundTrips) {
   // slightly inside the float range.
   putF32At(xch.data(), 44 + 4 * 5, 123.456f);
   putF32At(xch.data(), 164, -0.5f);
-  xch[128] = 0x80;                              // Voltage -128
-  xch[144] = 0x00, xch[145] = 0x80;             // VT -32768
+  xch[128] = 0x80;                   // Voltage -128
+  xch[144] = 0x00, xch[145] = 0x80;  // VT -32768
   std::memcpy(xch.data() + 176 + 44 * 5, "Line 6", 7);
   ASSERT_EQ(zl().WriteSettingFilePowerXCH(1, 1, record.data(), xch.data()), 1);
   RecordParam r = filled<16>(0);
@@ -208,10 +258,10 @@ TEST_F(Version2Files, RoundTrips) {
   zl().InitStructLan(lan.data());
   const uint8_t mac[6] = {0x00, 0x01, 0x0A, 0xAB, 0xFF, 0x10};
   std::memcpy(lan.data(), mac, 6);
-  lan[6] = 200;                                  // Rotary SW, unsigned
-  lan[16] = 255, lan[19] = 1;                    // DNS 255.0.0.1
+  lan[6] = 200;                // Rotary SW, unsigned
+  lan[16] = 255, lan[19] = 1;  // DNS 255.0.0.1
   std::memcpy(lan.data() + 44, "gw-name-19-letters!", 20);
-  lan[107] = 0x9C;                               // Reserved4-40 = -100
+  lan[107] = 0x9C;  // Reserved4-40 = -100
   ASSERT_EQ(zl().WriteSettingFileLan(2, lan.data()), 1);
   const std::vector<std::string> lines = splitCrlf(readBytes(file("H0002_lan.txt")));
   EXPECT_EQ(lines[1], "MAC Address = 00-01-0A-AB-FF-10");
@@ -286,7 +336,8 @@ TEST_F(Version2Files, ReaderStrictness) {
       {"separator line empty", with(11, ""), 0},
       {"separator line two blanks", with(11, "  "), 0},
       {"record header differs", with(0, "[Record Class: Version 1]"), 0},
-      {"class header with a trailing blank", with(12, "[Power XCH Parameter Class: Version 2] "), 0},
+      {"class header with a trailing blank", with(12, "[Power XCH Parameter Class: Version 2] "),
+       0},
       {"last line differs", with(82, "[end of setting file] "), 0},
       {"last line missing", without(82), 0},
       {"a value line missing", without(40), 0},
@@ -334,7 +385,8 @@ TEST_F(Version2Files, FieldsTakeLowBitsKeepWhatALineDoesNotHoldAndCutTexts) {
   ASSERT_EQ(zl().ReadSettingFileLan(4, lan.data()), 1);
   EXPECT_EQ(std::vector<uint8_t>(lan.begin(), lan.begin() + 6),
             (std::vector<uint8_t>{0x00, 0x01, 0x0A, 0x0B, 0xFF, 0x10}));
-  EXPECT_EQ(std::vector<uint8_t>(lan.begin() + 12, lan.begin() + 16), (std::vector<uint8_t>{10, 20, 255, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(lan.begin() + 12, lan.begin() + 16),
+            (std::vector<uint8_t>{10, 20, 255, 0}));
   ASSERT_EQ(zl().WriteSettingFileLan(4, lan.data()), 1);
   EXPECT_EQ(splitCrlf(readBytes(file("H0004_lan.txt")))[1], "MAC Address = 00-01-0A-0B-FF-10");
 }
@@ -357,10 +409,13 @@ TEST_F(Version2Files, HexadecimalByteLists) {
   const Case cases[] = {
       {"24 bytes", ping + hexBytes(zeros), 1, 0},
       {"lower case", ping + "ab " + hexBytes(std::vector<int>(23, 0)), 1, 0xAB},
-      {"three digits keep the low byte", ping + "1FF " + hexBytes(std::vector<int>(23, 0)), 1, 0xFF},
-      {"sign and prefix as the conversion takes them", ping + "0x7f " + hexBytes(std::vector<int>(23, 0)), 1, 0x7F},
+      {"three digits keep the low byte", ping + "1FF " + hexBytes(std::vector<int>(23, 0)), 1,
+       0xFF},
+      {"sign and prefix as the conversion takes them",
+       ping + "0x7f " + hexBytes(std::vector<int>(23, 0)), 1, 0x7F},
       {"eleven characters", ping + "0000000002A " + hexBytes(std::vector<int>(23, 0)), 1, 0x2A},
-      {"twelve characters are refused", ping + "00000000002A " + hexBytes(std::vector<int>(23, 0)), 0, -1},
+      {"twelve characters are refused", ping + "00000000002A " + hexBytes(std::vector<int>(23, 0)),
+       0, -1},
       {"an empty token reads 0", ping + " " + hexBytes(std::vector<int>(23, 0)), 1, 0},
       {"23 bytes", ping + hexBytes(std::vector<int>(23, 0)), 0, -1},
       {"25 bytes", ping + hexBytes(std::vector<int>(25, 0)), 0, -1},
@@ -411,8 +466,9 @@ TEST_F(Version2Files, IoChannelSectionsStandInOrder) {
   writeBytes(file("H0001_0010.txt"), crlf(swapped));
   EXPECT_EQ(zl().ReadSettingFileSebe(1, 10, record.data(), head.data(), in.data()), 0);
   // The last section missing.
-  writeBytes(file("H0001_0010.txt"), crlf(std::vector<std::string>(lines.begin(), lines.end() - 12)) +
-                                         "[end of setting file]\r\n");
+  writeBytes(file("H0001_0010.txt"),
+             crlf(std::vector<std::string>(lines.begin(), lines.end() - 12)) +
+                 "[end of setting file]\r\n");
   EXPECT_EQ(zl().ReadSettingFileSebe(1, 10, record.data(), head.data(), in.data()), 0);
   writeBytes(file("H0001_0010.txt"), crlf(lines));
   EXPECT_EQ(zl().ReadSettingFileSebe(1, 10, record.data(), head.data(), in.data()), 1);

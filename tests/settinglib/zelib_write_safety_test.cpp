@@ -70,10 +70,12 @@ TEST_F(WriteSafety, TextsWithLineBreaksAreRefusedAndTheOldFileStays) {
        [&] { return zl().WriteSettingFileLowpowerTemp(1, 1, record.data(), lowpower.data()); }},
       {"power name", power.data(), "H0001_0002.txt",
        [&] { return zl().WriteSettingFilePower(1, 2, record.data(), power.data()); }},
-      {"com name", com.data(), "H0001_0000.txt", [&] { return zl().WriteSettingFileCom(1, com.data()); }},
+      {"com name", com.data(), "H0001_0000.txt",
+       [&] { return zl().WriteSettingFileCom(1, com.data()); }},
       {"com name with a block", com.data(), "H0001_0000.bin",
        [&] { return zl().WriteSettingFileComEx(1, com.data(), "block", 5); }},
-      {"LAN host name", lan.data() + 24, "H0001_lan.txt", [&] { return zl().WriteSettingFileLan(1, lan.data()); }},
+      {"LAN host name", lan.data() + 24, "H0001_lan.txt",
+       [&] { return zl().WriteSettingFileLan(1, lan.data()); }},
       {"power XCH channel comment", xch.data() + 176 + 44 * 5, "H0001_0003.txt",
        [&] { return zl().WriteSettingFilePowerXCH(1, 3, record.data(), xch.data()); }},
       {"RS link comment", rs.data(), "H0001_0004.txt",
@@ -105,10 +107,10 @@ TEST_F(WriteSafety, AWriteIntoAReadOnlyFolderFailsAndLeavesTheOldFile) {
   ASSERT_EQ(zl().WriteSettingFileLowpower(1, 2, record.data(), lowpower.data()), 1);
   const std::string oldXch = readBytes(file("H0001_0001.txt"));
   const std::string oldLowpower = readBytes(file("H0001_0002.txt"));
-  std::filesystem::permissions(folder_,
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                   std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                   std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                   std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                   std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
   putI32At(record.data(), 0, 42);
   // Run as an ordinary user: the superuser writes into any folder.
   const int result = inChild([&] {
@@ -196,8 +198,8 @@ class CommaLocale : public WriteSafety {
     char pattern[] = "/tmp/zelib-locale-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return;
     localeFolder_ = pattern;
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + localeFolder_.string() +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + localeFolder_.string() + "/de_DE.UTF-8' >/dev/null 2>&1";
     static_cast<void>(std::system(command.c_str()));
     if (!std::filesystem::exists(localeFolder_ / "de_DE.UTF-8")) return;
     setenv("LOCPATH", localeFolder_.c_str(), 1);

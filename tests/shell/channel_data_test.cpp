@@ -799,7 +799,8 @@ TEST_F(ChannelData, RegularChannelInOnePassEqualsTheSeparatePasses) {
     SCOPED_TRACE(c.name);
     std::vector<float> values(static_cast<size_t>(c.count));
     for (int i = 0; i < c.count; ++i) {
-      float v = 20.0f + 0.37f * static_cast<float>((i * 7919) % 1013) - 0.013f * static_cast<float>(i % 97);
+      float v = 20.0f + 0.37f * static_cast<float>((i * 7919) % 1013) -
+                0.013f * static_cast<float>(i % 97);
       if (i % 997 == 13) v = OverValue;
       if (i % 1499 == 7) v = MinusOverValue;
       if (i % 4001 == 5) v = ErrorValue;
@@ -823,8 +824,10 @@ TEST_F(ChannelData, RegularChannelInOnePassEqualsTheSeparatePasses) {
     EXPECT_EQ(b.Interval, a.Interval);
     EXPECT_EQ(b.LastDataNo, a.LastDataNo);
     EXPECT_EQ(b.LastDataNo2, a.LastDataNo2);
-    EXPECT_EQ(std::bit_cast<uint64_t>(b.MeasureStartDate), std::bit_cast<uint64_t>(a.MeasureStartDate));
-    EXPECT_EQ(std::bit_cast<uint64_t>(b.MeasureStopDate), std::bit_cast<uint64_t>(a.MeasureStopDate));
+    EXPECT_EQ(std::bit_cast<uint64_t>(b.MeasureStartDate),
+              std::bit_cast<uint64_t>(a.MeasureStartDate));
+    EXPECT_EQ(std::bit_cast<uint64_t>(b.MeasureStopDate),
+              std::bit_cast<uint64_t>(a.MeasureStopDate));
     EXPECT_EQ(std::bit_cast<uint32_t>(b.MeasureMin), std::bit_cast<uint32_t>(a.MeasureMin));
     EXPECT_EQ(std::bit_cast<uint32_t>(b.MeasureMax), std::bit_cast<uint32_t>(a.MeasureMax));
     EXPECT_EQ(std::bit_cast<uint32_t>(b.MeasureAve), std::bit_cast<uint32_t>(a.MeasureAve));
@@ -837,7 +840,8 @@ TEST_F(ChannelData, RegularChannelInOnePassEqualsTheSeparatePasses) {
     EXPECT_EQ(std::bit_cast<uint64_t>(sb.Sum), std::bit_cast<uint64_t>(sa.Sum));
     int differing = 0;
     for (int i = 0; i < MaxDataCount; ++i) {
-      if (std::bit_cast<uint64_t>(b.getDataDate0(i)) != std::bit_cast<uint64_t>(a.getDataDate0(i)) ||
+      if (std::bit_cast<uint64_t>(b.getDataDate0(i)) !=
+              std::bit_cast<uint64_t>(a.getDataDate0(i)) ||
           b.getDataX(i) != a.getDataX(i) ||
           std::bit_cast<uint32_t>(b.getDataY(i)) != std::bit_cast<uint32_t>(a.getDataY(i))) {
         ++differing;
@@ -850,9 +854,9 @@ TEST_F(ChannelData, RegularChannelInOnePassEqualsTheSeparatePasses) {
   EXPECT_THROW(makeRegularChannel(&one, 0, makeDate(2024, 1, 1), 10), ChannelDataError);
   EXPECT_THROW(makeRegularChannel(&one, 1, makeDate(2024, 1, 1), -10), ChannelDataError);
   std::vector<float> full(MaxDataCount, 1.0f);
-  EXPECT_THROW(makeRegularChannel(full.data(), MaxDataCount, makeDate(2024, 1, 1),
-                                  IntervalOneDayMark),
-               ChannelDataError);
+  EXPECT_THROW(
+      makeRegularChannel(full.data(), MaxDataCount, makeDate(2024, 1, 1), IntervalOneDayMark),
+      ChannelDataError);
 }
 
 class TableWindow : public QWidget {
