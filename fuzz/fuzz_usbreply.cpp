@@ -17,12 +17,7 @@
 // Properties: every transfer ends with a state the library documents, a
 // count within the buffer and nothing written into the caller's buffer past
 // that count; an abort always ends the transfer.
-#include <QString>
-
-#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,7 +26,6 @@
 #include "fuzz/SimUsbDevice.h"
 #include "tests/sim/SimTime.h"
 #include "tests/sim/UsbSimServer.h"
-#include "usbbulk/UsbSimProtocol.h"
 #include "usbbulk/ZeUsbB.h"
 
 namespace {
