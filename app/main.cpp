@@ -46,13 +46,8 @@ int main(int argc, char** argv) {
 
   frmMain window;
   acceptFileDrops(&window);
-  switch (MDIForm_Load(window)) {
-    case StartUpResult::Refused:
-    case StartUpResult::Closed:
-      return 0;
-    case StartUpResult::Show:
-      break;
-  }
+  const StartUpResult started = MDIForm_Load(window);
+  if (started != StartUpResult::Show) return startUpExitStatus(started);
   window.showAfterLoad();
   return app.exec();
 }

@@ -102,6 +102,8 @@ MainPlacement placeMainWindow(int storedState, double storedLeft, double storedT
   return p;
 }
 
+int startUpExitStatus(StartUpResult result) { return result == StartUpResult::Refused ? 1 : 0; }
+
 StartUpResult MDIForm_Load(frmMain& w) {
   // Title, and the program folder as the current directory (command-line
   // file names were made absolute before, see setCommandLine).

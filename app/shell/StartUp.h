@@ -32,6 +32,11 @@ enum class StartUpResult {
 // not shown; on Show the caller shows it with showAfterLoad.
 StartUpResult MDIForm_Load(frmMain& window);
 
+// The program's exit status when the start-up ends without showing the
+// window: a refusal is a failure (1), so that a script or desktop launcher
+// that started a second copy sees it; a confirmed /uninstall is a success (0).
+int startUpExitStatus(StartUpResult result);
+
 // Window placement from the stored values (all in twips).
 struct MainPlacement {
   int state = 0;  // 0 normal, 2 maximised

@@ -151,7 +151,9 @@ TEST_F(MainWindowTest, UninstallConfirmedDeletesTheValuesAndEndsWithoutWritingAn
   setRegistryValue("MainLeft", "1234");
   setRegistryValue("com", "3");
   testsupport::dialogs().answer(Answer::Ok);
-  ASSERT_EQ(start({"/data/a.rqb", "/uninstall", "/data/b.rqb"}), StartUpResult::Closed);
+  const StartUpResult result = start({"/data/a.rqb", "/uninstall", "/data/b.rqb"});
+  ASSERT_EQ(result, StartUpResult::Closed);
+  EXPECT_EQ(startUpExitStatus(result), 0);
 
   // The files wait for the window to be shown, which a confirmed uninstall
   // never does.
@@ -305,7 +307,10 @@ TEST_F(MainWindowTest, GuardRefusalEndsBeforeAnythingIsTouched) {
   platform::setProcessLister([] {
     return std::vector<platform::ProcessEntry>{{999999, QByteArray("QvVurie")}};
   });
-  EXPECT_EQ(start({"/data/a.rqb"}), StartUpResult::Refused);
+  const StartUpResult result = start({"/data/a.rqb"});
+  EXPECT_EQ(result, StartUpResult::Refused);
+  // A refused second copy ends with a failure status.
+  EXPECT_EQ(startUpExitStatus(result), 1);
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_TRUE(opened.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(platform::dataFolder() + "/Settings"));
