@@ -76,10 +76,11 @@ struct Scanned {
   float real = 0;
 };
 // Scans a line the way the formatted-input function does with format, whose
-// conversions are %d, %f and %02X: a blank in the format matches any run of
-// white space, other characters match themselves, a conversion skips white
-// space first. Returns the number of values scanned, or -1 when the line
-// ended before the first value was scanned.
+// conversions are %d, %f and %02X, and %*d for a number that is matched but
+// neither stored nor counted: a blank in the format matches any run of white
+// space, other characters match themselves, a conversion skips white space
+// first. Returns the number of values stored, or -1 when the line ended
+// before the first value was stored.
 int scanLine(std::string_view line, const char* format, Scanned* values, int capacity);
 
 // Writes a file to a fresh name in the same folder and renames it over the
