@@ -469,23 +469,11 @@ bool composeFile(const FileLayout& layout, const uint8_t* const* records, std::s
   return true;
 }
 
-std::string composeRecordValues(const FileLayout& layout, const uint8_t* record) {
-  const uint8_t* const records[] = {record};
-  std::string text;
-  for (size_t i = 1; i <= kRecordValueLines; ++i)
-    composeLine(layout.lines[i], layout.form, records, text);
-  return text;
-}
-
-bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records,
-              long long* recordBegin, long long* recordEnd) {
+bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records) {
   LineSource source;
   if (!source.open(name)) return false;
-  for (size_t i = 0; i < layout.lines.size(); ++i) {
-    if (!readLine(source, layout.lines[i], layout.form, records)) return false;
-    if (i == 0 && recordBegin != nullptr) *recordBegin = source.offset();
-    if (i == kRecordValueLines && recordEnd != nullptr) *recordEnd = source.offset();
-  }
+  for (const Line& line : layout.lines)
+    if (!readLine(source, line, layout.form, records)) return false;
   return true;
 }
 

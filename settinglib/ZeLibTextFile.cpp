@@ -111,13 +111,9 @@ bool LineSource::open(const char* name) {
 int LineSource::next() {
   int c = std::getc(file_);
   if (c == EOF) return EOF;
-  ++offset_;
   if (c == '\r') {
     const int following = std::getc(file_);
-    if (following == '\n') {
-      ++offset_;
-      return '\n';
-    }
+    if (following == '\n') return '\n';
     if (following != EOF) std::ungetc(following, file_);
   }
   return c;

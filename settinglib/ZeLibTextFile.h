@@ -58,13 +58,10 @@ class LineSource {
   // are kept and the rest skipped. False when the file ends before the line
   // end.
   bool wholeLine(size_t keep, std::string& line);
-  // Bytes of the file consumed so far.
-  long long offset() const { return offset_; }
 
  private:
   int next();
   std::FILE* file_ = nullptr;
-  long long offset_ = 0;
 };
 
 // Removes one line end from the end of a line, when there is one.
