@@ -178,9 +178,9 @@ ZELIB_API int32_t ConvLocalTime2CalendarTime(const int32_t* local);
 // "<path>_alarm.csv" (events), with column headers when the low byte of
 // headerFlag is not 0. parameter is the module's parameter record (for the
 // I/O modules the head followed by its eight channels). 1 when at least one
-// record was converted. On a failure (a log that cannot be read, a log that
-// ends inside a record, an output that cannot be written) neither output
-// name is touched.
+// record was converted. A log that ends inside a record gives 0, and both
+// outputs hold every line converted before that record. When the log cannot
+// be read or an output cannot be written, neither output name is touched.
 ZELIB_API int32_t ConvBin2Cvs(const char* path, int32_t moduleType, int32_t headerFlag,
                               const void* parameter);
 
