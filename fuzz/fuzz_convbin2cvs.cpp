@@ -4,7 +4,8 @@
 // record's bytes (as many as the module type's record holds; the input's
 // bytes first, zeros after them) and the log. What must hold: both outputs
 // are replaced or neither is; a conversion that reports records replaced
-// both, with whole lines only.
+// both; a replaced output holds whole lines only, also when the log ended
+// inside a record.
 #include <QFile>
 
 #include <algorithm>
@@ -75,14 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray newEvents = readBytes(base + QStringLiteral("_alarm.csv"));
   if ((newData == oldData) != (newEvents == oldEvents))
     fuzzsupport::fail("one output replaced, the other not");
-  if (result == 1) {
-    if (newData == oldData || newEvents == oldEvents)
-      fuzzsupport::fail("a conversion left an old output");
+  if (result == 1 && (newData == oldData || newEvents == oldEvents))
+    fuzzsupport::fail("a conversion left an old output");
+  if (result != 0 && result != 1) fuzzsupport::fail("a result that is neither 0 nor 1");
+  if (newData != oldData)
     for (const QByteArray* out : {&newData, &newEvents})
       if (!out->isEmpty() && !out->endsWith("\r\n"))
         fuzzsupport::fail("an output ends inside a line");
-  } else if (result != 0) {
-    fuzzsupport::fail("a result that is neither 0 nor 1");
-  }
   return 0;
 }

@@ -10,7 +10,8 @@
 // The records are heap blocks of exactly their documented sizes, so a read or
 // write past a record is caught. What must hold: after a successful read, a
 // write of what was read succeeds unless a text holds a line break, the file
-// written reads back, and writing what was read back gives the same file.
+// written reads back, and writing what was read back gives the same file. The
+// record part writer leaves the whole file as its class's writer writes it.
 #include <QDir>
 #include <QFile>
 
@@ -107,6 +108,25 @@ const Reader kReaders[] = {
      [](Records& r) { return WriteSettingFileRecord(kUnit, kModule, g_moduleType, r.at(0)); }},
 };
 
+// The reader of kReaders that holds the record part of a module type.
+size_t classOf(int32_t moduleType) {
+  switch (moduleType) {
+    case 5:
+    case 6:
+      return 1;
+    case 10:
+      return 7;
+    case 11:
+      return 8;
+    case 12:
+      return 6;
+    case 13:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
 // True when a line break stands in the text (the writers refuse such texts,
 // and a reader may hand one over from a damaged file).
 bool writerMayRefuse(const QByteArray& file) { return file.contains('\r'); }
@@ -139,14 +159,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reader.make(records);
   if (reader.read(records) != 1) return 0;
 
-  // The record part writer keeps the rest of the file: it starts from the
-  // file as it is.
   if (reader.write(records) != 1) {
-    if (!writerMayRefuse(fuzzsupport::bytes(data + skip, size - skip)) && data[0] % 10 != 9)
+    if (!writerMayRefuse(fuzzsupport::bytes(data + skip, size - skip)))
       fuzzsupport::fail("what was read cannot be written");
     return 0;
   }
   const QByteArray first = readBytes(path);
+  if (data[0] % 10 == 9) {
+    const Reader& fileClass = kReaders[classOf(g_moduleType)];
+    Records whole;
+    fileClass.make(whole);
+    if (fileClass.read(whole) != 1 || fileClass.write(whole) != 1 || readBytes(path) != first)
+      fuzzsupport::fail("the record part writer left the file in another form than its class's");
+  }
   Records again = records.copy();
   if (reader.read(again) != 1) fuzzsupport::fail("the file written cannot be read");
   if (reader.write(again) != 1) fuzzsupport::fail("what was read back cannot be written");

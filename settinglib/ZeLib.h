@@ -144,9 +144,11 @@ ZELIB_API int32_t WriteSettingFileSiciTemp(int32_t unit, int32_t module, const v
 
 // The record part of a module's setting file ("txt"), whatever its class,
 // chosen by module type: 5 and 6 power, 10 input I/O, 11 output I/O, 12 RS
-// link, 13 power XCH, every other value lowpower. The writer reads the file
-// first (0 when that fails, the file untouched) and replaces only the lines of
-// the record part; the rest of the file stays as it was.
+// link, 13 power XCH, every other value lowpower. The writer reads the whole
+// file with its class's reader (0 when that fails, the file untouched) and
+// writes it anew with its class's writer and the caller's record part, so the
+// rest of the file comes back in the writer's form (texts cut to their field,
+// floats with the writer's decimals, version-1 reserved record lines 0).
 ZELIB_API int32_t ReadSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType,
                                         void* record);
 ZELIB_API int32_t WriteSettingFileRecord(int32_t unit, int32_t module, int32_t moduleType,
@@ -176,9 +178,9 @@ ZELIB_API int32_t ConvLocalTime2CalendarTime(const int32_t* local);
 // "<path>_alarm.csv" (events), with column headers when the low byte of
 // headerFlag is not 0. parameter is the module's parameter record (for the
 // I/O modules the head followed by its eight channels). 1 when at least one
-// record was converted. On a failure (a log that cannot be read, a log that
-// ends inside a record, an output that cannot be written) neither output
-// name is touched.
+// record was converted. A log that ends inside a record gives 0, and both
+// outputs hold every line converted before that record. When the log cannot
+// be read or an output cannot be written, neither output name is touched.
 ZELIB_API int32_t ConvBin2Cvs(const char* path, int32_t moduleType, int32_t headerFlag,
                               const void* parameter);
 

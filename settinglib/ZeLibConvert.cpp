@@ -374,13 +374,16 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
 
   Scanner scanner(log);
   bool converted = false;
+  bool cut = false;  // the log ends inside a record
   size_t at;
   while (scanner.next(at)) {
     uint32_t header;
     uint8_t kind, typeOrChannel;
     if (!log.word(at, header) || !log.byte(at + 2, kind) || !log.byte(at + 3, typeOrChannel) ||
-        !log.has(at + 4, 4))
-      return 0;  // the log ends inside a record
+        !log.has(at + 4, 4)) {
+      cut = true;
+      break;
+    }
     const uint32_t length = header < 0xA400 ? header & 0xFFu : header & 0x3FFu;
     const auto time = static_cast<int32_t>(log.u32(at + 4));
     if (kind == kKindData) {
@@ -392,11 +395,17 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
       if (length < least) break;
       const uint32_t values =
           typeOrChannel == kFlagsDataType ? 1 : (length - kLowestDataLength) / 4;
-      if (!log.has(at + kRecordHead, 4 * static_cast<size_t>(values))) return 0;
+      if (!log.has(at + kRecordHead, 4 * static_cast<size_t>(values))) {
+        cut = true;
+        break;
+      }
       c.dataRecord(data, log, at, typeOrChannel, time, length);
       converted = true;
     } else if (kind == kKindEvent) {
-      if (!log.has(at + kRecordHead, kEventBody)) return 0;
+      if (!log.has(at + kRecordHead, kEventBody)) {
+        cut = true;
+        break;
+      }
       c.eventRecord(events, log, at, typeOrChannel, time);
       converted = true;
     }
@@ -404,10 +413,12 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
     scanner.skip(at, 2 + static_cast<size_t>(length));
   }
   // Both files are written out before either takes its name, so a failure
-  // leaves the old files (or none) under both names.
+  // to write leaves the old files (or none) under both names. A log that
+  // ends inside a record fails, but the lines converted before the cut
+  // record are the user's data and take their names all the same.
   if (!data.finish() || !events.finish() || !data.nameIsFree() || !events.nameIsFree()) return 0;
   if (!data.commit() || !events.commit()) return 0;
-  return converted ? 1 : 0;
+  return converted && !cut ? 1 : 0;
 }
 
 }  // namespace

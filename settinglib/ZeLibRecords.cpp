@@ -197,7 +197,12 @@ ZELIB_API void ConvLittleBigRecord(void* record) {
 
 ZELIB_API void ConvLittleBigLowpower(void* lowpower) {
   if (lowpower == nullptr) return;
-  for (size_t at = low::Limits; at < low::UnitExponent; at += 4) swap32(bytes(lowpower), at);
+  // The limit pairs and the scaling pairs of both channels; the single bytes
+  // between them (byte A of each channel, bytes B and C) keep their order.
+  for (int i = 0; i < 4; ++i) {
+    swap32(bytes(lowpower), low::Limits + 4 * i);
+    swap32(bytes(lowpower), low::Scaling + 4 * i);
+  }
 }
 
 ZELIB_API void ConvLittleBigPower(void* power) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "ZeLib.h"
@@ -170,20 +171,6 @@ struct Scratch {
   }
 };
 static_assert(xch::kSize >= rs::kSize && xch::kSize >= low::kSize && xch::kSize >= pwr::kSize);
-
-// Copies count bytes of from, starting at its current position, to file.
-bool copyBytes(std::FILE* from, long long count, ReplacingFile& file) {
-  char buffer[8192];
-  while (count != 0) {
-    const size_t want =
-        count < 0 ? sizeof buffer : static_cast<size_t>(std::min<long long>(count, sizeof buffer));
-    const size_t got = std::fread(buffer, 1, want, from);
-    if (got > 0 && !file.write(buffer, got)) return false;
-    if (count > 0) count -= static_cast<long long>(got);
-    if (got < want) return count <= 0 && !std::ferror(from);
-  }
-  return true;
-}
 
 int32_t removeFile(const FileName& name) { return ::unlink(name) == 0 ? 1 : 0; }
 
@@ -367,24 +354,16 @@ ZELIB_API int32_t WriteSettingFileRecord(int32_t unit, int32_t module, int32_t m
   const FileLayout& layout = layoutOf(recordClassOf(moduleType));
   FileName name;
   if (!buildSettingFileName(name, unit, module, kExtText)) return 0;
-  // The whole file must read as its class before its record part is
-  // replaced; everything around the record part's value lines is copied as
-  // it stands.
+  // The whole file is read as its class and written anew by that class's
+  // writer with the caller's record part, so all of it comes back in the
+  // writer's form.
   uint8_t oldRecord[rec::kSize] = {};
   Scratch scratch(layout, oldRecord);
-  long long begin = 0, end = 0;
-  if (!readFile(name, layout, scratch.records, &begin, &end)) return 0;
-
-  std::FILE* old = std::fopen(name, "rb");
-  if (old == nullptr) return 0;
-  ReplacingFile file(name);
-  const std::string values = composeRecordValues(layout, bytes(record));
-  bool ok = file.open() && copyBytes(old, begin, file) &&
-            file.write(values.data(), values.size()) &&
-            std::fseek(old, static_cast<long>(end), SEEK_SET) == 0 && copyBytes(old, -1, file);
-  std::fclose(old);
-  ok = ok && file.commit();
-  return ok ? 1 : 0;
+  if (!readFile(name, layout, scratch.records)) return 0;
+  const uint8_t* records[std::size(scratch.records)];
+  std::copy(std::begin(scratch.records), std::end(scratch.records), records);
+  records[0] = bytes(record);
+  return writeFile(name, layout, records) ? 1 : 0;
 }
 
 ZELIB_API int32_t RemoveSettingFile(int32_t unit, int32_t module) {

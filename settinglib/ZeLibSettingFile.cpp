@@ -133,6 +133,17 @@ bool parseHexList(const std::string& line, const Line& entry, uint8_t* r) {
   return at + 1 == line.size() && line[at] == '\n';
 }
 
+// The pattern a value line's key is matched with. A key that ends in a dash
+// and a number (Clamp-1, Alarm3-2, Reserved4-7) takes any number there: the
+// lines fill their fields in the order they stand, whatever they number.
+std::string keyPattern(const std::string& key) {
+  const size_t dash = key.rfind('-');
+  if (dash == std::string::npos || dash + 1 == key.size() ||
+      key.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+    return key;
+  return key.substr(0, dash + 1) + "%*d";
+}
+
 // Reads one line of the file into its field. False fails the read.
 bool readLine(LineSource& source, const Line& entry, FileForm form, uint8_t* const* records) {
   uint8_t* r = records[entry.record];
@@ -171,7 +182,7 @@ bool readLine(LineSource& source, const Line& entry, FileForm form, uint8_t* con
   }
 
   Scanned values[6];
-  std::string format = entry.key + " = ";
+  std::string format = keyPattern(entry.key) + " = ";
   if (entry.kind == LineKind::Mac)
     format += "%02X-%02X-%02X-%02X-%02X-%02X";
   else if (entry.kind == LineKind::Ip)
@@ -458,23 +469,11 @@ bool composeFile(const FileLayout& layout, const uint8_t* const* records, std::s
   return true;
 }
 
-std::string composeRecordValues(const FileLayout& layout, const uint8_t* record) {
-  const uint8_t* const records[] = {record};
-  std::string text;
-  for (size_t i = 1; i <= kRecordValueLines; ++i)
-    composeLine(layout.lines[i], layout.form, records, text);
-  return text;
-}
-
-bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records,
-              long long* recordBegin, long long* recordEnd) {
+bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records) {
   LineSource source;
   if (!source.open(name)) return false;
-  for (size_t i = 0; i < layout.lines.size(); ++i) {
-    if (!readLine(source, layout.lines[i], layout.form, records)) return false;
-    if (i == 0 && recordBegin != nullptr) *recordBegin = source.offset();
-    if (i == kRecordValueLines && recordEnd != nullptr) *recordEnd = source.offset();
-  }
+  for (const Line& line : layout.lines)
+    if (!readLine(source, line, layout.form, records)) return false;
   return true;
 }
 

@@ -47,23 +47,15 @@ struct FileLayout {
 // Which record a line's field is in.
 enum : uint8_t { kRecordPart = 0, kParameters = 1, kFirstChannel = 2 };
 
-// Lines of the record part that follow its header (Start Time to Reserved4).
-constexpr size_t kRecordValueLines = 10;
-
 enum class FileClass : uint8_t { Lowpower, Power, Com, Lan, PowerXch, RsLink, IoInput, IoOutput };
 const FileLayout& layoutOf(FileClass fileClass);
 
 // The file's text, from the caller's records. False when a text holds a line
 // break (the file would no longer read back).
 bool composeFile(const FileLayout& layout, const uint8_t* const* records, std::string& text);
-// The record part's value lines alone, in the layout's form.
-std::string composeRecordValues(const FileLayout& layout, const uint8_t* record);
 
 // Reads a file into the caller's records, field by field as the lines come.
-// recordBegin and recordEnd, when given, receive the file offsets just after
-// the record part's header and just after its last value line.
-bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records,
-              long long* recordBegin = nullptr, long long* recordEnd = nullptr);
+bool readFile(const char* name, const FileLayout& layout, uint8_t* const* records);
 // Writes the file anew; false (the old file kept) on any failure.
 bool writeFile(const char* name, const FileLayout& layout, const uint8_t* const* records);
 

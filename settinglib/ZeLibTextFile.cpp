@@ -111,13 +111,9 @@ bool LineSource::open(const char* name) {
 int LineSource::next() {
   int c = std::getc(file_);
   if (c == EOF) return EOF;
-  ++offset_;
   if (c == '\r') {
     const int following = std::getc(file_);
-    if (following == '\n') {
-      ++offset_;
-      return '\n';
-    }
+    if (following == '\n') return '\n';
     if (following != EOF) std::ungetc(following, file_);
   }
   return c;
@@ -164,8 +160,11 @@ int scanLine(std::string_view line, const char* format, Scanned* values, int cap
       ++at;
       continue;
     }
-    // A conversion: %d, %f or %02X.
+    // A conversion: %d, %f or %02X, or %*d, which scans a number and stores
+    // and counts nothing.
     ++f;
+    const bool store = *f != '*';
+    if (!store) ++f;
     size_t width = SIZE_MAX;
     if (f[0] == '0' && f[1] == '2') {
       width = 2;
@@ -173,8 +172,9 @@ int scanLine(std::string_view line, const char* format, Scanned* values, int cap
     }
     while (!atEnd() && isBlank(line[at])) ++at;
     if (atEnd()) return count == 0 ? inputFailure : count;
-    if (count >= capacity) return count;
-    Scanned& value = values[count];
+    if (store && count >= capacity) return count;
+    Scanned skipped;
+    Scanned& value = store ? values[count] : skipped;
     if (*f == 'f') {
       // The number ends at the line's end: copy what is left so that the
       // conversion never reads past it.
@@ -207,7 +207,7 @@ int scanLine(std::string_view line, const char* format, Scanned* values, int cap
       if (digits == 0) return count;
       value.integer = negative ? -number : number;
     }
-    ++count;
+    if (store) ++count;
   }
   return count;
 }

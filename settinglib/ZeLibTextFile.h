@@ -58,13 +58,10 @@ class LineSource {
   // are kept and the rest skipped. False when the file ends before the line
   // end.
   bool wholeLine(size_t keep, std::string& line);
-  // Bytes of the file consumed so far.
-  long long offset() const { return offset_; }
 
  private:
   int next();
   std::FILE* file_ = nullptr;
-  long long offset_ = 0;
 };
 
 // Removes one line end from the end of a line, when there is one.
@@ -76,10 +73,11 @@ struct Scanned {
   float real = 0;
 };
 // Scans a line the way the formatted-input function does with format, whose
-// conversions are %d, %f and %02X: a blank in the format matches any run of
-// white space, other characters match themselves, a conversion skips white
-// space first. Returns the number of values scanned, or -1 when the line
-// ended before the first value was scanned.
+// conversions are %d, %f and %02X, and %*d for a number that is matched but
+// neither stored nor counted: a blank in the format matches any run of white
+// space, other characters match themselves, a conversion skips white space
+// first. Returns the number of values stored, or -1 when the line ended
+// before the first value was stored.
 int scanLine(std::string_view line, const char* format, Scanned* values, int capacity);
 
 // Writes a file to a fresh name in the same folder and renames it over the

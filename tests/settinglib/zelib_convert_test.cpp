@@ -293,26 +293,6 @@ TEST_F(ZeLibConvert, AFailedConversionLeavesTheTargetNamesAlone) {
   EXPECT_EQ(zl().ConvBin2Cvs((folder_ / "none").c_str(), 1, 1, nullptr), 0);
   EXPECT_EQ(folderEntries(), std::vector<std::string>{});
 
-  // A log that ends inside a record: the files from before stay as they were,
-  // and no temporary file is left.
-  writeBytes(file("log.csv"), "old data");
-  writeBytes(file("log_alarm.csv"), "old events");
-  LogBuilder b;
-  b.block(0).data(103, 0, {1, 2}).data(104, 0, {1, 2, 3, 4, 5, 6});
-  std::string cut = b.build(false);
-  cut.resize(cut.size() - 3);
-  EXPECT_EQ(convert(cut, 1, 1, nullptr), 0);
-  EXPECT_EQ(dataFile(), "old data");
-  EXPECT_EQ(eventFile(), "old events");
-  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"log.bin", "log.csv", "log_alarm.csv"}));
-  // An event cut short fails the same way.
-  LogBuilder e;
-  e.block(0).event(0, 0, 1, 0x10, 12, 0);
-  std::string cutEvent = e.build(false);
-  cutEvent.resize(cutEvent.size() - 1);
-  EXPECT_EQ(convert(cutEvent, 1, 1, nullptr), 0);
-  EXPECT_EQ(dataFile(), "old data");
-
   // A folder where nothing can be created.
   writeBytes(file("log.bin"), LogBuilder().block(0).data(103, 0, {1, 2}).build());
   std::filesystem::remove(file("log.csv"));
@@ -331,6 +311,39 @@ TEST_F(ZeLibConvert, AFailedConversionLeavesTheTargetNamesAlone) {
   // A path too long for the name buffer.
   EXPECT_EQ(zl().ConvBin2Cvs(std::string(502, 'a').c_str(), 1, 1, nullptr), 0);
   EXPECT_EQ(zl().ConvBin2Cvs(nullptr, 1, 1, nullptr), 0);
+}
+
+TEST_F(ZeLibConvert, ALogCutInsideARecordGivesZeroAndKeepsTheLinesBeforeIt) {
+  const LowpowerParam p = comments();
+  struct Case {
+    const char* what;
+    size_t cutBytes;  // taken from the end of the last record
+    std::string lastRecord;
+  };
+  const Case cases[] = {
+      {"in the values of a data record of a new type", 3, "data"},
+      {"in the body of an event", 1, "event"},
+      {"in the time of a record", 14, "event"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(file("log.csv"), "old data");
+    writeBytes(file("log_alarm.csv"), "old events");
+    LogBuilder b;
+    b.block(0).data(103, 0, {1, 2}).event(1, 1, 5, 0x10, 12, 0x2A);
+    if (c.lastRecord == "data")
+      b.data(104, 2, {1, 2, 3, 4, 5, 6});
+    else
+      b.event(0, 2, 6, 0x10, 13, 0);
+    std::string log = b.build(false);
+    log.resize(log.size() - c.cutBytes);
+    EXPECT_EQ(convert(log, 1, 1, p.data()), 0);
+    EXPECT_EQ(dataFile(),
+              crlf({"Date,Time,TEMP,HUMI", "00/01/01,00:00:00,1.0000E+000,2.0000E+000"}));
+    EXPECT_EQ(eventFile(), crlf({kEventHeader, "5,00/01/01,00:00:01,Start,0x0000002A"}));
+    // No temporary file is left.
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"log.bin", "log.csv", "log_alarm.csv"}));
+  }
 }
 
 TEST_F(ZeLibConvert, ALogWithoutRecordsGivesZeroAndEmptyFiles) {

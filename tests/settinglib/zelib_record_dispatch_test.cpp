@@ -109,27 +109,53 @@ TEST_F(RecordByModuleType, TypesFiveAndSixShareThePowerFile) {
   EXPECT_EQ(zl().ReadSettingFileRecord(1, 1, 5, r.data()), 0);
 }
 
-TEST_F(RecordByModuleType, ReplacingTheRecordPartKeepsTheRestOfTheFileAsItStands) {
-  // Lines in forms the writer would not produce: a scaling value with more
-  // decimals, a name longer than its field, a number with blanks, bare line
-  // feeds after the record part and text after the last line.
+TEST_F(RecordByModuleType, TheWholeFileComesBackInTheWritersForm) {
+  // A lowpower file in forms the writer would not produce: a scaling value
+  // with more decimals, a name longer than its field, reserved record lines
+  // holding 5, bare line feeds after the record part and text after the last
+  // line. The file is written anew as the lowpower writer writes what the
+  // reader took from it.
   writeClass(0);
   std::string text = readBytes(file("H0001_0001.txt"));
   text = replaceLine(text, "0.000000", "1.23456789");
-  text = replaceLine(text, "Rabu", std::string(60, 'R'));
+  text = replaceLine(text, "Rabu", std::string(50, 'R'));
   std::vector<std::string> lines = splitCrlf(text);
-  for (size_t i = 7; i <= 10; ++i) lines[i] = "5";  // reserved lines hold 5
+  for (size_t i = 7; i <= 10; ++i) lines[i] = "5";
   std::string tail;
   for (size_t i = 11; i < lines.size(); ++i) tail += lines[i] + "\n";
-  const std::string original =
-      crlf(std::vector<std::string>(lines.begin(), lines.begin() + 11)) + tail + "notes\r\n";
-  writeBytes(file("H0001_0001.txt"), original);
+  writeBytes(
+      file("H0001_0001.txt"),
+      crlf(std::vector<std::string>(lines.begin(), lines.begin() + 11)) + tail + "notes\r\n");
 
   ASSERT_EQ(zl().WriteSettingFileRecord(1, 1, 0, record.data()), 1);
-  const std::string expected =
-      crlf({"[record class]", "1000", "2000", "8", "9", "10", "11", "0", "0", "0", "0"}) + tail +
-      "notes\r\n";
-  EXPECT_EQ(readBytes(file("H0001_0001.txt")), expected);
+  const std::string written = readBytes(file("H0001_0001.txt"));
+  const std::vector<std::string> out = splitCrlf(written);
+  ASSERT_EQ(out.size(), 46u);
+  EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + 11),
+            (std::vector<std::string>{"[record class]", "1000", "2000", "8", "9", "10", "11", "0",
+                                      "0", "0", "0"}));
+  EXPECT_EQ(out[12], std::string(43, 'R'));
+  EXPECT_EQ(out[21], "1.234568");
+  EXPECT_EQ(out.back(), "[end of setting file]");
+  LowpowerParam low;
+  zl().InitStructLowpower(low.data(), 0);
+  std::memcpy(low.data(), std::string(43, 'R').c_str(), 44);
+  putF32At(low.data(), 64, 1.23456789f);
+  ASSERT_EQ(zl().WriteSettingFileLowpowerTemp(1, 1, record.data(), low.data()), 1);
+  EXPECT_EQ(written, readBytes(file("H0001_0001.tmp")));
+
+  // A version-2 file: floats come back with five decimals, the comment cut
+  // to its field; the caller's reserved values are written.
+  writeClass(13);
+  text = replaceLine(readBytes(file("H0001_0001.txt")), "Alarm1-1 = ", "Alarm1-1 = 1.2345678E+000");
+  text = replaceLine(text, "Comment = ", "Comment = " + std::string(50, 'c'));
+  writeBytes(file("H0001_0001.txt"), text);
+  ASSERT_EQ(zl().WriteSettingFileRecord(1, 1, 13, record.data()), 1);
+  const std::vector<std::string> xch = splitCrlf(readBytes(file("H0001_0001.txt")));
+  ASSERT_EQ(xch.size(), 83u);
+  EXPECT_EQ(xch[10], "Reserved4 = 15");
+  EXPECT_EQ(xch[13], "Comment = " + std::string(43, 'c'));
+  EXPECT_EQ(xch[14], "Alarm1-1 = 1.23457E+000");
 }
 
 TEST_F(RecordByModuleType, NothingIsWrittenWhenTheFileDoesNotRead) {

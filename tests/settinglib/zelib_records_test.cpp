@@ -199,7 +199,9 @@ TEST_F(ZeLibRecords, ConvertersReverseExactlyTheirFieldsAndAreTheirOwnInverse) {
     int modelType = -100;  // RS link: the Model Type byte to set first
   };
   std::vector<Field> lowpowerFloats, powerFields, comWords, xchFields, sici;
-  for (size_t at = 44; at < 80; at += 4) lowpowerFloats.push_back({at, 4});
+  // The limit pairs at 44 to 56 and the scaling pairs at 64 to 76; bytes 60
+  // to 63 are single bytes between them.
+  for (size_t at : {44, 48, 52, 56, 64, 68, 72, 76}) lowpowerFloats.push_back({at, 4});
   for (size_t at = 44; at < 124; at += 4) powerFields.push_back({at, 4});
   powerFields.push_back({132, 2});
   powerFields.push_back({134, 2});

@@ -333,6 +333,8 @@ TEST_F(Version2Files, ReaderStrictness) {
       {"another key in place of Voltage", with(38, "Volts = 5"), 1},
       {"a word in place of a number", with(38, "Voltage = many"), 1},
       {"a key's dash number differs", with(39, "Clamp-9 = 0"), 1},
+      {"a dash key with nothing after its number", with(39, "Clamp-9"), 0},
+      {"a line that ends at a key's dash", with(39, "Clamp-"), 0},
       {"separator line empty", with(11, ""), 0},
       {"separator line two blanks", with(11, "  "), 0},
       {"record header differs", with(0, "[Record Class: Version 1]"), 0},
@@ -360,16 +362,24 @@ TEST_F(Version2Files, FieldsTakeLowBitsKeepWhatALineDoesNotHoldAndCutTexts) {
   lines[13] = "Comment = " + std::string(50, 'k');
   lines[14] = "Alarm1-1 = 1.5e3";
   lines[38] = "Voltage = 300";
-  lines[39] = "Clamp = 3";  // the key does not match: Clamp-1 keeps its value
+  lines[40] = "Clamp = 3";  // the key does not match: Clamp-2 keeps its value
   lines[48] = "CT-1 = 70000";
   lines[77] = "CH2 Comment";  // shorter than its key: the text is empty
-  xch[129] = 9;
+  // The number after a key's dash is not compared: each line fills the
+  // field of its place in the file.
+  lines[39] = "Clamp-7 = 5";
+  lines[19] = "Alarm3-9 = 2.5";
+  lines[50] = "CT-1 = 400";
+  xch[130] = 9;
   ASSERT_EQ(readXch(crlf(lines)), 1);
   EXPECT_EQ(i32At(record.data(), 0), 77);
   EXPECT_EQ(textAt(xch.data(), 0), std::string(43, 'k'));
   EXPECT_EQ(f32At(xch.data(), 44), 1500.0f);
   EXPECT_EQ(xch[128], 44);
-  EXPECT_EQ(xch[129], 9);
+  EXPECT_EQ(xch[129], 5);                  // Clamp-1
+  EXPECT_EQ(xch[130], 9);                  // Clamp-2
+  EXPECT_EQ(f32At(xch.data(), 64), 2.5f);  // Alarm3-2
+  EXPECT_EQ(u16At(xch.data(), 142), 400);  // CT-3
   EXPECT_EQ(u16At(xch.data(), 138), 70000 & 0xFFFF);
   EXPECT_EQ(textAt(xch.data(), 176 + 44), "");
   EXPECT_EQ(textAt(xch.data(), 176), "CH1");
@@ -381,12 +391,15 @@ TEST_F(Version2Files, FieldsTakeLowBitsKeepWhatALineDoesNotHoldAndCutTexts) {
   std::vector<std::string> lanLines = splitCrlf(goldenLan());
   lanLines[1] = "MAC Address = 0-1-A-b-FF-10";
   lanLines[5] = "Subnet Mask = 10.20";
+  lanLines[20] = "Reserved4-1 = -7";  // on the line of Reserved4-7
   writeBytes(file("H0004_lan.txt"), crlf(lanLines));
   ASSERT_EQ(zl().ReadSettingFileLan(4, lan.data()), 1);
   EXPECT_EQ(std::vector<uint8_t>(lan.begin(), lan.begin() + 6),
             (std::vector<uint8_t>{0x00, 0x01, 0x0A, 0x0B, 0xFF, 0x10}));
   EXPECT_EQ(std::vector<uint8_t>(lan.begin() + 12, lan.begin() + 16),
             (std::vector<uint8_t>{10, 20, 255, 0}));
+  EXPECT_EQ(static_cast<int8_t>(lan[68 + 6]), -7);
+  EXPECT_EQ(lan[68], 0);
   ASSERT_EQ(zl().WriteSettingFileLan(4, lan.data()), 1);
   EXPECT_EQ(splitCrlf(readBytes(file("H0004_lan.txt")))[1], "MAC Address = 00-01-0A-0B-FF-10");
 }
