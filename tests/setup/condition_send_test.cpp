@@ -326,17 +326,18 @@ TEST_P(ConditionSendTest, PulseTabOnEitherTransportWaitsWhereTheLoggerNeedsIt) {
 INSTANTIATE_TEST_SUITE_P(BothTransports, ConditionSendTest,
                          ::testing::Values(Transport::Serial, Transport::Usb));
 
-TEST_F(ConditionSendTest, CommentIsSentWithinItsFieldInTheCodePage) {
+TEST_F(ConditionSendTest, CommentIsSentAsTyped) {
   startUnit(DeviceKind::Vosa, 1);
   window->chkComment->setChecked(true);
-  // Eleven double-byte characters: 22 bytes, two more than the field holds.
-  const QString typed = QStringLiteral("倉庫倉庫倉庫倉庫倉庫倉");
+  // Twenty double-byte characters, the most the box holds: 40 bytes on the
+  // line, none of them left out.
+  const QString typed = QStringLiteral("倉庫").repeated(10);
   window->txtComment->setText(typed);
+  ASSERT_EQ(window->txtComment->text(), typed);
   window->cmdSend_Click();
   EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{completedText()});
-  const QByteArray expected = platform::toCodePage(typed.left(10));
   ASSERT_TRUE(conditions->state().comment.has_value());
-  EXPECT_EQ(*conditions->state().comment, expected.toStdString());
+  EXPECT_EQ(*conditions->state().comment, platform::toCodePage(typed).toStdString());
 }
 
 // A reply other than "OK" stops the sequence at its step, says which step,
