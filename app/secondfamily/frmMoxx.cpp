@@ -179,6 +179,9 @@ void frmMoxx::buildControls() {
 
   fraSerial = frame(this, "fraSerial", QStringLiteral("シリアル番号"), 120, 240, 1815, 1215);
   cboSerial = list(fraSerial, "cboSerial", 120, 300, 1575, true);
+  // A serial is typed digit by digit: the list never completes it from a
+  // recent serial (that would fill in another logger's number).
+  cboSerial->setCompleter(nullptr);
   cmdLoad = addControl<QPushButton>(fraSerial, QStringLiteral("cmdLoad"),
                                     QStringLiteral("設定読み込み"), 120, 720, 1575, 375);
 

@@ -152,6 +152,9 @@ void frmWexa::buildControls() {
       addControl<QComboBox>(fraSerial, QStringLiteral("cboSerialWexa"), 120, 360, 1815, 315);
   cboSerialWexa->setEditable(true);
   cboSerialWexa->setInsertPolicy(QComboBox::NoInsert);
+  // A serial is typed digit by digit: the list never completes it from a
+  // recent serial (that would fill in another adapter's number).
+  cboSerialWexa->setCompleter(nullptr);
   cboSerialWexa->setMaxVisibleItems(SerialListShown);
   cboSerialWexa->installEventFilter(this);
   cboSerialWexa->lineEdit()->installEventFilter(this);
