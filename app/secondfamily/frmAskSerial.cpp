@@ -89,6 +89,9 @@ frmAskSerial::frmAskSerial(QWidget* owner)
   cboSerial = addControl<QComboBox>(this, QStringLiteral("cboSerial"), kInheritedFont);
   cboSerial->setEditable(true);
   cboSerial->setInsertPolicy(QComboBox::NoInsert);
+  // A serial is typed digit by digit: the list never completes it from a
+  // recent serial (that would fill in another logger's number).
+  cboSerial->setCompleter(nullptr);
   cboSerial->setFont(large);
   placeTwips(cboSerial, 1320, 600, 1815, 360);
   // Keys reach the list first (it passes them on to its edit field).

@@ -179,6 +179,9 @@ void frmMoxx::buildControls() {
 
   fraSerial = frame(this, "fraSerial", QStringLiteral("シリアル番号"), 120, 240, 1815, 1215);
   cboSerial = list(fraSerial, "cboSerial", 120, 300, 1575, true);
+  // A serial is typed digit by digit: the list never completes it from a
+  // recent serial (that would fill in another logger's number).
+  cboSerial->setCompleter(nullptr);
   cmdLoad = addControl<QPushButton>(fraSerial, QStringLiteral("cmdLoad"),
                                     QStringLiteral("設定読み込み"), 120, 720, 1575, 375);
 
@@ -823,7 +826,7 @@ void frmMoxx::fillReserveDateLists() {
 
 bool frmMoxx::readMoxxControls(MoxxCondition& record) {
   // Everything is read into a copy first: a field that cannot be read leaves
-  // the record as it was, and says which field it was.
+  // the record as it was.
   MoxxCondition r = record;
   defaultMoxxCondition(r);
 
@@ -870,20 +873,19 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
   r.DispComment =
       makeFixedText(txtDispComment->text().left(DisplayCommentMaxChars), MoxxDispCommentWidth);
 
-  // A value pair from a box; the message names the box when it does not fit.
-  const auto encode = [](QLineEdit* box, const QString& name, int16_t& mantissa, int16_t& code) {
+  // A value pair from a box. A value whose digits do not fit the 16-bit
+  // mantissa (a scaling factor from 32768 up, which no check limits) cannot
+  // be kept: the reading stops there without a word, and the action that
+  // asked for it does nothing.
+  const auto encode = [](QLineEdit* box, int16_t& mantissa, int16_t& code) {
     const auto v = encodeMoxxValue(box->text());
-    if (!v) {
-      warn(moxxRangeMessage(name + QStringLiteral("が設定範囲を超えています。")));
-      return false;
-    }
+    if (!v) return false;
     mantissa = v->mantissa;
     code = v->code;
     return true;
   };
   for (int c = 0; c < 2; ++c) {
     MoxxChannel& ch = r.Ch[static_cast<size_t>(c)];
-    const QString chName = c == 0 ? QStringLiteral("CH1") : QStringLiteral("CH2");
     ch.Comment =
         makeFixedText((c == 0 ? txtCh1Comment : txtCh2Comment)->text().left(20), MoxxCommentWidth);
     QComboBox* modeList = c == 0 ? cboCh1Mode : cboCh2Mode;
@@ -899,8 +901,8 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
     const auto& factors = c == 0 ? txtCh1Scaling : txtCh2Scaling;
     if ((c == 0 ? chkCh1Scaling : chkCh2Scaling)->isChecked()) {
       ch.ScaleOn = 1;
-      if (!encode(factors[0], chName + QStringLiteral("の係数A"), ch.ScaleA, ch.ScaleADec) ||
-          !encode(factors[1], chName + QStringLiteral("の係数B"), ch.ScaleB, ch.ScaleBDec))
+      if (!encode(factors[0], ch.ScaleA, ch.ScaleADec) ||
+          !encode(factors[1], ch.ScaleB, ch.ScaleBDec))
         return false;
     } else {
       ch.ScaleOn = 0;
@@ -914,12 +916,9 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
     ch.AlarmHi = ch.AlarmHiDec = ch.AlarmLo = ch.AlarmLoDec = 0;
     if ((c == 0 ? chkCh1AlarmOn : chkCh2AlarmOn)->isChecked()) {
       ch.AlarmOn = 1;
-      if (!encode(c == 0 ? txtCh1Hi : txtCh2Hi, chName + QStringLiteral("の上限値"), ch.AlarmHi,
-                  ch.AlarmHiDec))
-        return false;
+      if (!encode(c == 0 ? txtCh1Hi : txtCh2Hi, ch.AlarmHi, ch.AlarmHiDec)) return false;
       if (!(c == 0 && model == ModelMipo) &&
-          !encode(c == 0 ? txtCh1Lo : txtCh2Lo, chName + QStringLiteral("の下限値"), ch.AlarmLo,
-                  ch.AlarmLoDec))
+          !encode(c == 0 ? txtCh1Lo : txtCh2Lo, ch.AlarmLo, ch.AlarmLoDec))
         return false;
     }
   }
@@ -994,7 +993,8 @@ bool frmMoxx::validateMoxxEditor() {
     return false;
   }
   if (!checkAlarmLimits()) return false;
-  if (!checkScalingFactors()) return false;
+  // The scaling factors have no range of their own: only a value that does
+  // not fit its field stops the reading below.
   if (cboInterval->currentIndex() == IntervalOneDay && cboKind->currentIndex() != 2) {
     warn(QStringLiteral("記録間隔[１日]を使用できるのは、Mipo パルスロガーだけです。"));
     return false;

@@ -178,10 +178,14 @@ class frmMoxx : public QDialog {
   void showScalingValues();
   void fillReserveDateLists();
   // The controls into a copy of record; record takes the copy only when every
-  // field could be read. False (with a message) otherwise.
+  // field could be read. False otherwise: silently for a value whose digits
+  // do not fit its 16-bit field, with a message for a serial or reserve time
+  // that is no number.
   bool readMoxxControls(MoxxCondition& record);
   bool validateMoxxEditor();
   bool checkAlarmLimits();
+  // The range test of the scaling boxes. The checks before a save or send
+  // leave it out: a factor may be any value its field holds.
   bool checkScalingFactors();
   void normalizeDispComment();
   // Keeps MoxxCond in its logger's record file; false when it could not.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -152,6 +153,9 @@ void frmWexa::buildControls() {
       addControl<QComboBox>(fraSerial, QStringLiteral("cboSerialWexa"), 120, 360, 1815, 315);
   cboSerialWexa->setEditable(true);
   cboSerialWexa->setInsertPolicy(QComboBox::NoInsert);
+  // A serial is typed digit by digit: the list never completes it from a
+  // recent serial (that would fill in another adapter's number).
+  cboSerialWexa->setCompleter(nullptr);
   cboSerialWexa->setMaxVisibleItems(SerialListShown);
   cboSerialWexa->installEventFilter(this);
   cboSerialWexa->lineEdit()->installEventFilter(this);
@@ -517,12 +521,10 @@ void frmWexa::clearRowHighlights() {
   }
 }
 
-void frmWexa::cmdEnd_Click() {
+bool frmWexa::confirmEnd() {
   const QString text = cboSerialWexa->currentText();
-  if (const QString m = checkSerialNumber(text); !m.isEmpty()) {
-    if (askYesNo(m + QStringLiteral("\r\n設定を保存せずに終了しますか？"))) accept();
-    return;
-  }
+  if (const QString m = checkSerialNumber(text); !m.isEmpty())
+    return askYesNo(m + QStringLiteral("\r\n設定を保存せずに終了しますか？"));
   WexaReg.Channel = static_cast<int16_t>(cboChannel->currentIndex() + 1);
   WexaReg.Serial = text.toInt();
   WexaRegistry saved;
@@ -530,7 +532,23 @@ void frmWexa::cmdEnd_Click() {
   if (!compareWexaRegistry(saved, WexaReg) && askYesNo(QStringLiteral("設定を保存しますか？")))
     saveWexaRegistry(WexaReg);
   pushSerialList(text, WexaSerialListFile);
+  return true;
+}
+
+void frmWexa::cmdEnd_Click() {
+  if (confirmEnd()) accept();
+}
+
+void frmWexa::closeEvent(QCloseEvent* event) {
+  // A close from the window manager is the End button: the same questions
+  // and the same saving, and nothing while End itself cannot be pressed (a
+  // send is running).
+  if (!cmdEnd->isEnabled() || !confirmEnd()) {
+    event->ignore();
+    return;
+  }
   accept();
+  event->accept();
 }
 
 void frmWexa::cmdSend_Click() {

@@ -94,10 +94,15 @@ class frmWexa : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
 
  private:
   void buildControls();
+  // What End does before the window closes (the serial checked, a changed
+  // record saved after asking, the serial put first in the recent list):
+  // true when the window may close.
+  bool confirmEnd();
   void Form_Load();
   int rowOf(QObject* box) const;
   int32_t openEditor();

@@ -1,7 +1,5 @@
 #include "app/setup/ConditionRecord.h"
 
-#include <QByteArray>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -215,23 +213,7 @@ QString signedArg(int value) {
   return (value >= 0 ? QStringLiteral(" ") : QString()) + QString::number(value);
 }
 
-QString commentForDevice(const QString& typed) {
-  const QString clean = platform::withoutControlChars(typed);
-  QString out;
-  int bytes = 0;
-  for (qsizetype i = 0; i < clean.size();) {
-    // A character outside the basic plane is one character of two units.
-    const qsizetype units =
-        clean[i].isHighSurrogate() && i + 1 < clean.size() && clean[i + 1].isLowSurrogate() ? 2 : 1;
-    const QString ch = clean.mid(i, units);
-    const int size = static_cast<int>(platform::toCodePage(ch).size());
-    if (bytes + size > CommentFieldBytes) break;
-    out += ch;
-    bytes += size;
-    i += units;
-  }
-  return out;
-}
+QString commentForDevice(const QString& typed) { return platform::withoutControlChars(typed); }
 
 QString sampleLine(int code) { return QStringLiteral(":sample ") + signedArg(code); }
 

@@ -96,11 +96,9 @@ QString dropDecimalPoint(const QString& text);
 // number of 0 or more, the minus sign before a negative one.
 QString signedArg(int value);
 
-// The field length of the logger's comment, in code-page bytes.
-inline constexpr int CommentFieldBytes = 20;
-// The comment as it goes to the logger: control characters (CR and LF
-// among them) left out, then cut to the field's length in code-page bytes,
-// never inside a double-byte character.
+// The comment as it goes to the logger: the text as typed (the box holds
+// at most 20 characters), without control characters, which would end the
+// command line early (CR and LF among them).
 QString commentForDevice(const QString& typed);
 
 // The command lines of the sequences (without CR LF).

@@ -142,7 +142,6 @@ bool frmStart::checkConnectedDevice() {
 
 bool frmStart::sendCondition() {
   bool ok = false;
-  FailedStep.clear();
   try {
     ok = LoxxCondition_.Mode >= ModeVesk ? sendBaseCondition() : sendLoggerCondition();
   } catch (const std::exception&) {
@@ -153,10 +152,7 @@ bool frmStart::sendCondition() {
                          platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
     return true;
   }
-  QString text =
-      QStringLiteral("Failed to send measurement conditions.\r\nPlease press send button again.");
-  if (!FailedStep.isEmpty()) text += QStringLiteral("\r\n\r\n") + FailedStep;
-  warn(text);
+  warn(QStringLiteral("Failed to send measurement conditions.\r\nPlease press send button again."));
   return false;
 }
 

@@ -26,61 +26,23 @@ bool replyIsOk() { return ReplyStr == QLatin1String("OK"); }
 
 }  // namespace
 
-void frmStart::noteFailure(const QString& line, bool replied) {
-  // The base's own memory condition goes to the base, the rest to the logger.
-  const QString unit = LoxxCondition_.Mode >= ModeVesk ? QStringLiteral("COMMUNICATION BASE")
-                                                       : QStringLiteral("LOGGER");
-  FailedStep = replied ? QStringLiteral("The %1 did not accept \"%2\" (answer \"%3\").")
-                             .arg(unit, line, ReplyStr)
-                       : QStringLiteral("The %1 did not answer \"%2\".").arg(unit, line);
-}
-
 bool frmStart::sendStep(const QString& line) {
-  if (!linkEngine().PrintAndInputVesk(line)) {
-    noteFailure(line, false);
-    return false;
-  }
-  if (!replyIsOk()) {
-    noteFailure(line, true);
-    return false;
-  }
-  return true;
+  return linkEngine().PrintAndInputVesk(line) && replyIsOk();
 }
 
 bool frmStart::sendCommentStep(const QString& line) {
-  if (!writeCommLineByChar(line) || !linkEngine().InputStrFromVesk()) {
-    noteFailure(line, false);
-    return false;
-  }
-  if (!replyIsOk()) {
-    noteFailure(line, true);
-    return false;
-  }
-  return true;
+  return writeCommLineByChar(line) && linkEngine().InputStrFromVesk() && replyIsOk();
 }
 
 bool frmStart::sendAdjustEndStep() {
   LinkEngine& link = linkEngine();
-  const QString line = QStringLiteral(":adjust_end");
-  if (!link.RS_PrintVesk(line)) {
-    noteFailure(line, false);
-    return false;
-  }
+  if (!link.RS_PrintVesk(QStringLiteral(":adjust_end"))) return false;
   if (CommPortNo == CommPortUsb) waitOnTimer1(UsbAdjustWaitMs);
-  if (!link.InputStrFromVesk()) {
-    noteFailure(line, false);
-    return false;
-  }
-  if (!replyIsOk()) {
-    noteFailure(line, true);
-    return false;
-  }
-  return true;
+  return link.InputStrFromVesk() && replyIsOk();
 }
 
 bool frmStart::sendLoggerCondition() {
   const LoxxCondition& c = LoxxCondition_;
-  FailedStep.clear();
   if (!sendStep(sampleLine(c.IntervalCode))) return false;
   if (!sendStep(stopModeLine(c.RecMethod))) return false;
   if (c.CommentChange && !sendCommentStep(commentLine(commentForDevice(c.CommentText))))
@@ -157,10 +119,7 @@ bool frmStart::sendPulseCondition() {
   if (!sendAdjustEndStep()) return false;
   if (!sendStep(QStringLiteral(":reset"))) return false;
   waitOnTimer1(ResetWaitMs);
-  if (!setClocks(true)) {
-    FailedStep = QStringLiteral("The clocks could not be set again after \":reset\".");
-    return false;
-  }
+  if (!setClocks(true)) return false;
   if (c.PulseAlarmChange != 1) return true;
   const QString line = c.PulseAlarmCode == -1
                            ? QStringLiteral(":cl:ch1_hilo 1000,0,-1")

@@ -65,9 +65,6 @@ class frmStart : public QDialog {
   // The record the send fills and the sequences read.
   LoxxCondition LoxxCondition_;
   bool WaitDone = false;
-  // The step that stopped the last logger sequence, for the outcome message
-  // (empty when none stopped it).
-  QString FailedStep;
 
   QLabel* Label1 = nullptr;
   QPushButton* cmdSend = nullptr;
@@ -205,8 +202,7 @@ class frmStart : public QDialog {
   bool checkLeakAlarms();
   bool checkPulseAlarm();
 
-  // One exchange of a sequence: the line sent, "OK" required. A failure is
-  // kept in FailedStep.
+  // One exchange of a sequence: the line sent, "OK" required.
   bool sendStep(const QString& line);
   bool sendCommentStep(const QString& line);
   bool sendAdjustEndStep();
@@ -217,7 +213,6 @@ class frmStart : public QDialog {
   bool sendLuxCondition();
   bool sendPreheatCondition();
   bool sendStartPart();
-  void noteFailure(const QString& line, bool replied);
 
   bool unloaded_ = false;
   bool sending_ = false;

@@ -22,6 +22,7 @@
 
 #include "app/secondfamily/core/SecondFamilyFiles.h"
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamily/core/SerialCheck.h"
 #include "app/secondfamily/core/SerialLists.h"
 #include "app/secondfamily/frmWexa.h"
 #include "app/shell/IniFile.h"
@@ -476,6 +477,44 @@ TEST_F(WexaWindowTest, AnInvalidSerialIsReportedByLoadAndEndOffersToCloseWithout
   // Nothing was saved or remembered.
   EXPECT_FALSE(QFile::exists(wexaRegFilePath(0)));
   EXPECT_EQ(readSerialListLine(0, WexaSerialListFile), QString());
+}
+
+// A close from the window manager is End: nothing while a send runs, the
+// offer to stay for an invalid serial, and a changed record saved after
+// asking, the serial put first in the recent list.
+TEST_F(WexaWindowTest, ClosingTheWindowActsAsEnd) {
+  frmWexa& w = open();
+  w.show();
+  add({30});
+  w.cboChannel->setCurrentIndex(6);
+
+  w.setWindowEnabled(false);  // a send is running
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(testsupport::dialogs().boxTexts().isEmpty());
+  w.setWindowEnabled(true);
+
+  w.cboSerialWexa->setEditText(QStringLiteral("1234"));
+  testsupport::dialogs().answer(Answer::No);
+  EXPECT_FALSE(w.close());
+  EXPECT_EQ(testsupport::dialogs().boxTexts(),
+            QStringList{checkSerialNumber(QStringLiteral("1234")) +
+                        QStringLiteral("\r\n設定を保存せずに終了しますか？")});
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(frmWexa_status);
+
+  testsupport::dialogs().clear();
+  w.cboSerialWexa->setEditText(QStringLiteral("000000555"));
+  testsupport::dialogs().answer(Answer::Yes);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{QStringLiteral("設定を保存しますか？")});
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(frmWexa_status);
+  WexaRegistry saved;
+  ASSERT_TRUE(loadWexaRegistry(555, saved));
+  EXPECT_EQ(saved.Channel, 7);
+  EXPECT_EQ(saved.LoggerSerial[0], 30);
+  EXPECT_EQ(readSerialListLine(0, WexaSerialListFile), QStringLiteral("000000555"));
 }
 
 TEST_F(WexaWindowTest, LoadAsksBeforeReplacingTheTable) {

@@ -246,8 +246,14 @@ TEST_F(CommandTextTest, FieldChecksNameTheLoggerAndTheField) {
          r.Ch[1].Comment = makeFixedText(QStringLiteral("a,b"), 50);
        },
        checkCommentFields, ""},
-      {"CH2 factor A 10000", [](MoxxCondition& r) { r.Ch[1].ScaleA = 10000; }, checkScaleFields,
-       "CH2 係数A"},
+      {"factors of any 16-bit value",
+       [](MoxxCondition& r) {
+         r.Ch[0].ScaleB = -32768;
+         r.Ch[1].ScaleA = 20000;
+       },
+       checkScaleFields, ""},
+      {"CH2 factor A code 4", [](MoxxCondition& r) { r.Ch[1].ScaleADec = 4; }, checkScaleFields,
+       "CH2 係数Aの小数点"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

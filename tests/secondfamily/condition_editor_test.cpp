@@ -454,27 +454,13 @@ TEST_F(EditorTest, ChecksRunInTheirOrderWithTheirMessages) {
          w.txtCh1Lo->setText(QStringLiteral("abc"));
        },
        {}},
-      {"CH1 factor A not numeric, after the limits",
+      {"factors are not tested: no number reads as 0",
        [](frmMoxx& w) {
          pickModel(w, 1);
          tick(w.chkCh1Scaling, true);
          w.txtCh1Scaling[0]->setText(QStringLiteral("abc"));
        },
-       QStringLiteral("CH1の係数Aの設定内容に問題があります。") + RangeTail},
-      {"CH1 factor B out of range",
-       [](frmMoxx& w) {
-         pickModel(w, 4);
-         tick(w.chkCh1Scaling, true);
-         w.txtCh1Scaling[1]->setText(QStringLiteral("-32768"));
-       },
-       QStringLiteral("CH1の係数Bが設定範囲を超えています。") + RangeTail},
-      {"CH2 factor A out of range",
-       [](frmMoxx& w) {
-         pickModel(w, 3);
-         tick(w.chkCh2Scaling, true);
-         w.txtCh2Scaling[0]->setText(QStringLiteral("32768"));
-       },
-       QStringLiteral("CH2の係数Aが設定範囲を超えています。") + RangeTail},
+       {}},
       {"limits before the one-day interval",
        [](frmMoxx& w) {
          w.cboInterval->setCurrentIndex(15);
@@ -517,14 +503,63 @@ TEST_F(EditorTest, HiddenSecondPanelTakesTheNearestLimitsSilently) {
   tick(w.chkCh2AlarmOn, true);
   w.txtCh2Hi->setText(QStringLiteral("50000"));
   w.txtCh2Lo->setText(QStringLiteral("-50000"));
-  tick(w.chkCh2Scaling, true);
-  w.txtCh2Scaling[0]->setText(QStringLiteral("40000"));
   ASSERT_TRUE(w.validateMoxxEditor());
   EXPECT_TRUE(boxTexts().isEmpty());
   EXPECT_EQ(MoxxCond.Ch[1].AlarmHi, 9999);
   EXPECT_EQ(MoxxCond.Ch[1].AlarmLo, -9999);
-  EXPECT_EQ(MoxxCond.Ch[1].ScaleA, 9999);
-  EXPECT_EQ(MoxxCond.Ch[1].ScaleADec, 0);
+}
+
+// A scaling factor has no range of its own: every value whose mantissa fits
+// its 16 bits is kept, in a shown panel or a hidden one (20000 as 20000
+// without decimals). One that does not fit (32768) stops the check without
+// a message, and nothing of the window reaches the record.
+TEST_F(EditorTest, ScalingFactorsAreKeptWheneverTheirFieldHoldsThem) {
+  struct Case {
+    const char* name;
+    int model;  // list position
+    int ch;     // 0 CH1, 1 CH2
+    const char* a;
+    const char* b;
+    bool kept;
+    int16_t aMantissa, aCode, bMantissa, bCode;
+    const char* aShown;
+  };
+  const Case cases[] = {
+      {"Mebu CH1, 20000 and -15000", 1, 0, "20000", "-15000", true, 20000, 0, -15000, 0, "20000"},
+      {"Motu CH2, 32767 and -0.5", 3, 1, "32767", "-0.5", true, 32767, 0, -500, 3, "32767"},
+      {"Mebu, the hidden CH2 panel", 1, 1, "20000", "0", true, 20000, 0, 0, 3, "20000"},
+      {"Muvi CH1, 32768 does not fit", 4, 0, "2", "32768", false, 0, 0, 0, 0, ""},
+      {"Motu CH2, -32768 does not fit", 3, 1, "-32768", "0", false, 0, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetSecondFamilyState();
+    frmMoxx::LastModel = 0;
+    frmWexa_status = true;
+    testsupport::dialogs().clear();
+    frmMoxx w;
+    w.cboSerial->setEditText(QStringLiteral("000000123"));
+    pickModel(w, c.model);
+    tick(c.ch == 0 ? w.chkCh1Scaling : w.chkCh2Scaling, true);
+    const auto& boxes = c.ch == 0 ? w.txtCh1Scaling : w.txtCh2Scaling;
+    boxes[0]->setText(QString::fromLatin1(c.a));
+    boxes[1]->setText(QString::fromLatin1(c.b));
+    const MoxxCondition before = MoxxCond;
+    EXPECT_EQ(w.validateMoxxEditor(), c.kept);
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+    const MoxxChannel& ch = MoxxCond.Ch[static_cast<size_t>(c.ch)];
+    if (c.kept) {
+      EXPECT_EQ(ch.ScaleOn, 1);
+      EXPECT_EQ(ch.ScaleA, c.aMantissa);
+      EXPECT_EQ(ch.ScaleADec, c.aCode);
+      EXPECT_EQ(ch.ScaleB, c.bMantissa);
+      EXPECT_EQ(ch.ScaleBDec, c.bCode);
+      EXPECT_EQ(boxes[0]->text(), QString::fromLatin1(c.aShown));
+    } else {
+      EXPECT_TRUE(compareMoxxCondition(MoxxCond, before));
+      EXPECT_EQ(MoxxCond.Serial, before.Serial);
+    }
+  }
 }
 
 TEST_F(EditorTest, EachModelWritesItsUnitsDecimalsAndModes) {
@@ -605,7 +640,7 @@ TEST_F(EditorTest, MipoKeepsNoLowerLimit) {
   EXPECT_EQ(w.txtCh1Hi->text(), QStringLiteral("12.00"));
 }
 
-TEST_F(EditorTest, AnUnreadableFieldIsNamedAndTheRecordKept) {
+TEST_F(EditorTest, AnUnreadableFieldLeavesTheRecordAsItWas) {
   frmMoxx w;
   pickModel(w, 1);
   w.cboSerial->setEditText(QStringLiteral("000000123"));
@@ -616,8 +651,7 @@ TEST_F(EditorTest, AnUnreadableFieldIsNamedAndTheRecordKept) {
   record.Ch[0].ScaleA = 4321;
   const MoxxCondition before = record;
   EXPECT_FALSE(w.readMoxxControls(record));
-  EXPECT_EQ(boxTexts(),
-            QStringList{QStringLiteral("CH1の係数Bが設定範囲を超えています。") + RangeTail});
+  EXPECT_TRUE(boxTexts().isEmpty());  // a value that does not fit is not named
   EXPECT_TRUE(compareMoxxCondition(record, before));
   EXPECT_EQ(record.Serial, 555);
   EXPECT_EQ(record.Ch[0].ScaleA, 4321);
@@ -919,7 +953,7 @@ TEST_P(EditorLinkTest, SendKeepsTheRecordAndSendsItToTheLogger) {
   pickModel(w, 3);
   w.txtCh1Comment->setText(QStringLiteral("Main"));
   tick(w.chkCh2Scaling, true);
-  w.txtCh2Scaling[0]->setText(QStringLiteral("1.5"));
+  w.txtCh2Scaling[0]->setText(QStringLiteral("20000"));  // no range limits a factor
   w.txtCh2Scaling[1]->setText(QStringLiteral("-2"));
   testsupport::dialogs().answer(Answer::Yes);
   w.cmdSend_Click();
@@ -928,7 +962,8 @@ TEST_P(EditorLinkTest, SendKeepsTheRecordAndSendsItToTheLogger) {
   MoxxCondition kept;
   ASSERT_TRUE(loadMoxxCondition(123, kept));
   EXPECT_EQ(kept.Model, 23);
-  EXPECT_EQ(kept.Ch[1].ScaleA, 1500);
+  EXPECT_EQ(kept.Ch[1].ScaleA, 20000);
+  EXPECT_EQ(kept.Ch[1].ScaleADec, 0);
   EXPECT_EQ(readSerialListLine(0, MoxxSerialListFile), QStringLiteral("000000123"));
   const std::vector<std::string> sent = lines();
   const auto has = [&sent](const std::string& prefix) {
@@ -936,7 +971,7 @@ TEST_P(EditorLinkTest, SendKeepsTheRecordAndSendsItToTheLogger) {
                        [&prefix](const std::string& l) { return l.rfind(prefix, 0) == 0; });
   };
   EXPECT_TRUE(has(":comment 0,000000123,0,Main"));
-  EXPECT_TRUE(has(":scale 0,000000123,1000,3,0,3,1500,3,-2000,3"));
+  EXPECT_TRUE(has(":scale 0,000000123,1000,3,0,3,20000,0,-2000,3"));
   EXPECT_TRUE(has(":set 0,000000123,"));
   EXPECT_FALSE(adapter->logger(123)->condition.empty());
   // The status line is back, and the controls with it.

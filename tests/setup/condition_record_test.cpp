@@ -6,7 +6,6 @@
 #include <QString>
 
 #include "app/setup/ConditionRecord.h"
-#include "platform/CodePage.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ TEST(ConditionRecord, CommandLinesKeepTheirBlanksAndSigns) {
   EXPECT_EQ(startTimeLine(c), QStringLiteral(":starttime 2008,6,30,14,5,00"));
 }
 
-TEST(ConditionRecord, CommentGoesToTheLoggerWithoutControlsAndWithinItsField) {
+TEST(ConditionRecord, CommentGoesToTheLoggerAsTypedWithoutControls) {
   const QString kanji = QStringLiteral("倉庫");  // two bytes each in the code page
   struct Case {
     const char* name;
@@ -123,21 +122,15 @@ TEST(ConditionRecord, CommentGoesToTheLoggerWithoutControlsAndWithinItsField) {
   const Case cases[] = {
       {"plain", QStringLiteral("LINE A"), QStringLiteral("LINE A")},
       {"line ends and tabs left out", QStringLiteral("A\r\nB\tC\x7f"), QStringLiteral("ABC")},
-      {"cut at 20 bytes", QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"),
-       QStringLiteral("ABCDEFGHIJKLMNOPQRST")},
-      {"ten double-byte characters fit", kanji.repeated(5), kanji.repeated(5)},
-      {"the eleventh does not", kanji.repeated(5) + QStringLiteral("倉"), kanji.repeated(5)},
-      {"never half a character", QStringLiteral("A") + kanji.repeated(5),
-       QStringLiteral("A") + kanji.repeated(4) + QStringLiteral("倉")},
-      {"half-width katakana is one byte", QStringLiteral("ｱ").repeated(21),
-       QStringLiteral("ｱ").repeated(20)},
+      {"double-byte characters beyond 20 bytes kept", kanji.repeated(5) + QStringLiteral("倉"),
+       kanji.repeated(5) + QStringLiteral("倉")},
+      {"twenty double-byte characters kept", kanji.repeated(10), kanji.repeated(10)},
+      {"half-width katakana", QStringLiteral("ｱ").repeated(20), QStringLiteral("ｱ").repeated(20)},
       {"empty", QString(), QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString sent = commentForDevice(c.typed);
-    EXPECT_EQ(sent, c.sent);
-    EXPECT_LE(platform::toCodePage(sent).size(), CommentFieldBytes);
+    EXPECT_EQ(commentForDevice(c.typed), c.sent);
   }
 }
 

@@ -326,21 +326,22 @@ TEST_P(ConditionSendTest, PulseTabOnEitherTransportWaitsWhereTheLoggerNeedsIt) {
 INSTANTIATE_TEST_SUITE_P(BothTransports, ConditionSendTest,
                          ::testing::Values(Transport::Serial, Transport::Usb));
 
-TEST_F(ConditionSendTest, CommentIsSentWithinItsFieldInTheCodePage) {
+TEST_F(ConditionSendTest, CommentIsSentAsTyped) {
   startUnit(DeviceKind::Vosa, 1);
   window->chkComment->setChecked(true);
-  // Eleven double-byte characters: 22 bytes, two more than the field holds.
-  const QString typed = QStringLiteral("倉庫倉庫倉庫倉庫倉庫倉");
+  // Twenty double-byte characters, the most the box holds: 40 bytes on the
+  // line, none of them left out.
+  const QString typed = QStringLiteral("倉庫").repeated(10);
   window->txtComment->setText(typed);
+  ASSERT_EQ(window->txtComment->text(), typed);
   window->cmdSend_Click();
   EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{completedText()});
-  const QByteArray expected = platform::toCodePage(typed.left(10));
   ASSERT_TRUE(conditions->state().comment.has_value());
-  EXPECT_EQ(*conditions->state().comment, expected.toStdString());
+  EXPECT_EQ(*conditions->state().comment, platform::toCodePage(typed).toStdString());
 }
 
-// A reply other than "OK" stops the sequence at its step, says which step,
-// and no start command follows.
+// A reply other than "OK" stops the sequence at its step with the failure
+// message, and no start command follows.
 TEST_F(ConditionSendTest, AReplyOtherThanOkStopsTheSequenceAtItsStep) {
   struct Case {
     int tab;
@@ -380,9 +381,7 @@ TEST_F(ConditionSendTest, AReplyOtherThanOkStopsTheSequenceAtItsStep) {
     const Lines seq = sequence();
     ASSERT_FALSE(seq.empty());
     EXPECT_EQ(seq.back(), c.line);
-    EXPECT_EQ(testsupport::dialogs().boxTexts(),
-              QStringList{failedText() + QStringLiteral("\r\n\r\nThe LOGGER did not accept \"") +
-                          QString::fromStdString(c.line) + QStringLiteral("\" (answer \"NG\").")});
+    EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{failedText()});
     // (A refused ":start" is the last step: nothing follows it either way.)
     if (c.word != ":start") {
       EXPECT_FALSE(conditions->state().started);
@@ -400,9 +399,7 @@ TEST_F(ConditionSendTest, SilenceAndClockFailuresAlsoStopTheSequence) {
   device->addFault({Fault::Kind::Silent, ":stopmode", 1});
   window->cmdSend_Click();
   EXPECT_EQ(sequence(), (Lines{":sample  0", ":stopmode  0"}));
-  EXPECT_EQ(testsupport::dialogs().boxTexts(),
-            QStringList{failedText() +
-                        QStringLiteral("\r\n\r\nThe LOGGER did not answer \":stopmode  0\".")});
+  EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{failedText()});
   TearDown();
 
   // The clocks set again after the pulse logger's reset: their own warning,
@@ -418,7 +415,7 @@ TEST_F(ConditionSendTest, SilenceAndClockFailuresAlsoStopTheSequence) {
   const QStringList boxes = testsupport::dialogs().boxTexts();
   ASSERT_EQ(boxes.size(), 2);
   EXPECT_EQ(boxes[0], QStringLiteral("Failed to set clock in LOGGER."));
-  EXPECT_TRUE(boxes[1].startsWith(failedText()));
+  EXPECT_EQ(boxes[1], failedText());
   EXPECT_FALSE(conditions->state().started);
 }
 
@@ -486,10 +483,8 @@ TEST_F(ConditionSendTest, ABaseRefusingItsMemoryConditionKeepsItsClock) {
   device->addFault({Fault::Kind::Answer, ":MEM:SET", 1, "NG"});
   window->cmdSend_Click();
   const QStringList boxes = testsupport::dialogs().boxTexts();
-  EXPECT_EQ(boxes,
-            QStringList{failedText() +
-                        QStringLiteral("\r\n\r\nThe COMMUNICATION BASE did not accept \":MEM:SET "
-                                       "2,0,0,2024,3,20,9,40,00\" (answer \"NG\").")});
+  EXPECT_EQ(boxes, QStringList{failedText()});
+  EXPECT_EQ(device->lines().back(), ":MEM:SET 2,0,0,2024,3,20,9,40,00");
   EXPECT_TRUE(device->baseClock().set);
   EXPECT_FALSE(device->loggerClock().set);
   EXPECT_TRUE(window->cmdSend->isEnabled());

@@ -1,8 +1,8 @@
 // The simulated logger reads the condition commands as a logger does: the
 // lines the window sends are accepted, and near misses (a blank too few or
-// too many, a leading zero, a value out of range, a comment too long or cut
-// inside a double-byte character, a setting the logger lacks) are refused,
-// so that the transcript tests catch a wrong line.
+// too many, a leading zero, a value out of range, a comment of more than 20
+// characters or cut inside a double-byte character, a setting the logger
+// lacks) are refused, so that the transcript tests catch a wrong line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,8 +22,9 @@ std::string answer(sim::Instrument& device, const std::string& line) {
 }
 
 TEST(SimConditionCommands, AcceptsTheLoggersLinesAndRefusesNearMisses) {
-  const std::string kanji10 =
-      platform::toCodePage(QStringLiteral("倉庫倉庫倉庫倉庫倉庫")).toStdString();
+  // Twenty double-byte characters: the most a comment holds, in 40 bytes.
+  const std::string kanji20 =
+      platform::toCodePage(QStringLiteral("倉庫").repeated(10)).toStdString();
   struct Case {
     std::string line;
     bool accepted;
@@ -38,9 +39,9 @@ TEST(SimConditionCommands, AcceptsTheLoggersLinesAndRefusesNearMisses) {
       {":stopmode  2", false},
       {":comment ", true},
       {":comment LINE A, 2", true},
-      {":comment " + kanji10, true},
-      {":comment " + kanji10 + "A", false},
-      {":comment " + kanji10.substr(0, 19), false},
+      {":comment " + kanji20, true},
+      {":comment " + kanji20 + "A", false},
+      {":comment " + kanji20.substr(0, 19), false},
       {":comment", false},
       {":CL:AVE  1", true},
       {":cl:disprange  1, 0", true},
@@ -75,7 +76,7 @@ TEST(SimConditionCommands, AcceptsTheLoggersLinesAndRefusesNearMisses) {
   }
   EXPECT_EQ(conditions.state().sample, 14);
   EXPECT_EQ(conditions.state().hilo.at(1), "500,0,-1");
-  EXPECT_EQ(*conditions.state().comment, kanji10);
+  EXPECT_EQ(*conditions.state().comment, kanji20);
 
   // The Lapz group has no clamp-type settings; no logger takes nothing.
   device.placeLogger({"-1", "0", "0"});

@@ -31,19 +31,21 @@ std::optional<int> signedIn(const std::string& text, int low, int high) {
   return v;
 }
 
-// The bytes of a comment end on a whole code-page character: no lead byte
-// of a double-byte character without its second byte.
-bool wholeCodePageText(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
+// The number of code-page characters in the bytes of a comment (a
+// double-byte character counts once), or nullopt when they do not end on a
+// whole character: a lead byte without its second byte.
+std::optional<size_t> codePageChars(const std::string& bytes) {
+  size_t chars = 0;
+  for (size_t i = 0; i < bytes.size(); ++i, ++chars) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     if (!lead) continue;
-    if (i + 1 >= bytes.size()) return false;
+    if (i + 1 >= bytes.size()) return std::nullopt;
     const auto t = static_cast<unsigned char>(bytes[i + 1]);
-    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    if (t < 0x40 || t == 0x7F || t > 0xFC) return std::nullopt;
     ++i;
   }
-  return true;
+  return chars;
 }
 
 bool validDate(int y, int m, int d, int h, int min) {
@@ -99,7 +101,8 @@ ConditionCommands::ConditionCommands(Instrument& instrument, LoadCommands& load)
     return true;
   });
   setting(":comment", false, [](const Command& c, ConditionState& s) {
-    if (c.argText.size() > 20 || !wholeCodePageText(c.argText)) return false;
+    const std::optional<size_t> chars = codePageChars(c.argText);
+    if (!chars || *chars > 20) return false;
     s.comment = c.argText;
     return true;
   });

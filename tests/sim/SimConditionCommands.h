@@ -8,10 +8,9 @@
 //
 // Each command is checked as the logger reads it: a signed argument has a
 // blank or a minus sign in front of its digits, other numbers have neither,
-// values lie in their ranges, the comment fits its field of 20 code-page
-// bytes and ends on a whole character, and the clamp-type settings need a
-// logger that has them. What it refuses it answers "CMD ERROR" and keeps
-// nothing of.
+// values lie in their ranges, the comment holds at most 20 characters and
+// ends on a whole one, and the clamp-type settings need a logger that has
+// them. What it refuses it answers "CMD ERROR" and keeps nothing of.
 //
 // Construct it on an Instrument after its LoadCommands (whose ":status?" a
 // start changes).

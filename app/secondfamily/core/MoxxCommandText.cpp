@@ -229,16 +229,14 @@ QString checkCommentFields(const MoxxCondition& r) {
 }
 
 QString checkScaleFields(const MoxxCondition& r) {
+  // A factor's mantissa may be any value of its 16 bits (no range limits a
+  // scaling factor); only the decimal codes have their four values.
   const MoxxChannel& c1 = r.Ch[0];
   const MoxxChannel& c2 = r.Ch[1];
   return checkNumbers(r, {
-                             {"CH1 係数A", c1.ScaleA, Mantissa},
                              {"CH1 係数Aの小数点", c1.ScaleADec, DecimalCode},
-                             {"CH1 係数B", c1.ScaleB, Mantissa},
                              {"CH1 係数Bの小数点", c1.ScaleBDec, DecimalCode},
-                             {"CH2 係数A", c2.ScaleA, Mantissa},
                              {"CH2 係数Aの小数点", c2.ScaleADec, DecimalCode},
-                             {"CH2 係数B", c2.ScaleB, Mantissa},
                              {"CH2 係数Bの小数点", c2.ScaleBDec, DecimalCode},
                          });
 }

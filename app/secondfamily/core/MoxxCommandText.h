@@ -60,5 +60,5 @@ QString checkChCommentComma(const QString& text);
 QString checkSetFields(const MoxxCondition& record);
 // The channel comments that a send puts on the line (by ChUsage):
 QString checkCommentFields(const MoxxCondition& record);
-// The eight scaling values:
+// The eight scaling values (of which only the decimal codes are limited):
 QString checkScaleFields(const MoxxCondition& record);
