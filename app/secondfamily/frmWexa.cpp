@@ -153,8 +153,7 @@ void frmWexa::buildControls() {
   cboSerialWexa->setEditable(true);
   cboSerialWexa->setInsertPolicy(QComboBox::NoInsert);
   cboSerialWexa->setMaxVisibleItems(SerialListShown);
-  cboSerialWexa->installEventFilter(this);
-  cboSerialWexa->lineEdit()->installEventFilter(this);
+  watchTypedKeys(cboSerialWexa, this);
   cmdLoad = addControl<QPushButton>(fraSerial, QStringLiteral("cmdLoad"),
                                     QStringLiteral("設定読み込み"), 2040, 300, 1215, 435);
 

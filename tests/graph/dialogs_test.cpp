@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -235,6 +236,39 @@ TEST_F(GraphDialogs, MoveCursorByDialog) {
   });
   form->menus().MenuCurMoveItem[1]->trigger();
   EXPECT_EQ(form->cursors().getCursorBTime(), b);
+}
+
+// Keys typed into a date box reach the box itself, not its edit field.
+TEST_F(GraphDialogs, DateBoxesTakeTypedDigitsUpToTheirLength) {
+  openGraph();
+  const auto type = [](QDialog& d, const char* name, const char* keys) {
+    auto* box = d.findChild<QComboBox*>(QString::fromLatin1(name));
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(keys));
+    return box->currentText();
+  };
+  QStringList typed;
+  script([&](QDialog& d) {
+    typed << type(d, "cboYear", "2026a1b") << type(d, "cboYear", "202499")
+          << type(d, "cboMonth", "1x23") << type(d, "cboMinute", "-7.5");
+    click(d, "Command2");
+  });
+  form->menus().MenuGraphItem[8]->trigger();
+  EXPECT_EQ(typed, QStringList({"2026", "2024", "12", "75"}));
+
+  // A date typed key by key moves the cursor.
+  script([&](QDialog& d) {
+    type(d, "cboYear", "2024");
+    type(d, "cboMonth", "5");
+    type(d, "cboDay", "6");
+    type(d, "cboHour", "1h2");
+    type(d, "cboMinute", "00");
+    click(d, "Command1");
+  });
+  form->menus().MenuCurMoveItem[0]->trigger();
+  EXPECT_TRUE(messages.isEmpty());
+  const int32_t at = 12 * 3600 - (10 * 3600 + 20 * 60 + 30);
+  EXPECT_EQ(form->cursors().getCursorATime(), (at + 143) / 144 * 144);
 }
 
 TEST_F(GraphDialogs, DisplayRangeIsCheckedBeforeTheViewChanges) {
