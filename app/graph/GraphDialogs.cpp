@@ -532,11 +532,11 @@ void FormDispRange::okClicked() {
          platform::Icon::Information);
     return;
   }
-  // The range is checked before the view changes: a refused entry leaves the
-  // graph as it was.
-  if (!clampDispRange()) return;
+  // The value grid step suits the typed span; it is set even when the range
+  // is then limited and the dialog stays open for the limited values.
   int16_t index = getYStepIndex(hi - lo);
   graph_.MenuGraphYItem_Click(index);
+  if (!clampDispRange()) return;
   orderDispRange();
   const float y1 = static_cast<float>(strToValue(Text1[0]->text()));
   const float y2 = static_cast<float>(strToValue(Text1[1]->text()));

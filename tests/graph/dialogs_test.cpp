@@ -271,7 +271,7 @@ TEST_F(GraphDialogs, DateBoxesTakeTypedDigitsUpToTheirLength) {
   EXPECT_EQ(form->cursors().getCursorATime(), (at + 143) / 144 * 144);
 }
 
-TEST_F(GraphDialogs, DisplayRangeIsCheckedBeforeTheViewChanges) {
+TEST_F(GraphDialogs, DisplayRangeSetsTheStepForTheTypedSpanThenLimits) {
   openGraph();
   QString lower;
   QString upper;
@@ -297,24 +297,39 @@ TEST_F(GraphDialogs, DisplayRangeIsCheckedBeforeTheViewChanges) {
   EXPECT_EQ(lower, formatByDecimals(std::floor(v().starty * 10.0f) / 10.0f, 1));
   EXPECT_EQ(upper, formatByDecimals(std::floor(v().stopy * 10.0f) / 10.0f, 1));
 
-  // Below the lower limit: the message with both limits, the boxes limited,
-  // and the view as it was.
+  // Below the lower limit: the value grid step for the typed span is set
+  // first, and the limits follow it; then the message with both limits, and
+  // the dialog stays open with the limited lower value; OK again applies it.
+  // (A wide grid leaves the plot fewer divisions than the typed span needs.)
   messages.clear();
+  v().GridSize = 1.95f;
   before = v();
+  const int16_t typedStep = getYStepIndex(8.0f - -491.0f);
+  ASSERT_FALSE(form->menus().MenuGraphYItem[static_cast<size_t>(typedStep)]->isChecked());
   QString limitedLower;
+  float lowest = 0.0f;
+  float highest = 0.0f;
+  bool stepSetWhileOpen = false;
   script([&](QDialog& d) {
-    entry("-1000", "8")(d);
+    entry("-491", "8")(d);
     EXPECT_EQ(d.result(), 0);
     limitedLower = d.findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->text();
+    lowest = v().YMinGraph;
+    highest = v().YMaxGraph;
+    stepSetWhileOpen = form->menus().MenuGraphYItem[static_cast<size_t>(typedStep)]->isChecked();
+    click(d, "Command1");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
   });
   form->menus().MenuGraphYItem0[1]->trigger();
+  EXPECT_TRUE(stepSetWhileOpen);
+  EXPECT_LT(lowest, before.YMinGraph);  // the limits of the new step
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Out of range Y axis.\n")));
-  EXPECT_TRUE(messages[0].contains(formatByDecimals(before.YMinGraph, -1)));
-  EXPECT_EQ(limitedLower, formatByDecimals(before.YMinGraph, -1));
-  EXPECT_EQ(v().BaseYScale, before.BaseYScale);
-  EXPECT_EQ(v().YScale, before.YScale);
-  EXPECT_EQ(v().YPosition, before.YPosition);
+  EXPECT_TRUE(messages[0].contains(formatByDecimals(lowest, -1)));
+  EXPECT_TRUE(messages[0].contains(formatByDecimals(highest, -1)));
+  // The box holds 8 characters of the limit.
+  EXPECT_NEAR(strToValue(limitedLower), lowest, 0.01);
+  EXPECT_NEAR(v().YPosition, lowest, 0.01);
 
   // A range inside the limits: the value axis shows it, the time axis stays,
   // and both undo slots hold the final view.
