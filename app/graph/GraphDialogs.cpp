@@ -158,18 +158,19 @@ TypedTime typedGraphTime(const QString& year, const QString& month, const QStrin
 DateMoveDialog::DateMoveDialog(QWidget* parent) : QDialog(parent) {}
 
 void DateMoveDialog::makeDateBoxes(int rowTop) {
-  const auto box = [this](const char* name, int left, int top, int width) {
+  // The longest typed text: 4 digits for the year, 2 for the others.
+  const auto box = [this](const char* name, int left, int top, int width, int16_t maxLen) {
     auto* c = addControl<QComboBox>(this, QString::fromLatin1(name), left, top, width, 315);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->lineEdit()->installEventFilter(this);
+    useDateKeyFilter(c, maxLen);
     return c;
   };
-  cboYear = box("cboYear", 480, rowTop, 1092);
-  cboMonth = box("cboMonth", 1920, rowTop, 732);
-  cboDay = box("cboDay", 3120, rowTop, 732);
-  cboHour = box("cboHour", 1920, rowTop + 600, 732);
-  cboMinute = box("cboMinute", 3120, rowTop + 600, 732);
+  cboYear = box("cboYear", 480, rowTop, 1092, 4);
+  cboMonth = box("cboMonth", 1920, rowTop, 732, 2);
+  cboDay = box("cboDay", 3120, rowTop, 732, 2);
+  cboHour = box("cboHour", 1920, rowTop + 600, 732, 2);
+  cboMinute = box("cboMinute", 3120, rowTop + 600, 732, 2);
   const char* const captions[5] = {"Year", "Month", "Day", "Hour", "Min"};
   const std::array<QComboBox*, 5> boxes = {cboYear, cboMonth, cboDay, cboHour, cboMinute};
   for (int i = 0; i < 5; ++i) {
@@ -203,21 +204,6 @@ std::optional<int32_t> DateMoveDialog::checkedTime() {
                      cboHour->currentText(), cboMinute->currentText());
   if (!r.t) warn(r.refusal);
   return r.t;
-}
-
-bool DateMoveDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    const QString text = static_cast<QKeyEvent*>(event)->text();
-    if (edit && text.size() == 1) {
-      const int16_t key = static_cast<int16_t>(text.at(0).unicode());
-      const int16_t maxLen = edit == cboYear->lineEdit() ? 4 : 2;
-      if (key >= 32 && !checkDigitKey(key, static_cast<int16_t>(edit->text().size()), maxLen,
-                                      static_cast<int16_t>(edit->selectedText().size())))
-        return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 FormGraphMove::FormGraphMove(FormGraph& graph) : DateMoveDialog(&graph), graph_(graph) {
@@ -546,11 +532,11 @@ void FormDispRange::okClicked() {
          platform::Icon::Information);
     return;
   }
-  // The range is checked before the view changes: a refused entry leaves the
-  // graph as it was.
-  if (!clampDispRange()) return;
+  // The value grid step suits the typed span; it is set even when the range
+  // is then limited and the dialog stays open for the limited values.
   int16_t index = getYStepIndex(hi - lo);
   graph_.MenuGraphYItem_Click(index);
+  if (!clampDispRange()) return;
   orderDispRange();
   const float y1 = static_cast<float>(strToValue(Text1[0]->text()));
   const float y2 = static_cast<float>(strToValue(Text1[1]->text()));

@@ -71,7 +71,6 @@ class DateMoveDialog : public QDialog {
   void fillDateCombos();
   // The checked time of the boxes; a refusal is shown and gives nothing.
   std::optional<int32_t> checkedTime();
-  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class FormGraphMove : public DateMoveDialog {

@@ -256,10 +256,24 @@ void GraphCore::drawDataPrinter(GraphPrintSurface& printer, const GraphPrintLayo
     v.scrollWidth = v.gamenWidth;
     GridContext grid{v, surfaces, GraphStartDate};
     drawGridPrinter(grid, printer, layout, t0, t1, t0);
-    for (int ch = 0; ch < ChannelCount; ++ch)
-      if (isDrawn(ch))
-        traces[static_cast<size_t>(ch)].drawDataPrinter(printer, layout, v, BarChannelCount, t0, t1,
-                                                        t0);
+    {
+      // On paper every trace stays inside the plot: one that runs off it (an
+      // OVER sample, a narrow value range) reaches up to 3000 plot pixels
+      // away, past any page area that the masks around the plot whiten.
+      const int32_t left = layout.plotOriginX();
+      const int32_t top = layout.plotOriginY();
+      printer.setClip(
+          left, top, toLong(left + (static_cast<double>(v.ScaleWidth) - 1.0) * layout.PrintScaleX),
+          toLong(top + (static_cast<double>(v.ScaleHeight) - 1.0) * layout.PrintScaleY));
+      struct ClipEnd {
+        GraphPrintSurface& surface;
+        ~ClipEnd() { surface.clearClip(); }
+      } clipEnd{printer};
+      for (int ch = 0; ch < ChannelCount; ++ch)
+        if (isDrawn(ch))
+          traces[static_cast<size_t>(ch)].drawDataPrinter(printer, layout, v, BarChannelCount, t0,
+                                                          t1, t0);
+    }
 
     // Each printed trace gets its channel label beside its highest point near
     // the left edge.

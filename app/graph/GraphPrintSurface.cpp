@@ -84,4 +84,12 @@ void PainterPrintSurface::text(int32_t x, int32_t y, const QString& text, int32_
   painter_->restore();
 }
 
+void PainterPrintSurface::setClip(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  if (painter_) painter_->setClipRect(QRect(QPoint(x0, y0), QPoint(x1, y1)).normalized());
+}
+
+void PainterPrintSurface::clearClip() {
+  if (painter_) painter_->setClipping(false);
+}
+
 void PainterPrintSurface::processEvents() { QCoreApplication::processEvents(); }

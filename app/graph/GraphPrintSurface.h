@@ -49,6 +49,10 @@ class GraphPrintSurface {
   virtual int textWidth(const QString& text) const = 0;
   // Text with its top-left corner at (x, y).
   virtual void text(int32_t x, int32_t y, const QString& text, int32_t color) = 0;
+  // Keeps what is drawn from now on inside the box between two corners, both
+  // included, until clearClip.
+  virtual void setClip(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;
+  virtual void clearClip() = 0;
   // Lets pending window events run (the printer grid does so once).
   virtual void processEvents() {}
 };
@@ -70,6 +74,8 @@ class PainterPrintSurface : public GraphPrintSurface {
   int textHeight(const QString& text) const override;
   int textWidth(const QString& text) const override;
   void text(int32_t x, int32_t y, const QString& text, int32_t color) override;
+  void setClip(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
+  void clearClip() override;
   void processEvents() override;
 
  private:

@@ -94,9 +94,7 @@ frmAskSerial::frmAskSerial(QWidget* owner)
   cboSerial->setCompleter(nullptr);
   cboSerial->setFont(large);
   placeTwips(cboSerial, 1320, 600, 1815, 360);
-  // Keys reach the list first (it passes them on to its edit field).
-  cboSerial->installEventFilter(this);
-  cboSerial->lineEdit()->installEventFilter(this);
+  watchTypedKeys(cboSerial, this);
   Label3 = plainLabel(this, QStringLiteral("Label3"), 1320, 1000, 2895, 375, small);
   Label2 = plainLabel(this, QStringLiteral("Label2"), 120, 480, 4455, 855, large);
   Label2->setAlignment(Qt::AlignCenter);

@@ -377,12 +377,9 @@ void frmMoxx::buildControls() {
   for (QCheckBox* c : {chkCh1Scaling, chkCh2Scaling})
     connect(c, &QCheckBox::clicked, this, [this] { chkScaling_Click(); });
 
-  // Key filters (a list passes its keys on to its edit field; both are
-  // watched), and the display comment's Enter and focus loss.
-  for (QComboBox* c : {cboSerial, cboYear, cboMonth, cboDay, cboHour, cboMinute}) {
-    c->installEventFilter(this);
-    c->lineEdit()->installEventFilter(this);
-  }
+  // Key filters, and the display comment's Enter and focus loss.
+  for (QComboBox* c : {cboSerial, cboYear, cboMonth, cboDay, cboHour, cboMinute})
+    watchTypedKeys(c, this);
   for (QLineEdit* t : {txtCh1Hi, txtCh1Lo, txtCh1Scaling[0], txtCh1Scaling[1], txtCh2Hi, txtCh2Lo,
                        txtCh2Scaling[0], txtCh2Scaling[1], txtDispComment})
     t->installEventFilter(this);

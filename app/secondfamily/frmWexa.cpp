@@ -157,8 +157,7 @@ void frmWexa::buildControls() {
   // recent serial (that would fill in another adapter's number).
   cboSerialWexa->setCompleter(nullptr);
   cboSerialWexa->setMaxVisibleItems(SerialListShown);
-  cboSerialWexa->installEventFilter(this);
-  cboSerialWexa->lineEdit()->installEventFilter(this);
+  watchTypedKeys(cboSerialWexa, this);
   cmdLoad = addControl<QPushButton>(fraSerial, QStringLiteral("cmdLoad"),
                                     QStringLiteral("設定読み込み"), 2040, 300, 1215, 435);
 

@@ -142,7 +142,7 @@ void frmStart::buildControls() {
                                        1020, f.width, 315);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
-    list->lineEdit()->installEventFilter(this);
+    useDateKeyFilter(list, f.list == &cboYear ? 4 : 2);
     *f.list = list;
   }
 
@@ -584,29 +584,6 @@ void frmStart::enableLeakAlarmControls() {
 
 void frmStart::enablePulseAlarmControls() {
   enableAlarmRow(chkLomiAlarm, chkLomiAlarmOn, {txtLomiHi});
-}
-
-bool frmStart::dateKeyAccepted(QComboBox* list, int16_t key) const {
-  const QLineEdit* edit = list->lineEdit();
-  const int16_t maxLen = list == cboYear ? 4 : 2;
-  const auto textLen = static_cast<int16_t>(std::min<qsizetype>(edit->text().size(), 32767));
-  const auto selLength =
-      static_cast<int16_t>(std::min<qsizetype>(edit->selectedText().size(), 32767));
-  return checkDigitKey(key, textLen, maxLen, selLength);
-}
-
-bool frmStart::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const QString typed = static_cast<QKeyEvent*>(event)->text();
-    if (!typed.isEmpty()) {
-      for (QComboBox* list : {cboYear, cboMonth, cboDay, cboHour, cboMinute}) {
-        if (list->lineEdit() != watched) continue;
-        if (!dateKeyAccepted(list, static_cast<int16_t>(typed.at(0).unicode()))) return true;
-        break;
-      }
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void frmStart::readConditionControls() {

@@ -46,9 +46,6 @@ class frmStart : public QDialog {
   void optStartNow_Click();
   void optStartNon_Click();
   void chkComment_Click();
-  // The key filter of the date lists; false drops the key.
-  bool dateKeyAccepted(QComboBox* list, int16_t key) const;
-
   // Checks (the second step of a send); false after one warning.
   bool validateCondition();
   // The base and the logger on it fit the tab; false after its warnings.
@@ -182,7 +179,6 @@ class frmStart : public QDialog {
   platform::ClockTimer* Timer1 = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void reject() override;
 
  private:

@@ -1,6 +1,11 @@
 #include "app/shell/FormLayout.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -8,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
 
 namespace {
@@ -28,6 +34,28 @@ QFont chosenFont(const QString& face) {
   if (UiFontSize > 0) font.setPointSize(UiFontSize);
   return font;
 }
+
+int16_t length16(qsizetype n) { return static_cast<int16_t>(std::min<qsizetype>(n, 32767)); }
+
+// Drops the key presses of a date list that filterDateKey refuses; a child
+// of the list, so it lives as long as the list does.
+class DateKeyFilter : public QObject {
+ public:
+  DateKeyFilter(QComboBox* list, int16_t maxLen) : QObject(list), list_(list), maxLen_(maxLen) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (typed.isEmpty()) return false;
+    // A character beyond the 16-bit key range is no control key.
+    const auto key = static_cast<int16_t>(std::min<int>(typed.at(0).unicode(), 0x7FFF));
+    return !filterDateKey(list_, key, maxLen_);
+  }
+
+ private:
+  QComboBox* list_;
+  int16_t maxLen_;
+};
 
 }  // namespace
 
@@ -85,4 +113,21 @@ QLabel* plainLabel(QWidget* parent, const QString& name, int left, int top, int 
   QLabel* label = plainLabel(parent, name, font);
   placeTwips(label, left, top, width, height);
   return label;
+}
+
+void watchTypedKeys(QComboBox* list, QObject* watcher) {
+  list->installEventFilter(watcher);
+  if (QLineEdit* edit = list->lineEdit()) edit->installEventFilter(watcher);
+}
+
+bool filterDateKey(const QComboBox* list, int16_t key, int16_t maxLen) {
+  const QLineEdit* edit = list->lineEdit();
+  if (!edit) return true;
+  return checkDigitKey(key, length16(edit->text().size()), maxLen,
+                       length16(edit->selectedText().size()));
+}
+
+void useDateKeyFilter(QComboBox* list, int16_t maxLen) {
+  if (list->lineEdit()) list->setCompleter(nullptr);
+  watchTypedKeys(list, new DateKeyFilter(list, maxLen));
 }

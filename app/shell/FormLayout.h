@@ -1,12 +1,17 @@
 #pragma once
 // The window kit: twips to screen pixels by the screen's TwipsPerPixelX and
-// TwipsPerPixelY, the program's control fonts, and a window's controls made
-// with their parent, object name, twips geometry and font in one call.
+// TwipsPerPixelY, the program's control fonts, a window's controls made
+// with their parent, object name, twips geometry and font in one call, and
+// the hook through which a window's key filter sees what is typed into a list.
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+
+class QComboBox;
 class QLabel;
+class QObject;
 
 // A control's twips geometry in pixels: the whole part, as the forms runtime
 // converts a control's place and size. A unit that is not positive counts as 15.
@@ -98,3 +103,20 @@ QLabel* plainLabel(QWidget* parent, const QString& name, const QString& text,
                    const ControlFont& font = {});
 QLabel* plainLabel(QWidget* parent, const QString& name, int left, int top, int width, int height,
                    const ControlFont& font = {});
+
+// Keys typed into an editable list arrive at the list, which hands them on to
+// its edit field directly, past the edit field's event filters; a key sent to
+// the edit field itself (an input method, a script) passes only those. The
+// watcher's eventFilter is installed on both, so it sees every key typed into
+// the list once, whichever way the key came.
+void watchTypedKeys(QComboBox* list, QObject* watcher);
+
+// The key filter of an editable list that takes a date or time part, maxLen
+// its longest typed text (4 for a year, 2 for the others): checkDigitKey with
+// the list's text length and selection length. False drops the key.
+bool filterDateKey(const QComboBox* list, int16_t key, int16_t maxLen);
+
+// Puts every key typed into the list (made editable before) through
+// filterDateKey. The list completes nothing inline: a completion selects the
+// completed rest, which would refuse the next digit of a typed year.
+void useDateKeyFilter(QComboBox* list, int16_t maxLen);

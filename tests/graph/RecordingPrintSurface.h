@@ -46,6 +46,8 @@ class RecordingPrintSurface : public GraphPrintSurface {
   void text(int32_t x, int32_t y, const QString& t, int32_t color) override {
     texts.push_back({x, y, t, color});
   }
+  void setClip(int32_t, int32_t, int32_t, int32_t) override {}
+  void clearClip() override {}
 
   std::vector<PrintedLine> lines;
   std::vector<PrintedText> texts;

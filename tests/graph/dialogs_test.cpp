@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -237,7 +238,40 @@ TEST_F(GraphDialogs, MoveCursorByDialog) {
   EXPECT_EQ(form->cursors().getCursorBTime(), b);
 }
 
-TEST_F(GraphDialogs, DisplayRangeIsCheckedBeforeTheViewChanges) {
+// Keys typed into a date box reach the box itself, not its edit field.
+TEST_F(GraphDialogs, DateBoxesTakeTypedDigitsUpToTheirLength) {
+  openGraph();
+  const auto type = [](QDialog& d, const char* name, const char* keys) {
+    auto* box = d.findChild<QComboBox*>(QString::fromLatin1(name));
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(keys));
+    return box->currentText();
+  };
+  QStringList typed;
+  script([&](QDialog& d) {
+    typed << type(d, "cboYear", "2026a1b") << type(d, "cboYear", "202499")
+          << type(d, "cboMonth", "1x23") << type(d, "cboMinute", "-7.5");
+    click(d, "Command2");
+  });
+  form->menus().MenuGraphItem[8]->trigger();
+  EXPECT_EQ(typed, QStringList({"2026", "2024", "12", "75"}));
+
+  // A date typed key by key moves the cursor.
+  script([&](QDialog& d) {
+    type(d, "cboYear", "2024");
+    type(d, "cboMonth", "5");
+    type(d, "cboDay", "6");
+    type(d, "cboHour", "1h2");
+    type(d, "cboMinute", "00");
+    click(d, "Command1");
+  });
+  form->menus().MenuCurMoveItem[0]->trigger();
+  EXPECT_TRUE(messages.isEmpty());
+  const int32_t at = 12 * 3600 - (10 * 3600 + 20 * 60 + 30);
+  EXPECT_EQ(form->cursors().getCursorATime(), (at + 143) / 144 * 144);
+}
+
+TEST_F(GraphDialogs, DisplayRangeSetsTheStepForTheTypedSpanThenLimits) {
   openGraph();
   QString lower;
   QString upper;
@@ -263,24 +297,39 @@ TEST_F(GraphDialogs, DisplayRangeIsCheckedBeforeTheViewChanges) {
   EXPECT_EQ(lower, formatByDecimals(std::floor(v().starty * 10.0f) / 10.0f, 1));
   EXPECT_EQ(upper, formatByDecimals(std::floor(v().stopy * 10.0f) / 10.0f, 1));
 
-  // Below the lower limit: the message with both limits, the boxes limited,
-  // and the view as it was.
+  // Below the lower limit: the value grid step for the typed span is set
+  // first, and the limits follow it; then the message with both limits, and
+  // the dialog stays open with the limited lower value; OK again applies it.
+  // (A wide grid leaves the plot fewer divisions than the typed span needs.)
   messages.clear();
+  v().GridSize = 1.95f;
   before = v();
+  const int16_t typedStep = getYStepIndex(8.0f - -491.0f);
+  ASSERT_FALSE(form->menus().MenuGraphYItem[static_cast<size_t>(typedStep)]->isChecked());
   QString limitedLower;
+  float lowest = 0.0f;
+  float highest = 0.0f;
+  bool stepSetWhileOpen = false;
   script([&](QDialog& d) {
-    entry("-1000", "8")(d);
+    entry("-491", "8")(d);
     EXPECT_EQ(d.result(), 0);
     limitedLower = d.findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->text();
+    lowest = v().YMinGraph;
+    highest = v().YMaxGraph;
+    stepSetWhileOpen = form->menus().MenuGraphYItem[static_cast<size_t>(typedStep)]->isChecked();
+    click(d, "Command1");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
   });
   form->menus().MenuGraphYItem0[1]->trigger();
+  EXPECT_TRUE(stepSetWhileOpen);
+  EXPECT_LT(lowest, before.YMinGraph);  // the limits of the new step
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Out of range Y axis.\n")));
-  EXPECT_TRUE(messages[0].contains(formatByDecimals(before.YMinGraph, -1)));
-  EXPECT_EQ(limitedLower, formatByDecimals(before.YMinGraph, -1));
-  EXPECT_EQ(v().BaseYScale, before.BaseYScale);
-  EXPECT_EQ(v().YScale, before.YScale);
-  EXPECT_EQ(v().YPosition, before.YPosition);
+  EXPECT_TRUE(messages[0].contains(formatByDecimals(lowest, -1)));
+  EXPECT_TRUE(messages[0].contains(formatByDecimals(highest, -1)));
+  // The box holds 8 characters of the limit.
+  EXPECT_NEAR(strToValue(limitedLower), lowest, 0.01);
+  EXPECT_NEAR(v().YPosition, lowest, 0.01);
 
   // A range inside the limits: the value axis shows it, the time axis stays,
   // and both undo slots hold the final view.

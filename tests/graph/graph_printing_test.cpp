@@ -11,15 +11,18 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRectF>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/graph/ClassCursor.h"
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphMenus.h"
 #include "app/graph/GraphPrinting.h"
 #include "app/shell/PrinterSetup.h"
+#include "app/shell/SampleValues.h"
 #include "platform/Printer.h"
 #include "tests/graph/GraphTestSupport.h"
 #include "tests/graph/RecordingPrintSurface.h"
@@ -309,6 +312,60 @@ TEST_F(GraphPrinting, ARealPdfInColourAndInBlack) {
   }
   EXPECT_GT(coloured[0], 50);
   EXPECT_EQ(coloured[1], 0);
+}
+
+// A trace that leaves the plot downwards (a -OVER sample) leaves no ink on
+// the paper outside the plot: none under the time labels down to the paper's
+// edge, none right of the plot.
+TEST_F(GraphPrinting, ATraceOffThePlotStaysInsideItOnPaper) {
+  if (!testsupport::pdfToolsThere()) GTEST_SKIP() << "pdftotext and pdftoppm are not installed";
+  FormGraph form;
+  putRegular(0, day0(), 11, 10, [](int i) { return i == 5 ? MinusOverValue : 1.0f + i; });
+  showChannels(form);
+  form.core().traces[0].Color = 0;  // prints black and thickest
+  for (const bool portrait : {false, true}) {
+    SCOPED_TRACE(portrait);
+    const QString path = testsupport::tempRoot() + QStringLiteral("/off%1.pdf").arg(portrait);
+    choosePdf(path, QPageSize::A4, portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    printGraphJob(form);
+    ASSERT_TRUE(testsupport::dialogs().boxes().empty());
+
+    // The plot's edges on the page, in points.
+    QPrinter& printer = currentPrinter();
+    const GraphPageGeometry g =
+        graphPageGeometry(portrait, printableWidth(printer), printableHeight(printer),
+                          static_cast<int32_t>(form.core().view.ScaleWidth),
+                          static_cast<int32_t>(form.core().view.ScaleHeight), PrintPxPerPt);
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    const double plotLeft = area.left() + g.plotLeft / PrintPxPerPt;
+    const double plotRight = area.left() + g.plotRight / PrintPxPerPt;
+    const double plotTop = area.top() + g.plotTop / PrintPxPerPt;
+    const double plotBottom = area.top() + g.plotBottom / PrintPxPerPt;
+
+    constexpr int dpi = 150;
+    const QImage page = testsupport::pdfPage(path, dpi);
+    ASSERT_FALSE(page.isNull());
+    const auto px = [](double points) { return static_cast<int>(std::ceil(points * dpi / 72.0)); };
+    const auto inkIn = [&](QRect box) {
+      box = box.intersected(page.rect());
+      int n = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QColor c = page.pixelColor(x, y);
+          if (std::min({c.red(), c.green(), c.blue()}) < 200) ++n;
+        }
+      return n;
+    };
+    // The plot is drawn; the time labels take 40 points under it.
+    EXPECT_GT(inkIn(QRect(QPoint(px(plotLeft) + 2, px(plotTop) + 2),
+                          QPoint(px(plotRight) - 2, px(plotBottom) - 2))),
+              0);
+    EXPECT_EQ(inkIn(QRect(QPoint(0, px(plotBottom + 40.0)), QPoint(page.width(), page.height()))),
+              0);
+    EXPECT_EQ(
+        inkIn(QRect(QPoint(px(plotRight + 3.0), px(plotTop)), QPoint(page.width(), page.height()))),
+        0);
+  }
 }
 
 TEST_F(GraphPrinting, TheWindowsPrintGraphItemPrintsItsPage) {

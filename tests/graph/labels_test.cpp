@@ -215,6 +215,8 @@ class SizedPrinter : public GraphPrintSurface {
   void text(int32_t x, int32_t y, const QString& t, int32_t) override {
     texts.push_back({x, y, t, size});
   }
+  void setClip(int32_t, int32_t, int32_t, int32_t) override {}
+  void clearClip() override {}
   struct Text {
     int32_t x, y;
     QString text;

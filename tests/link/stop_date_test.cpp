@@ -33,9 +33,11 @@ QStringList items(const QComboBox* list) {
   return out;
 }
 
-void typeKey(QLineEdit* edit, QChar c) {
+// A key typed into a list: it arrives at the list, which hands it on to its
+// edit field.
+void typeKey(QComboBox* list, QChar c) {
   QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-  QApplication::sendEvent(edit, &press);
+  QApplication::sendEvent(list, &press);
 }
 
 TEST_F(StopDateTest, OpensOnTodayAndNowWithSixYears) {
@@ -104,22 +106,22 @@ TEST_F(StopDateTest, KeyFilterOfTheLists) {
   QLineEdit* month = d.cboMonth->lineEdit();
   d.cboMonth->setEditText(QStringLiteral("12"));
   month->setSelection(1, 1);
-  typeKey(month, QLatin1Char('3'));
+  typeKey(d.cboMonth, QLatin1Char('3'));
   EXPECT_EQ(month->text(), "12");  // one of two selected: swallowed
   month->selectAll();
-  typeKey(month, QLatin1Char('3'));
+  typeKey(d.cboMonth, QLatin1Char('3'));
   EXPECT_EQ(month->text(), "3");  // both selected: replaced
-  typeKey(month, QLatin1Char('a'));
+  typeKey(d.cboMonth, QLatin1Char('a'));
   EXPECT_EQ(month->text(), "3");
-  typeKey(month, QLatin1Char('1'));
+  typeKey(d.cboMonth, QLatin1Char('1'));
   EXPECT_EQ(month->text(), "31");
 
   QLineEdit* year = d.cboYear->lineEdit();
   d.cboYear->setEditText(QStringLiteral("202"));
   year->end(false);
-  typeKey(year, QLatin1Char('4'));
+  typeKey(d.cboYear, QLatin1Char('4'));
   EXPECT_EQ(year->text(), "2024");
-  typeKey(year, QLatin1Char('5'));
+  typeKey(d.cboYear, QLatin1Char('5'));
   EXPECT_EQ(year->text(), "2024");
 }
 

@@ -14,8 +14,10 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTest>
 
 #include <functional>
+#include <string>
 
 #include "app/link/protocol/Identification.h"
 #include "app/link/ui/frmConnectVesk.h"
@@ -208,20 +210,39 @@ TEST_F(ConditionWindowTest, EnableRules) {
   }
 }
 
+// Keys typed into a date list reach the list itself, not its edit field.
 TEST_F(ConditionWindowTest, DateListsTakeDigitsUpToTheirLength) {
   openWindow();
   frmStart& w = *window;
-  w.cboYear->setEditText(QStringLiteral("202"));
-  EXPECT_TRUE(w.dateKeyAccepted(w.cboYear, '4'));
-  EXPECT_FALSE(w.dateKeyAccepted(w.cboYear, 'a'));
-  EXPECT_TRUE(w.dateKeyAccepted(w.cboYear, 8));  // Backspace
+  w.optStartReserve->click();
+  struct Case {
+    QComboBox* list;
+    const char* before;
+    bool selectAll;
+    const char* typed;
+    const char* after;
+  };
+  const Case cases[] = {
+      {w.cboYear, "", false, "2026a1b", "2026"},    // letters and a fifth digit dropped
+      {w.cboYear, "2024", false, "9", "2024"},      // full
+      {w.cboYear, "2024", true, "202499", "2024"},  // the selection replaced, then full
+      {w.cboYear, "2024", true, "2031", "2031"},    // a listed year typed whole
+      {w.cboMonth, "", false, "1-23", "12"},        // a sign and a third digit dropped
+      {w.cboMonth, "12", true, "9", "9"},           // both selected: replaced
+      {w.cboMinute, "5", false, " 9x", "59"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed));
+    c.list->setEditText(QString::fromLatin1(c.before));
+    if (c.selectAll) c.list->lineEdit()->selectAll();
+    QTest::keyClicks(c.list, QString::fromLatin1(c.typed));
+    EXPECT_EQ(c.list->currentText(), QString::fromLatin1(c.after));
+  }
+  // Control keys pass: Backspace makes room for another digit.
   w.cboYear->setEditText(QStringLiteral("2024"));
-  EXPECT_FALSE(w.dateKeyAccepted(w.cboYear, '1'));
-  w.cboYear->lineEdit()->selectAll();
-  EXPECT_TRUE(w.dateKeyAccepted(w.cboYear, '1'));
-  w.cboMonth->setEditText(QStringLiteral("12"));
-  EXPECT_FALSE(w.dateKeyAccepted(w.cboMonth, '1'));
-  EXPECT_FALSE(w.dateKeyAccepted(w.cboMonth, '-'));
+  QTest::keyClick(w.cboYear, Qt::Key_Backspace);
+  QTest::keyClicks(w.cboYear, QStringLiteral("57"));
+  EXPECT_EQ(w.cboYear->currentText(), QStringLiteral("2025"));
 }
 
 // The checks: each case sets the window up and names the one warning that

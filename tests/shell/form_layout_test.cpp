@@ -1,11 +1,15 @@
 // The window kit: a control made in one call with its parent, object name,
 // twips geometry and font; the program's control fonts before and after
-// start-up has chosen them.
+// start-up has chosen them; the keys a list's filter sees.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include "app/shell/FormLayout.h"
@@ -127,6 +131,57 @@ TEST_F(FormKit, FormFontKeepsWhatAControlSetBeyondFaceAndSize) {
   EXPECT_EQ(title->font().family(), QStringLiteral("MS Sans Serif"));
   EXPECT_EQ(title->font().pointSize(), 8);
   EXPECT_TRUE(title->font().bold());
+}
+
+// Counts the key presses it sees and drops the letter x.
+class KeyWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    seen << static_cast<QKeyEvent*>(event)->text();
+    return static_cast<QKeyEvent*>(event)->text() == QStringLiteral("x");
+  }
+  QStringList seen;
+};
+
+TEST_F(FormKit, AListsWatcherSeesEachTypedKeyOnceWhereverItArrives) {
+  QComboBox list(&window);
+  list.setEditable(true);
+  KeyWatcher watcher;
+  watchTypedKeys(&list, &watcher);
+  QTest::keyClicks(&list, QStringLiteral("ax"));            // as a user types
+  QTest::keyClicks(list.lineEdit(), QStringLiteral("bx"));  // straight to the edit field
+  EXPECT_EQ(watcher.seen, QStringList({"a", "x", "b", "x"}));
+  EXPECT_EQ(list.currentText(), QStringLiteral("ab"));
+}
+
+TEST_F(FormKit, DateListKeysAreDigitsUpToTheLength) {
+  QComboBox list(&window);
+  list.setEditable(true);
+  for (int y = 2026; y <= 2031; ++y) list.addItem(QString::number(y));
+  useDateKeyFilter(&list, 4);
+  // Typed as into a window in use: the list has the focus, which is when an
+  // edit field completes what is typed.
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  list.setFocus();
+  ASSERT_TRUE(list.hasFocus());
+  list.setEditText(QString());
+  // A letter or a fifth digit is dropped on either way in.
+  QTest::keyClicks(&list, QStringLiteral("20a2"));
+  QTest::keyClicks(list.lineEdit(), QStringLiteral("b99"));
+  EXPECT_EQ(list.currentText(), QStringLiteral("2029"));
+  // Nothing completes inline, so a listed year can be typed digit by digit
+  // over a selected text.
+  list.lineEdit()->selectAll();
+  QTest::keyClicks(&list, QStringLiteral("2031"));
+  EXPECT_EQ(list.currentText(), QStringLiteral("2031"));
+  EXPECT_FALSE(list.lineEdit()->hasSelectedText());
+  // Control keys pass.
+  QTest::keyClick(&list, Qt::Key_Backspace);
+  QTest::keyClick(&list, Qt::Key_0);
+  EXPECT_EQ(list.currentText(), QStringLiteral("2030"));
 }
 
 }  // namespace

@@ -2,16 +2,13 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkGlobals.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/FormLayout.h"
-#include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
@@ -54,19 +51,20 @@ frmStopDate::frmStopDate(QWidget* parent)
   const QFont font = uiFont(9);
   Label1 = addControl<QLabel>(this, QStringLiteral("Label1"), 120, 120, 4932, 372, font);
 
-  auto makeList = [&](const char* name, int left, int top, int width) {
+  // The longest typed text: 4 digits for the year, 2 for the others.
+  auto makeList = [&](const char* name, int left, int top, int width, int16_t maxLen) {
     auto* list = addControl<QComboBox>(this, QLatin1String(name), left, top, width, 276, font);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
-    list->lineEdit()->installEventFilter(this);
+    useDateKeyFilter(list, maxLen);
     return list;
   };
-  cboYear = makeList("cboYear", 240, 600, 1092);
-  cboMonth = makeList("cboMonth", 1680, 600, 732);
-  cboDay = makeList("cboDay", 2880, 600, 732);
-  cboHour = makeList("cboHour", 1680, 960, 732);
-  cboMinute = makeList("cboMinute", 2880, 960, 732);
-  cboSecond = makeList("cboSecond", 4080, 960, 732);
+  cboYear = makeList("cboYear", 240, 600, 1092, 4);
+  cboMonth = makeList("cboMonth", 1680, 600, 732, 2);
+  cboDay = makeList("cboDay", 2880, 600, 732, 2);
+  cboHour = makeList("cboHour", 1680, 960, 732, 2);
+  cboMinute = makeList("cboMinute", 2880, 960, 732, 2);
+  cboSecond = makeList("cboSecond", 4080, 960, 732, 2);
 
   static const char* const kUnits[6] = {"年", "月", "日", "時", "分", "秒"};
   static const int kUnitPlace[6][2] = {{1320, 720},  {2400, 720},  {3600, 720},
@@ -105,31 +103,6 @@ void frmStopDate::fillStopDateCombos() {
   fill(cboMinute, 0, 59, now.minute);
   fill(cboSecond, 0, 59, now.second);
   fill(cboHour, 0, 23, now.hour);
-}
-
-bool frmStopDate::filterDateKey(QComboBox* list, int16_t key) const {
-  const QLineEdit* edit = list->lineEdit();
-  const int16_t maxLen = list == cboYear ? 4 : 2;
-  const auto textLen = static_cast<int16_t>(std::min<qsizetype>(edit->text().size(), 32767));
-  const auto selLength =
-      static_cast<int16_t>(std::min<qsizetype>(edit->selectedText().size(), 32767));
-  return checkDigitKey(key, textLen, maxLen, selLength);
-}
-
-bool frmStopDate::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const QString typed = keyEvent->text();
-    if (!typed.isEmpty()) {
-      for (QComboBox* list : {cboYear, cboMonth, cboDay, cboHour, cboMinute, cboSecond}) {
-        if (list->lineEdit() != watched) continue;
-        const int16_t key = static_cast<int16_t>(typed.at(0).unicode());
-        if (!filterDateKey(list, key)) return true;  // the key is swallowed
-        break;
-      }
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void frmStopDate::cmdOk_Click() {

@@ -31,14 +31,10 @@ class frmStopDate : public QDialog {
 
   // Presses the button: accepts a valid date and closes, or warns and stays.
   void cmdOk_Click();
-  // The key filter of the lists: true when the typed character may enter
-  // the list (maximum 4 characters for the year, 2 for the others).
-  bool filterDateKey(QComboBox* list, int16_t key) const;
   // Esc and every other way out but the button: refused until a date is accepted.
   void reject() override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
