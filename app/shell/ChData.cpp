@@ -75,10 +75,11 @@ void makeTimeData(ClassData& data) {
   // The progress bar lets the window repaint, which may read the samples
   // half-way: the version changes again once they are all written (or when
   // the loop ends early).
+  const CalendarBase start(data.MeasureStartDate);
   try {
     for (int i = 0; i < n; ++i) {
       const int32_t seconds = base.step * i * base.unitSeconds;
-      data.DataDate[static_cast<size_t>(i)] = addSeconds(data.MeasureStartDate, seconds);
+      data.DataDate[static_cast<size_t>(i)] = start.plusSeconds(seconds);
       data.DataX[static_cast<size_t>(i)] = seconds;
       progress.setPBar(static_cast<int16_t>(i), n);
     }

@@ -316,6 +316,42 @@ TEST_F(BinaryFile, ARepeatedChannelNumberCannotLoadARecordNobodyChose) {
   for (int ch = 1; ch < 16; ++ch) EXPECT_FALSE(ChData[static_cast<size_t>(ch)]) << ch;
 }
 
+// Time stamps step from the start by calendar addition: each is the day and
+// the time of day of the result, built into a value as a date is built from
+// them. A file whose stop date is such a value comes back byte for byte.
+TEST_F(BinaryFile, ALoadedFileIsSavedAgainByteForByte) {
+  // Nine samples a minute apart from 10:20:30: the last is 10:28:30, whose
+  // built value differs in its last bit from the start plus 480 seconds.
+  const double start = makeDate(2024, 3, 5) + makeTime(10, 20, 30);
+  const double stop = makeDate(2024, 3, 5) + makeTime(10, 28, 30);
+  ASSERT_NE(stop, start + 480.0 / 86400.0);
+  putChannel(0, 9, [](int i) { return float(i) * 0.25f; });
+  putChannel(
+      3, 200, [](int i) { return float(i); }, 10);
+  QByteArray bytes = fileBytes(savedFile("calendar.rqb", {0, 3}));
+  patchF64(bytes, kRecord0 + 27, stop);
+  // 10:20:30 plus 1990 seconds is 10:53:40.
+  patchF64(bytes, kRecord0 + 174 + 27, makeDate(2024, 3, 5) + makeTime(10, 53, 40));
+  const QString path = tempFile("calendar2.rqb");
+  writeBytes(path, bytes);
+
+  for (auto& slot : ChData) slot.reset();
+  ASSERT_EQ(loadJob(path, [](frmSelectLoadCh& d) { d.cboOutputCh[3]->setCurrentIndex(3); }),
+            "File loaded.");
+  ASSERT_TRUE(ChData[0] && ChData[3]);
+  const QString again = tempFile("again.rqb");
+  EXPECT_EQ(saveJob(again, {0, 3}), "Completed file save.");
+  EXPECT_EQ(fileBytes(again).toHex().toStdString(), bytes.toHex().toStdString());
+
+  EXPECT_EQ(std::bit_cast<uint64_t>(ChData[0]->getDataDate0(8)), std::bit_cast<uint64_t>(stop));
+  for (int i = 0; i < 200; ++i) {
+    const int second = 30 + 10 * i;
+    ASSERT_EQ(ChData[3]->getDataDate0(i),
+              makeDate(2024, 3, 5) + makeTime(10, 20 + second / 60, second % 60))
+        << i;
+  }
+}
+
 TEST_F(BinaryFile, ViewBlockAdoptedOnlyByAnEmptyProgram) {
   putChannel(0, 3, [](int i) { return float(i); });
   SavedGraphSettings.TimeScale = 9.0f;
