@@ -302,18 +302,27 @@ TEST_F(BinaryFile, MoreThanSixteenRecordsFailAtTheSeventeenth) {
   for (const auto& slot : ChData) EXPECT_FALSE(slot);
 }
 
-TEST_F(BinaryFile, ARepeatedChannelNumberCannotLoadARecordNobodyChose) {
+TEST_F(BinaryFile, ARepeatedChannelNumberLoadsTheLaterRecordInPlaceOfTheEarlier) {
   putChannel(0, 3, [](int) { return 1.0f; });
-  putChannel(1, 3, [](int) { return 2.0f; });
+  putChannel(1, 5, [](int) { return 2.0f; });
+  GraphChSettings[0] = GraphChSetting{-1, 0x0000FF, 0};
+  GraphChSettings[1] = GraphChSetting{0, 0x00FF00, 1};
   QByteArray bytes = fileBytes(savedFile("repeat.rqb", {0, 1}));
-  patch16(bytes, kRecord0 + 174, 0);  // the second record claims channel 0 as well
+  patch16(bytes, kRecord0 + 174, 0);  // the second record names channel 0 as well
   const QString path = tempFile("repeat2.rqb");
   writeBytes(path, bytes);
   for (auto& slot : ChData) slot.reset();
-  EXPECT_EQ(loadJob(path), "File loaded.");
-  ASSERT_TRUE(ChData[0]);
-  EXPECT_EQ(ChData[0]->getDataY(0), 1.0f);
-  for (int ch = 1; ch < 16; ++ch) EXPECT_FALSE(ChData[static_cast<size_t>(ch)]) << ch;
+  GraphChSettings = {};
+  // The dialog offers channel 0 once; both records go to its destination.
+  EXPECT_EQ(loadJob(path, [](frmSelectLoadCh& d) { d.cboOutputCh[0]->setCurrentIndex(4); }),
+            "File loaded.");
+  ASSERT_TRUE(ChData[4]);
+  EXPECT_EQ(ChData[4]->DataNum, 5);
+  EXPECT_EQ(ChData[4]->getDataY(0), 2.0f);
+  EXPECT_EQ(GraphChSettings[4].Color, 0x00FF00);
+  for (int ch = 0; ch < 16; ++ch) {
+    if (ch != 4) EXPECT_FALSE(ChData[static_cast<size_t>(ch)]) << ch;
+  }
 }
 
 // Time stamps step from the start by calendar addition: each is the day and
