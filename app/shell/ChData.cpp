@@ -119,13 +119,11 @@ void makeTimeData(int ch) {
 void copyChData(const ClassData& source, ClassData& destination, int ch) {
   checkSlot(ch);
   checkTimeBase(source);
-  // The header keeps the unit and decimals in bytes; the unit, interval and
-  // alarm-judgement codes index the shared tables.
+  // The header keeps the unit and decimals in bytes, and the unit code
+  // indexes the unit table. The interval code and the alarm result are copied
+  // as they are, also beyond their tables (as a file may hold them).
   if (source.MeasureDot < 0 || source.MeasureDot > 255) throw ChannelDataError(ErrOverflow);
-  if (!isUnitCode(source.MeasureUnit) || !isIntervalCode(source.IntervalNo) ||
-      !isAlarmJudge(source.AlarmJudge)) {
-    throw ChannelDataError(ErrSubscriptRange);
-  }
+  if (!isUnitCode(source.MeasureUnit)) throw ChannelDataError(ErrSubscriptRange);
 
   ClassData& d = destination;
   d.ch = static_cast<int16_t>(ch);

@@ -234,10 +234,6 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
          f.truncate(kRecord0 + 2 * 174 + 20);
        },
        "Input past end of file"},
-      {"alarm result beyond the table", [&](QByteArray& f) { patch16(f, kRecord0 + 170, 4); },
-       "Subscript out of range"},
-      {"interval code beyond the table",
-       [&](QByteArray& f) { f[kRecord0 + 18] = static_cast<char>(16); }, "Subscript out of range"},
       {"display code unknown", [&](QByteArray& f) { patch16(f, kRecord0 + 14, 7); },
        "Subscript out of range"},
       {"interval of zero", [&](QByteArray& f) { patch16(f, kRecord0 + 16, 0); },
@@ -359,6 +355,34 @@ TEST_F(BinaryFile, ALoadedFileIsSavedAgainByteForByte) {
               makeDate(2024, 3, 5) + makeTime(10, 20 + second / 60, second % 60))
         << i;
   }
+}
+
+// Codes beyond their tables are not in the reader's failure list: the file
+// loads, the codes stay as stored, a reorder copies them and a save writes
+// them back.
+TEST_F(BinaryFile, IntervalAndAlarmCodesBeyondTheirTablesLoad) {
+  ClassData& c = putChannel(0, 4, [](int i) { return float(i); });
+  c.AlarmDp = 1;
+  QByteArray bytes = fileBytes(savedFile("codes.rqb", {0}));
+  bytes[kRecord0 + 18] = static_cast<char>(16);
+  patch16(bytes, kRecord0 + 170, 4);
+  const QString path = tempFile("codes2.rqb");
+  writeBytes(path, bytes);
+  for (auto& slot : ChData) slot.reset();
+  EXPECT_EQ(loadJob(path), "File loaded.");
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+  ASSERT_TRUE(ChData[0]);
+  EXPECT_EQ(ChData[0]->IntervalNo, 16);
+  EXPECT_EQ(ChData[0]->AlarmJudge, 4);
+
+  ClassData moved;
+  ASSERT_NO_THROW(copyChData(*ChData[0], moved, 5));
+  EXPECT_EQ(moved.IntervalNo, 16);
+  EXPECT_EQ(moved.AlarmJudge, 4);
+
+  const QString again = tempFile("codes3.rqb");
+  EXPECT_EQ(saveJob(again, {0}), "Completed file save.");
+  EXPECT_EQ(fileBytes(again), bytes);
 }
 
 TEST_F(BinaryFile, ViewBlockAdoptedOnlyByAnEmptyProgram) {
