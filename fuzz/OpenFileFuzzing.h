@@ -15,7 +15,7 @@
 // What must hold for any input: a failed load shows its message, empties the
 // slots chosen in the dialog and leaves every other slot as it was; a
 // completed load shows no error, fills each chosen slot with as many samples
-// as the record it offered holds and leaves every other slot as it was; no
+// as the record it loaded holds and leaves every other slot as it was; no
 // job file stays open.
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,10 +113,13 @@ inline const MeasChHeaderV1& offeredRecord(int r) {
 }
 
 // Opens the input's file (named input.<extension>) and checks the property
-// above; checkLoaded(record, channel) adds the format's own checks of each
-// chosen channel after a completed load.
+// above; recordOfBox(box) names the record a chosen box's slot holds after a
+// completed load (when not given, the record the box offered), and
+// checkLoaded(record, channel) adds the format's own checks of each chosen
+// channel after a completed load.
 inline void openAndCheck(const uint8_t* data, size_t size, const QString& extension,
-                         const std::function<void(int, const ClassData&)>& checkLoaded) {
+                         const std::function<void(int, const ClassData&)>& checkLoaded,
+                         const std::function<int(int)>& recordOfBox = {}) {
   if (size < kControlBytes) return;
   testsupport::ScriptedDialogs& dialogs = fuzzsupport::prepare();
   frmMain& window = mainWindow();
@@ -179,7 +182,7 @@ inline void openAndCheck(const uint8_t* data, size_t size, const QString& extens
       if (s.Selected == 0) continue;
       const ClassData* loaded = ChData[static_cast<size_t>(s.DestCh)].get();
       if (loaded == nullptr) fuzzsupport::fail("a chosen slot is empty after a completed load");
-      const int r = LoadSourceRecord[static_cast<size_t>(n)];
+      const int r = recordOfBox ? recordOfBox(n) : LoadSourceRecord[static_cast<size_t>(n)];
       if (r < 0 || r >= MeasFileMaxChannels) fuzzsupport::fail("a chosen box without a record");
       if (loaded->DataNum != offeredRecord(r).DataNum)
         fuzzsupport::fail("a loaded channel does not hold its record's samples");

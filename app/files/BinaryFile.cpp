@@ -26,12 +26,13 @@ QString fieldText(const QByteArray& field) {
 
 // The values a loaded channel takes as stored are checked before anything is
 // built from them, so that a damaged file takes the input-error path instead
-// of putting a channel into a slot that indexes past the tables.
-void checkStoredValues(const MeasChHeaderV1& r, bool withAlarm, int16_t alarmJudge) {
+// of putting a channel into a slot that indexes past the tables. The interval
+// code and the alarm result are kept as stored whatever they hold; the places
+// that turn them into a text check them there.
+void checkStoredValues(const MeasChHeaderV1& r) {
   if (r.DataNum < 1 || r.DataNum > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
-  if (!isUnitCode(r.MeasureUnit) || !isIntervalCode(r.IntervalNo) || !isDotCode(r.MeasureDot))
+  if (!isUnitCode(r.MeasureUnit) || !isDotCode(r.MeasureDot))
     throw ChannelDataError(ErrSubscriptRange);
-  if (withAlarm && !isAlarmJudge(alarmJudge)) throw ChannelDataError(ErrSubscriptRange);
   if (r.Interval < 1) throw ChannelDataError(ErrInvalidCall);
   if (!dateInRange(r.MeasureStartDate) || !dateInRange(r.MeasureStopDate))
     throw ChannelDataError(ErrOverflow);
@@ -57,7 +58,7 @@ void loadDirection(int16_t record, int16_t slot,
       version == 1 ? MeasChHeadsV1[static_cast<size_t>(record)]
                    : static_cast<const MeasChHeaderV1&>(MeasChHeads[static_cast<size_t>(record)]);
   const MeasChHeader* full = version == 1 ? nullptr : &MeasChHeads[static_cast<size_t>(record)];
-  checkStoredValues(r, full != nullptr, full ? full->AlarmJudge : 0);
+  checkStoredValues(r);
   if (readValues == nullptr && static_cast<int>(MeasSamples.size()) < r.DataNum)
     throw ChannelDataError(ErrSubscriptRange);
 

@@ -46,15 +46,18 @@ void readSamplesExact(QIODevice& file, float* values, int count) {
   }
 }
 
-// The chosen box that offered record r, or -1.
-int chosenBoxOf(int r) {
-  for (int n = 0; n < 16; ++n) {
-    if (ChSelections[static_cast<size_t>(n)].Selected != 0 &&
-        LoadSourceRecord[static_cast<size_t>(n)] == r) {
-      return n;
-    }
-  }
-  return -1;
+// The entry of ChSelections that a record's channel number names, when the
+// user chose it; else -1. Records that name the same channel all go to that
+// entry's destination, each later one in place of the one before.
+int chosenEntryOf(const MeasChHeaderV1& record) {
+  if (!isChIndex(record.ch) || ChSelections[static_cast<size_t>(record.ch)].Selected == 0)
+    return -1;
+  return record.ch;
+}
+
+const MeasChHeaderV1& recordAt(int version, int r) {
+  const auto e = static_cast<size_t>(r);
+  return version == 1 ? MeasChHeadsV1[e] : static_cast<const MeasChHeaderV1&>(MeasChHeads[e]);
 }
 
 int16_t failLoad(const QString& text) {
@@ -129,16 +132,14 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
     const qint64 fileSize = file->isSequential() ? 0 : file->size();
     for (int r = 0; r < chCount; ++r) {
       if (r >= MeasFileMaxChannels) throw ChannelDataError(ErrSubscriptRange);
-      const auto e = static_cast<size_t>(r);
-      const MeasChHeaderV1& record =
-          version == 1 ? MeasChHeadsV1[e] : static_cast<const MeasChHeaderV1&>(MeasChHeads[e]);
+      const MeasChHeaderV1& record = recordAt(version, r);
       if (record.ch < 0 || record.ch > 15 || record.DataNum < 1)
         throw ChannelDataError(ErrSubscriptRange);
       // The samples of every record are read, chosen or not, to stay in step.
       // Those of a chosen record go straight into its new channel when the
       // file tells how much it still holds: a short file fails as before,
       // ahead of the checks of the record.
-      const int box = chosenBoxOf(r);
+      const int box = chosenEntryOf(record);
       const qint64 size = static_cast<qint64>(record.DataNum) * 4;
       const bool direct =
           box >= 0 && !file->isSequential() && std::endian::native == std::endian::little;
@@ -173,7 +174,7 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
             unpackGraphChSetting(readExact(*file, GraphChSettingSize));
         if (!setting) throw ChannelDataError(ErrInputPastEnd);
         LoadedGraphChSettings[static_cast<size_t>(r)] = *setting;
-        const int box = chosenBoxOf(r);
+        const int box = chosenEntryOf(recordAt(version, r));
         if (box >= 0) {
           const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
           if (isChIndex(dest)) GraphChSettings[static_cast<size_t>(dest)] = *setting;

@@ -302,7 +302,7 @@ void FormScale::Text2_Enter() {
 
 bool FormScale::registScale() {
   if (!checkScaleInput()) return false;
-  if (!checkRegistration(Text2->text(), RegCount)) return false;
+  if (!checkRegistration(Text2->text(), RegCount, Text1[2]->text())) return false;
   ScaleEntry& e = ScaleList[static_cast<size_t>(RegCount)];
   e.Name = Text2->text();
   e.A = boxSingle(Text1[0]);
@@ -315,7 +315,7 @@ bool FormScale::registScale() {
 
 bool FormScale::registScale2() {
   if (!checkScaleInput()) return false;
-  if (!checkRegistration(Text2->text(), RegCount2)) return false;
+  if (!checkRegistration(Text2->text(), RegCount2, Text5[4]->text())) return false;
   Scale2Entry& e = Scale2List[static_cast<size_t>(RegCount2)];
   e.Name = Text2->text();
   e.X1 = boxSingle(Text5[0]);

@@ -284,19 +284,21 @@ void resetRegisteredSettings() {
   g_fileMayBeWritten = true;
 }
 
-bool checkRegistration(const QString& name, int16_t regCount) {
+bool checkRegistration(const QString& name, int16_t regCount, const QString& unit) {
   auto refuse = [](const QString& text) {
     platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
     return false;
   };
+  // A line break (a pasted text may hold one) would split the entry's line
+  // in the file, and the entry would come back cut after a restart.
+  auto hasLineBreak = [](const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+  };
   if (name.isEmpty()) return refuse(QStringLiteral("Enter registration name."));
   if (name.contains(QLatin1Char(',')))
     return refuse(QStringLiteral("Cannot use comma (,) in registration."));
-  // A line break would split the entry's line in the file, and a "[" could
-  // be taken for a section header when the file is edited by hand.
-  if (name.contains(QLatin1Char('\r')) || name.contains(QLatin1Char('\n')) ||
-      name.contains(QLatin1Char('[')))
-    return refuse(QStringLiteral("Cannot use line break or [ in registration."));
+  if (hasLineBreak(name) || hasLineBreak(unit))
+    return refuse(QStringLiteral("Cannot use line break in registration."));
   if (regCount >= 0 && regCount < RegWindowLimit) return true;
   return refuse(QStringLiteral("Cannot register.  Registration is full."));
 }

@@ -118,7 +118,8 @@ int16_t packList(RegList<Entry>& list) {
   return n;
 }
 
-// The registration name rules shared by every window. Shows the refusal
-// (title AppTitle, OK) and returns false, or returns true when the entry may
-// be stored in slot regCount.
-bool checkRegistration(const QString& name, int16_t regCount);
+// The registration name rules shared by every window; unit is the unit text
+// the entry keeps, for the windows whose entries have one typed by the user.
+// Shows the refusal (title AppTitle, OK) and returns false, or returns true
+// when the entry may be stored in slot regCount.
+bool checkRegistration(const QString& name, int16_t regCount, const QString& unit = QString());

@@ -75,10 +75,11 @@ void makeTimeData(ClassData& data) {
   // The progress bar lets the window repaint, which may read the samples
   // half-way: the version changes again once they are all written (or when
   // the loop ends early).
+  const CalendarBase start(data.MeasureStartDate);
   try {
     for (int i = 0; i < n; ++i) {
       const int32_t seconds = base.step * i * base.unitSeconds;
-      data.DataDate[static_cast<size_t>(i)] = addSeconds(data.MeasureStartDate, seconds);
+      data.DataDate[static_cast<size_t>(i)] = start.plusSeconds(seconds);
       data.DataX[static_cast<size_t>(i)] = seconds;
       progress.setPBar(static_cast<int16_t>(i), n);
     }
@@ -118,13 +119,11 @@ void makeTimeData(int ch) {
 void copyChData(const ClassData& source, ClassData& destination, int ch) {
   checkSlot(ch);
   checkTimeBase(source);
-  // The header keeps the unit and decimals in bytes; the unit, interval and
-  // alarm-judgement codes index the shared tables.
+  // The header keeps the unit and decimals in bytes, and the unit code
+  // indexes the unit table. The interval code and the alarm result are copied
+  // as they are, also beyond their tables (as a file may hold them).
   if (source.MeasureDot < 0 || source.MeasureDot > 255) throw ChannelDataError(ErrOverflow);
-  if (!isUnitCode(source.MeasureUnit) || !isIntervalCode(source.IntervalNo) ||
-      !isAlarmJudge(source.AlarmJudge)) {
-    throw ChannelDataError(ErrSubscriptRange);
-  }
+  if (!isUnitCode(source.MeasureUnit)) throw ChannelDataError(ErrSubscriptRange);
 
   ClassData& d = destination;
   d.ch = static_cast<int16_t>(ch);

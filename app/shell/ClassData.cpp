@@ -175,31 +175,6 @@ void finishStatis(const StatisAccumulator<OverCounts>& acc, int16_t& minNo, floa
   ave = acc.n != 0 ? static_cast<float>(acc.total / acc.n) : OverValue;
 }
 
-// seconds / SecondsPerDayD for the seconds of samples 0 to count - 1 at a
-// stride (sample i at i * stride seconds, each fitting a Long), with the
-// seconds as a Long converted to a double, as addSeconds divides them. The
-// quotients of the last stride are kept, per thread: the channels of a file
-// mostly share their interval, so each further channel only adds.
-const double* dayFractionsOf(int64_t stride, int count) {
-  struct Table {
-    int64_t stride = -1;
-    int filled = 0;
-    std::unique_ptr<double[]> days;
-  };
-  thread_local Table table;
-  if (!table.days) table.days = std::make_unique_for_overwrite<double[]>(MaxDataCount);
-  if (table.stride != stride) {
-    table.stride = stride;
-    table.filled = 0;
-  }
-  for (int i = table.filled; i < count; ++i) {
-    const auto seconds = static_cast<int32_t>(stride * i);
-    table.days[static_cast<size_t>(i)] = static_cast<double>(seconds) / SecondsPerDayD;
-  }
-  table.filled = std::max(table.filled, count);
-  return table.days.get();
-}
-
 }  // namespace
 
 struct ClassData::GraphSecondsCache {
@@ -421,26 +396,17 @@ std::unique_ptr<ClassData> ClassData::makeRegular(
   double* date = d.DataDate.get();
   int32_t* x = d.DataX.get();
   float* y = d.DataY.get();
-  // Time stamps: a start at or after the epoch stays there, so each stamp is
-  // the plain addition of addSeconds, start + seconds / SecondsPerDayD; the
-  // quotients are the same for every channel of the same stride.
-  if (start >= 0.0) {
-    const int64_t stride = static_cast<int64_t>(step) * unitSeconds;
-    const double* days = dayFractionsOf(stride, count);
-    // Each sample's seconds are the running sum, which stays within a Long
-    // up to the last sample (checked above).
-    const auto step32 = static_cast<uint32_t>(stride);
+  // Time stamps by calendar addition, as makeTimeData writes them. Each
+  // sample's seconds are the running sum, which stays within a Long up to the
+  // last sample (checked above).
+  {
+    const CalendarBase base(start);
+    const auto stride = static_cast<uint32_t>(static_cast<int64_t>(step) * unitSeconds);
     uint32_t seconds = 0;
     for (int i = 0; i < count; ++i) {
-      date[i] = start + days[i];
+      date[i] = base.plusSeconds(seconds);
       x[i] = static_cast<int32_t>(seconds);
-      seconds += step32;
-    }
-  } else {
-    for (int i = 0; i < count; ++i) {
-      const int32_t seconds = step * i * unitSeconds;
-      date[i] = addSeconds(start, seconds);
-      x[i] = seconds;
+      seconds += stride;
     }
   }
   readValues(y, count);

@@ -75,6 +75,22 @@ double addSecondsBeforeEpoch(double date, double seconds) {
   return dateFromLinearDays(linearDays(date) + seconds / SecondsPerDayD);
 }
 
+CalendarBase::CalendarBase(double date) : date_(date) {
+  // The same bound as splitDate's: far beyond any calendar the program shows.
+  constexpr double kLimitDays = 1.0e7;
+  const double linear = linearDays(date);
+  if (!(std::fabs(linear) <= kLimitDays)) return;
+  double day = std::floor(linear);
+  double seconds = std::nearbyint((linear - day) * SecondsPerDayD);
+  if (seconds >= SecondsPerDayD) {
+    seconds -= SecondsPerDayD;
+    day += 1.0;
+  }
+  split_ = true;
+  day_ = day;
+  secondOfDay_ = static_cast<int64_t>(seconds);
+}
+
 DateParts splitDate(double date) {
   // Far beyond any calendar the program shows; keeps the conversions defined.
   constexpr double kLimitDays = 1.0e7;

@@ -54,6 +54,39 @@ inline double addSeconds(double date, double seconds) {
   }
   return addSecondsBeforeEpoch(date, seconds);
 }
+// A value split once into its day and its time of day to the whole second,
+// from which time stamps are stepped by calendar addition: a value moved by
+// whole seconds is the day and the time of day of the result, built into a
+// value as makeDateTime builds one (day plus seconds of the day / 86400), not
+// the value plus a fraction of a day. Values that are not finite, or lie far
+// beyond any calendar, are moved by plain addition (addSeconds).
+class CalendarBase {
+ public:
+  explicit CalendarBase(double date);
+  double plusSeconds(int64_t seconds) const {
+    if (!split_) [[unlikely]]
+      return addSeconds(date_, static_cast<double>(seconds));
+    int64_t days = (secondOfDay_ + seconds) / 86400;
+    int64_t rest = (secondOfDay_ + seconds) % 86400;
+    if (rest < 0) {
+      rest += 86400;
+      --days;
+    }
+    const double linear =
+        (day_ + static_cast<double>(days)) + static_cast<double>(rest) / SecondsPerDayD;
+    return dateFromLinearDays(linear);
+  }
+
+ private:
+  double date_;
+  bool split_ = false;
+  double day_ = 0.0;         // linear day count (whole)
+  int64_t secondOfDay_ = 0;  // 0 to 86399
+};
+// The value moved by whole seconds by calendar addition (see CalendarBase).
+inline double addCalendarSeconds(double date, int64_t seconds) {
+  return CalendarBase(date).plusSeconds(seconds);
+}
 // True for a value the calendar can show: years 100 to 9999 (never NaN).
 bool dateInRange(double date);
 // Whole seconds from one value to another, rounded to the nearest second.

@@ -92,6 +92,21 @@ TEST_F(StoreTest, OneChannelTimeBases) {
   }
 }
 
+// Stamps by calendar addition, as a loaded file's: 10:20:30 plus 8 minutes is
+// the value built from 10:28:30, which the start plus 480 s misses by a bit.
+TEST_F(StoreTest, StampsAreBuiltFromTheirDayAndTimeOfDay) {
+  LoggerChInfo[0].MeasureStartDate = makeDateTime({2024, 3, 5, 10, 20, 30});
+  LoggerChInfo[0].Interval = 60;
+  LoggerChInfo[0].ValueStep = 1.0f;
+  LoadChCount = 1;
+  LoadDestCh = {1, 0};
+  int32_t failedAt = -1;
+  storeLoggerWords(wordsFrom({1, 2, 3, 4, 5, 6, 7, 8, 9}), 9, 16000, nullptr, failedAt);
+  ASSERT_NE(ChData[0], nullptr);
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(ChData[0]->getDataDate0(i), makeDateTime({2024, 3, 5, 10, 20 + i, 30})) << i;
+}
+
 TEST_F(StoreTest, TwoChannelsStorePairsIntoTheSelectedSlots) {
   twoChannelsInto({2, 7});
   int32_t failedAt = 0;

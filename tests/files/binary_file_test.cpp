@@ -234,10 +234,6 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
          f.truncate(kRecord0 + 2 * 174 + 20);
        },
        "Input past end of file"},
-      {"alarm result beyond the table", [&](QByteArray& f) { patch16(f, kRecord0 + 170, 4); },
-       "Subscript out of range"},
-      {"interval code beyond the table",
-       [&](QByteArray& f) { f[kRecord0 + 18] = static_cast<char>(16); }, "Subscript out of range"},
       {"display code unknown", [&](QByteArray& f) { patch16(f, kRecord0 + 14, 7); },
        "Subscript out of range"},
       {"interval of zero", [&](QByteArray& f) { patch16(f, kRecord0 + 16, 0); },
@@ -302,18 +298,91 @@ TEST_F(BinaryFile, MoreThanSixteenRecordsFailAtTheSeventeenth) {
   for (const auto& slot : ChData) EXPECT_FALSE(slot);
 }
 
-TEST_F(BinaryFile, ARepeatedChannelNumberCannotLoadARecordNobodyChose) {
+TEST_F(BinaryFile, ARepeatedChannelNumberLoadsTheLaterRecordInPlaceOfTheEarlier) {
   putChannel(0, 3, [](int) { return 1.0f; });
-  putChannel(1, 3, [](int) { return 2.0f; });
+  putChannel(1, 5, [](int) { return 2.0f; });
+  GraphChSettings[0] = GraphChSetting{-1, 0x0000FF, 0};
+  GraphChSettings[1] = GraphChSetting{0, 0x00FF00, 1};
   QByteArray bytes = fileBytes(savedFile("repeat.rqb", {0, 1}));
-  patch16(bytes, kRecord0 + 174, 0);  // the second record claims channel 0 as well
+  patch16(bytes, kRecord0 + 174, 0);  // the second record names channel 0 as well
   const QString path = tempFile("repeat2.rqb");
   writeBytes(path, bytes);
   for (auto& slot : ChData) slot.reset();
+  GraphChSettings = {};
+  // The dialog offers channel 0 once; both records go to its destination.
+  EXPECT_EQ(loadJob(path, [](frmSelectLoadCh& d) { d.cboOutputCh[0]->setCurrentIndex(4); }),
+            "File loaded.");
+  ASSERT_TRUE(ChData[4]);
+  EXPECT_EQ(ChData[4]->DataNum, 5);
+  EXPECT_EQ(ChData[4]->getDataY(0), 2.0f);
+  EXPECT_EQ(GraphChSettings[4].Color, 0x00FF00);
+  for (int ch = 0; ch < 16; ++ch) {
+    if (ch != 4) EXPECT_FALSE(ChData[static_cast<size_t>(ch)]) << ch;
+  }
+}
+
+// Time stamps step from the start by calendar addition: each is the day and
+// the time of day of the result, built into a value as a date is built from
+// them. A file whose stop date is such a value comes back byte for byte.
+TEST_F(BinaryFile, ALoadedFileIsSavedAgainByteForByte) {
+  // Nine samples a minute apart from 10:20:30: the last is 10:28:30, whose
+  // built value differs in its last bit from the start plus 480 seconds.
+  const double start = makeDate(2024, 3, 5) + makeTime(10, 20, 30);
+  const double stop = makeDate(2024, 3, 5) + makeTime(10, 28, 30);
+  ASSERT_NE(stop, start + 480.0 / 86400.0);
+  putChannel(0, 9, [](int i) { return float(i) * 0.25f; });
+  putChannel(
+      3, 200, [](int i) { return float(i); }, 10);
+  QByteArray bytes = fileBytes(savedFile("calendar.rqb", {0, 3}));
+  patchF64(bytes, kRecord0 + 27, stop);
+  // 10:20:30 plus 1990 seconds is 10:53:40.
+  patchF64(bytes, kRecord0 + 174 + 27, makeDate(2024, 3, 5) + makeTime(10, 53, 40));
+  const QString path = tempFile("calendar2.rqb");
+  writeBytes(path, bytes);
+
+  for (auto& slot : ChData) slot.reset();
+  ASSERT_EQ(loadJob(path, [](frmSelectLoadCh& d) { d.cboOutputCh[3]->setCurrentIndex(3); }),
+            "File loaded.");
+  ASSERT_TRUE(ChData[0] && ChData[3]);
+  const QString again = tempFile("again.rqb");
+  EXPECT_EQ(saveJob(again, {0, 3}), "Completed file save.");
+  EXPECT_EQ(fileBytes(again).toHex().toStdString(), bytes.toHex().toStdString());
+
+  EXPECT_EQ(std::bit_cast<uint64_t>(ChData[0]->getDataDate0(8)), std::bit_cast<uint64_t>(stop));
+  for (int i = 0; i < 200; ++i) {
+    const int second = 30 + 10 * i;
+    ASSERT_EQ(ChData[3]->getDataDate0(i),
+              makeDate(2024, 3, 5) + makeTime(10, 20 + second / 60, second % 60))
+        << i;
+  }
+}
+
+// Codes beyond their tables are not in the reader's failure list: the file
+// loads, the codes stay as stored, a reorder copies them and a save writes
+// them back.
+TEST_F(BinaryFile, IntervalAndAlarmCodesBeyondTheirTablesLoad) {
+  ClassData& c = putChannel(0, 4, [](int i) { return float(i); });
+  c.AlarmDp = 1;
+  QByteArray bytes = fileBytes(savedFile("codes.rqb", {0}));
+  bytes[kRecord0 + 18] = static_cast<char>(16);
+  patch16(bytes, kRecord0 + 170, 4);
+  const QString path = tempFile("codes2.rqb");
+  writeBytes(path, bytes);
+  for (auto& slot : ChData) slot.reset();
   EXPECT_EQ(loadJob(path), "File loaded.");
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
   ASSERT_TRUE(ChData[0]);
-  EXPECT_EQ(ChData[0]->getDataY(0), 1.0f);
-  for (int ch = 1; ch < 16; ++ch) EXPECT_FALSE(ChData[static_cast<size_t>(ch)]) << ch;
+  EXPECT_EQ(ChData[0]->IntervalNo, 16);
+  EXPECT_EQ(ChData[0]->AlarmJudge, 4);
+
+  ClassData moved;
+  ASSERT_NO_THROW(copyChData(*ChData[0], moved, 5));
+  EXPECT_EQ(moved.IntervalNo, 16);
+  EXPECT_EQ(moved.AlarmJudge, 4);
+
+  const QString again = tempFile("codes3.rqb");
+  EXPECT_EQ(saveJob(again, {0}), "Completed file save.");
+  EXPECT_EQ(fileBytes(again), bytes);
 }
 
 TEST_F(BinaryFile, ViewBlockAdoptedOnlyByAnEmptyProgram) {

@@ -150,7 +150,7 @@ TEST_F(ChannelMove, AFailedReorderLeavesEverySlotAsItWas) {
   put(0);
   put(1);
   put(2);
-  ChData[2]->IntervalNo = 99;  // cannot be copied
+  ChData[2]->MeasureDot = 300;  // does not fit the header's byte: cannot be copied
   std::array<const ClassData*, 16> before{};
   for (int s = 0; s < 16; ++s)
     before[static_cast<size_t>(s)] = ChData[static_cast<size_t>(s)].get();

@@ -153,6 +153,11 @@ TEST_F(DataTable, InformationPanelFollowsTheChannelKind) {
   EXPECT_EQ(t.Label2[2]->text(), "Result : HI");
   EXPECT_FALSE(t.Label2[0]->isHidden());
 
+  // A result beyond the table (as a file may hold it) shows no text.
+  c.AlarmJudge = 4;
+  t.dispMeasData();
+  EXPECT_EQ(t.Label2[2]->text(), "Result : ");
+
   c.SensorKind = 5;
   t.dispMeasData();
   EXPECT_EQ(t.Label2[1]->text(), "  Upper : 30.0");

@@ -187,11 +187,12 @@ TEST_F(ScaleIniTest, RegistrationNamesFollowTheSharedRules) {
       {QString(), 0, false, QStringLiteral("Enter registration name.")},
       {QStringLiteral("a,b"), 0, false, QStringLiteral("Cannot use comma (,) in registration.")},
       {QStringLiteral("a\r\nb"), 0, false,
-       QStringLiteral("Cannot use line break or [ in registration.")},
-      {QStringLiteral("a\nb"), 0, false,
-       QStringLiteral("Cannot use line break or [ in registration.")},
-      {QStringLiteral("[SCALE]"), 0, false,
-       QStringLiteral("Cannot use line break or [ in registration.")},
+       QStringLiteral("Cannot use line break in registration.")},
+      {QStringLiteral("a\nb"), 0, false, QStringLiteral("Cannot use line break in registration.")},
+      {QStringLiteral("a\rb"), 0, false, QStringLiteral("Cannot use line break in registration.")},
+      // Inside a "Title" line a name never starts a section, so "[" is a
+      // character like any other.
+      {QStringLiteral("[SCALE]"), 0, true, QString()},
       {QStringLiteral("full"), 10, false,
        QStringLiteral("Cannot register.  Registration is full.")},
       {QStringLiteral("tenth"), 9, true, QString()},

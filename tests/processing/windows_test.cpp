@@ -222,18 +222,49 @@ TEST_F(WindowsTest, ScaleRegistersRecallsAndDeletes) {
   EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("-3"));
 }
 
-TEST_F(WindowsTest, ScaleRefusesNamesThatWouldBreakTheFile) {
+TEST_F(WindowsTest, ScaleRefusesNamesAndUnitsThatWouldBreakTheFile) {
   FormScale w;
   w.Command1_Click();
-  for (const QString& name : {QString(), QStringLiteral("a,b"), QStringLiteral("[x")}) {
+  for (const QString& name : {QString(), QStringLiteral("a,b"), QStringLiteral("a\r\nb")}) {
     w.Text2->setText(name);
     w.Text2_Enter();
   }
+  // A pasted unit with a line break, in either mode.
+  w.Text2->setText(QStringLiteral("pasted"));
+  w.Text1[2]->setText(QStringLiteral("k\nPa"));
+  w.Text2_Enter();
+  w.Option1[0]->setChecked(true);
+  w.Option1_Click(0);
+  w.Text5[1]->setText(QStringLiteral("10"));
+  w.Text5[4]->setText(QStringLiteral("k\r\nPa"));
+  w.Text2_Enter();
   EXPECT_EQ(boxTexts(),
             (QStringList{"Enter registration name.", "Cannot use comma (,) in registration.",
-                         "Cannot use line break or [ in registration."}));
+                         "Cannot use line break in registration.",
+                         "Cannot use line break in registration.",
+                         "Cannot use line break in registration."}));
   EXPECT_EQ(countNamed(ScaleList), 0);
+  EXPECT_EQ(countNamed(Scale2List), 0);
   EXPECT_EQ(w.List1->count(), 0);
+  EXPECT_EQ(w.List2->count(), 0);
+}
+
+TEST_F(WindowsTest, ScaleRegistersANameWithABracketAndTheFileKeepsIt) {
+  FormScale w;
+  w.Command1_Click();
+  w.Text2->setText(QStringLiteral("[SCALE2] room"));
+  w.Text1[2]->setText(QStringLiteral("kPa"));
+  w.Text2_Enter();
+  EXPECT_TRUE(boxTexts().isEmpty());
+  EXPECT_EQ(w.List1->count(), 1);
+
+  SaveGraphIniFile();
+  resetRegisteredSettings();
+  LoadGraphIniFile();
+  EXPECT_TRUE(boxTexts().isEmpty());
+  EXPECT_EQ(ScaleList[0].Name, QStringLiteral("[SCALE2] room"));
+  EXPECT_EQ(ScaleList[0].Unit, QStringLiteral("kPa"));
+  EXPECT_EQ(countNamed(Scale2List), 0);
 }
 
 TEST_F(WindowsTest, ClosingRescalesTheGraphAlsoWhenNothingWasDerived) {

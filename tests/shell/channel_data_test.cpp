@@ -697,8 +697,6 @@ TEST_F(ChannelData, CopyChDataRefusesWhatDoesNotFit) {
       {"one-day overflow", 0, [](ClassData& s) { s.DataNum = 24857; }},
       {"unit", 0, [](ClassData& s) { s.MeasureUnit = 9; }},
       {"decimals", 0, [](ClassData& s) { s.MeasureDot = 256; }},
-      {"interval code", 0, [](ClassData& s) { s.IntervalNo = 16; }},
-      {"alarm judgement", 0, [](ClassData& s) { s.AlarmJudge = 4; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

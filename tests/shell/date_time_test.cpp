@@ -120,6 +120,9 @@ TEST(CalendarValues, TimeStampSequencesAcrossMidnightAndTheEpoch) {
       EXPECT_EQ(secondsBetween(start, stamp), static_cast<int64_t>(seconds));
       EXPECT_EQ(secondsBetween(stamp, start), -static_cast<int64_t>(seconds));
       EXPECT_EQ(secondsBetween(makeDateTime(s.stamps[k]), stamp), 0);
+      // By calendar addition the stamp is the value built from its parts.
+      EXPECT_EQ(addCalendarSeconds(start, static_cast<int64_t>(seconds)),
+                makeDateTime(s.stamps[k]));
       if (k > 0) {
         // The linear count moves the way the seconds do.
         EXPECT_EQ(linearDays(stamp) > previous, s.step > 0);
@@ -131,6 +134,26 @@ TEST(CalendarValues, TimeStampSequencesAcrossMidnightAndTheEpoch) {
       EXPECT_EQ(secondsBetween(start, back), 0);
     }
   }
+}
+
+// Calendar addition builds the result from its day and its time of day to
+// the second; the plain addition of a fraction of a day can differ from that
+// in the last bit.
+TEST(CalendarValues, CalendarAdditionBuildsTheResultFromItsParts) {
+  const double start = makeDateTime({2024, 3, 5, 10, 20, 30});
+  const double built = makeDateTime({2024, 3, 5, 10, 28, 30});
+  EXPECT_NE(addSeconds(start, 480), built);
+  EXPECT_EQ(addCalendarSeconds(start, 480), built);
+  // Across a month's end, and from a start between two seconds (rounded).
+  EXPECT_EQ(addCalendarSeconds(makeDateTime({2024, 2, 29, 23, 0, 0}), 7200),
+            makeDateTime({2024, 3, 1, 1, 0, 0}));
+  EXPECT_EQ(addCalendarSeconds(start + 0.4 * kSecond, 60), makeDateTime({2024, 3, 5, 10, 21, 30}));
+  EXPECT_EQ(addCalendarSeconds(start + 0.6 * kSecond, 60), makeDateTime({2024, 3, 5, 10, 21, 31}));
+  // What no calendar holds moves by plain addition.
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(std::isnan(addCalendarSeconds(std::nan(""), 60)));
+  EXPECT_EQ(addCalendarSeconds(inf, 60), inf);
+  EXPECT_EQ(addCalendarSeconds(1e12, 86400), 1e12 + 1.0);
 }
 
 TEST(CalendarValues, LinearCountAndNonFiniteValues) {

@@ -41,7 +41,9 @@ struct SampleClock {
         seconds < std::numeric_limits<int32_t>::min()) {
       throw ChannelDataError(ErrOverflow);
     }
-    data.setDataDate(i, addSeconds(start, static_cast<double>(seconds)));
+    // Stamped as a loaded file's samples are (makeTimeData), so a channel
+    // saved and loaded again keeps its time stamps to the last bit.
+    data.setDataDate(i, addCalendarSeconds(start, seconds));
     data.setDataX(i, static_cast<int32_t>(seconds));
   }
 };
