@@ -226,6 +226,54 @@ TEST_F(ImportFile, IntervalComesFromTheFirstTwoSamples) {
   EXPECT_EQ(ChData[1]->Interval, 300);
 }
 
+// The span of a run read from a file is the difference of two calendar
+// values, which for whole seconds lands a hair below or above the exact
+// number of seconds depending on the time of day; the 0.1 s tolerance keeps
+// every gap at its own code. One channel per gap, many starting seconds
+// spread over the day (and one that crosses midnight).
+TEST_F(ImportFile, WholeSecondGapsGiveTheirCodeAtAnyTimeOfDay) {
+  struct Gap {
+    int seconds;
+    uint8_t code;
+  };
+  const std::vector<Gap> gaps = {{1, 14},    {2, 0},     {4, 0},     {5, 1},     {9, 1},
+                                 {10, 2},    {15, 3},    {20, 4},    {30, 5},    {59, 5},
+                                 {60, 6},    {120, 7},   {300, 8},   {600, 9},   {900, 10},
+                                 {1200, 11}, {1800, 12}, {3599, 12}, {3600, 13}, {7200, 13}};
+  auto stampAt = [](int secondOfDay) {
+    Stamp s;
+    s.day += secondOfDay / 86400;
+    s.hour = secondOfDay / 3600 % 24;
+    s.minute = secondOfDay / 60 % 60;
+    s.second = secondOfDay % 60;
+    return s;
+  };
+  std::vector<int> starts = {86398};
+  for (int k = 0; k < 24; ++k) starts.push_back((k * 3607 + k * k * 53 + 11) % 86400);
+
+  for (const int start : starts) {
+    // Sixteen channels per file at most.
+    for (size_t first = 0; first < gaps.size(); first += 16) {
+      const size_t count = std::min<size_t>(16, gaps.size() - first);
+      Rqt file;
+      for (size_t g = 0; g < count; ++g) {
+        const uint8_t channel = static_cast<uint8_t>(g + 1);
+        file.samples.push_back({stampAt(start), 1, channel});
+        file.samples.push_back({stampAt(start + gaps[first + g].seconds), 2, channel});
+      }
+      for (auto& slot : ChData) slot.reset();
+      ASSERT_EQ(importFile(file), QStringLiteral("File loaded.")) << start;
+      for (size_t g = 0; g < count; ++g) {
+        const Gap& gap = gaps[first + g];
+        const auto& d = ChData[g];
+        ASSERT_TRUE(d) << g;
+        EXPECT_EQ(int{d->IntervalNo}, int{gap.code}) << "start " << start << " gap " << gap.seconds;
+        EXPECT_EQ(d->Interval, IntervalSeconds[gap.code]) << "start " << start;
+      }
+    }
+  }
+}
+
 TEST_F(ImportFile, SerialNumberRule) {
   struct Case {
     const char* stored;

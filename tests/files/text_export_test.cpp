@@ -151,6 +151,32 @@ TEST_F(TextExport, FileBytesForEachDelimiter) {
   }
 }
 
+// The label table is in display order (1 s first, 1 day last) while the
+// codes are not: the 1 s and 1 day codes sit at the end of the code range.
+TEST_F(TextExport, IntervalRowShowsTheLabelOfEachCode) {
+  struct Case {
+    uint8_t code;
+    int16_t seconds;
+    const char* label;
+  };
+  const Case cases[] = {{14, 1, "1sec"},
+                        {0, 2, "2sec"},
+                        {6, 60, "1min"},
+                        {13, 3600, "60min"},
+                        {15, IntervalOneDayMark, "1day"}};
+  QStringList expected = {" ", "Interval"};
+  std::vector<int> chosen;
+  for (int ch = 0; ch < static_cast<int>(std::size(cases)); ++ch) {
+    const Case& c = cases[ch];
+    channel(ch, {1.0f, 2.0f}, c.seconds, c.code);
+    chosen.push_back(ch);
+    expected.push_back(QString::fromLatin1(c.label));
+  }
+  const QString path = tempFile(QStringLiteral("intervals.csv"));
+  EXPECT_EQ(exportJob(path, chosen), QStringLiteral("Completed file save."));
+  EXPECT_EQ(lineCells(path, 6), expected);
+}
+
 TEST_F(TextExport, RowsMergeTheChannelsByTime) {
   struct Case {
     const char* name;

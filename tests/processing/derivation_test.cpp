@@ -240,6 +240,10 @@ TEST(IntegrationValues, RunningSumAndSpecialSamples) {
       {{5, MinusOverValue, 7}, {5, MinusOverValue, MinusOverValue}},
       {{ErrorValue, 1, 2}, {ErrorValue, ErrorValue, ErrorValue}},
       {{1, NoValue, -4}, {1, NoValue, NoValue}},
+      // The first special value stays: a later, different one does not
+      // replace it.
+      {{1, OverValue, MinusOverValue, 2}, {1, OverValue, OverValue, OverValue}},
+      {{ErrorValue, OverValue}, {ErrorValue, ErrorValue}},
       // Each sample is tested, not the sum: a special sample after a large
       // sum still ends it.
       {{3e23f, OverValue, 1}, {3e23f, OverValue, OverValue}},
