@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/transport/SerialPort.h"
@@ -83,19 +84,27 @@ TEST_F(SerialPortTest, LineSentByCharacterCarriesNoControlCharactersOfTheText) {
   EXPECT_EQ(lines[1].line, "*IDN?\r\n");
 }
 
+// Every byte below 32 but the one that ends the line (LF).
+std::string controlBytesBesideLf() {
+  std::string bytes;
+  for (char b = 0; b < 32; ++b)
+    if (b != '\n') bytes.push_back(b);
+  return bytes;
+}
+
 TEST_F(SerialPortTest, ReadersTakeLinesFieldsBytesAndTextLines) {
   ASSERT_EQ(openCommPort(0), 1);
   QString text;
-  pty->sendRaw("O\x01K\r\n");
+  pty->sendRaw("O" + controlBytesBesideLf() + "K \r\n");
   ASSERT_TRUE(readCommLine(text));
-  EXPECT_EQ(text, "OK");  // CR and other control bytes dropped
+  EXPECT_EQ(text, "OK ");  // CR and every other control byte dropped, the blank kept
 
   ReplyFieldArray fields;
   fields[5] = "old";
   fields[20] = "keep";
-  pty->sendRaw("a,b;;d,e,f\r\n");
+  pty->sendRaw("a" + controlBytesBesideLf() + " ,b;;d,e,f\r\n");
   ASSERT_TRUE(readCommFields(fields));
-  EXPECT_EQ(fields[0], "a");
+  EXPECT_EQ(fields[0], "a ");
   EXPECT_EQ(fields[1], "b");
   EXPECT_EQ(fields[2], "");
   EXPECT_EQ(fields[3], "d");
