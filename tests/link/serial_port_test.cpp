@@ -1,7 +1,6 @@
 // The serial transport against a simulated instrument on a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <chrono>
@@ -195,13 +194,12 @@ TEST_F(SerialPortTest, FloodOfCarriageReturnsCannotHoldTheTextLineReadPastItsTim
   pty->startFlood('\r', std::chrono::seconds(60));
   QTimer::singleShot(50, [this] { time.clock().advance(1000); });
   QString text;
-  QElapsedTimer t;
-  t.start();
   const bool read = readCommTextLine(text);
-  const qint64 elapsed = t.elapsed();
+  // Ended by its time-out while the CRs still came, not by their end.
+  const bool whileFlooding = pty->flooding();
   pty->stopFlood();
   EXPECT_FALSE(read);
-  EXPECT_LT(elapsed, 30000);
+  EXPECT_TRUE(whileFlooding);
   EXPECT_FALSE(linkEngine().tmrTimeOut->isActive());
 }
 
