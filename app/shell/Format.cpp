@@ -256,6 +256,8 @@ QString formatByDecimals(float value, int16_t n) {
   if (n < -1 || n > 2) return QString();
   if (!std::isfinite(value)) return QString();
   if (n >= 0) return QString::fromStdString(fixedText(value, n));
+  // A negative zero is a zero: it takes the blank, never a "-0".
+  if (value == 0.0f) value = 0.0f;
   // The shortest text that reads back as the same Single.
   char buf[48];
   const auto res = std::to_chars(buf, buf + sizeof buf, value);

@@ -168,6 +168,10 @@ TEST_F(DataTable, InformationPanelFollowsTheChannelKind) {
   EXPECT_EQ(t.Label2[1]->text(), "  Upper : ----- ,Lower : -----");
   EXPECT_EQ(t.Label2[2]->text(), "Result : ---------");
 
+  // A channel without samples keeps the blank where the sign goes.
+  putChannel(2, 0, [](int) { return 0.0f; });
+  EXPECT_EQ(openTable(2, 10).Label1[2]->text(), "Data number :  0");
+
   // A kind without alarms has the plain layout: a shorter panel.
   const int alarmPanel = t.Frame1->height();
   ChData[1] = nullptr;

@@ -2,14 +2,19 @@
 // framing, time-outs and the keep-alive, against the simulated base.
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "app/link/protocol/LinkEngine.h"
@@ -95,10 +100,77 @@ TEST_F(LinkLayerTest, PortThatCannotOpenIsReportedWithTheDeviceAndTheReason) {
   EXPECT_TRUE(device.lines().empty());
 }
 
+// What an attempt to open a port showed: its result and the boxes' texts.
+struct OpenAttempt {
+  bool opened = true;
+  QStringList boxes;
+};
+
+// Runs `attempt` as a user without root's rights: in place when the tests
+// run as one, else in a child process that becomes "nobody" and hands the
+// result back through a pipe (root opens any device).
+OpenAttempt asUnprivilegedUser(const std::function<OpenAttempt()>& attempt) {
+  if (geteuid() != 0) return attempt();
+  const passwd* nobody = getpwnam("nobody");
+  const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+  const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+  int fds[2];
+  if (pipe(fds) != 0) {
+    ADD_FAILURE() << "pipe: " << strerror(errno);
+    return {};
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    // The child leaves with _exit: it must not run the parent's exit
+    // handlers (the leak check among them) nor flush the parent's buffers.
+    close(fds[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0 || geteuid() == 0)
+      _exit(2);
+    const OpenAttempt a = attempt();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << a.opened << a.boxes;
+    for (qsizetype sent = 0; sent < bytes.size();) {
+      const ssize_t n =
+          write(fds[1], bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) _exit(3);
+      sent += n;
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  if (child < 0) {
+    close(fds[0]);
+    ADD_FAILURE() << "fork: " << strerror(errno);
+    return {};
+  }
+  QByteArray bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, n);
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended with " << status;
+  OpenAttempt a;
+  QDataStream in(bytes);
+  in >> a.opened >> a.boxes;
+  return a;
+}
+
 TEST_F(LinkLayerTest, PortWithoutPermissionNamesTheDialoutGroup) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
+  // The folder may be entered by anyone; only the device itself is closed.
+  ASSERT_TRUE(QFile::setPermissions(
+      folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                         QFileDevice::ExeGroup | QFileDevice::ExeOther));
   const QString path = folder.filePath(QStringLiteral("tty"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -106,12 +178,18 @@ TEST_F(LinkLayerTest, PortWithoutPermissionNamesTheDialoutGroup) {
   ASSERT_TRUE(file.setPermissions(QFileDevice::Permissions{}));
   CommPortNo = 1;
   qputenv("TELVYRA_COM2", path.toLocal8Bit());
-  EXPECT_FALSE(linkWindow().OpenComm());
+  const OpenAttempt a = asUnprivilegedUser([] {
+    OpenAttempt here;
+    here.opened = linkWindow().OpenComm();
+    here.boxes = testsupport::dialogs().boxTexts();
+    return here;
+  });
   qunsetenv("TELVYRA_COM2");
-  ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
-  EXPECT_EQ(testsupport::dialogs().boxes()[0].text,
-            "Cannot open COM port.\r\n" + commOpenFailureText(path, EACCES));
-  EXPECT_TRUE(testsupport::dialogs().boxes()[0].text.contains(QStringLiteral("dialout")));
+  EXPECT_FALSE(a.opened);
+  ASSERT_EQ(a.boxes.size(), 1);
+  EXPECT_EQ(a.boxes[0], "Cannot open COM port.\r\n" + commOpenFailureText(path, EACCES));
+  EXPECT_TRUE(a.boxes[0].contains(QStringLiteral("dialout")));
+  EXPECT_FALSE(isCommPortOpen());
 }
 
 TEST(CommOpenFailureText, DeviceAndSystemReasonWithTheGroupForAPermissionError) {

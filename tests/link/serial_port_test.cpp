@@ -1,11 +1,11 @@
 // The serial transport against a simulated instrument on a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/transport/SerialPort.h"
@@ -83,19 +83,27 @@ TEST_F(SerialPortTest, LineSentByCharacterCarriesNoControlCharactersOfTheText) {
   EXPECT_EQ(lines[1].line, "*IDN?\r\n");
 }
 
+// Every byte below 32 but the one that ends the line (LF).
+std::string controlBytesBesideLf() {
+  std::string bytes;
+  for (char b = 0; b < 32; ++b)
+    if (b != '\n') bytes.push_back(b);
+  return bytes;
+}
+
 TEST_F(SerialPortTest, ReadersTakeLinesFieldsBytesAndTextLines) {
   ASSERT_EQ(openCommPort(0), 1);
   QString text;
-  pty->sendRaw("O\x01K\r\n");
+  pty->sendRaw("O" + controlBytesBesideLf() + "K \r\n");
   ASSERT_TRUE(readCommLine(text));
-  EXPECT_EQ(text, "OK");  // CR and other control bytes dropped
+  EXPECT_EQ(text, "OK ");  // CR and every other control byte dropped, the blank kept
 
   ReplyFieldArray fields;
   fields[5] = "old";
   fields[20] = "keep";
-  pty->sendRaw("a,b;;d,e,f\r\n");
+  pty->sendRaw("a" + controlBytesBesideLf() + " ,b;;d,e,f\r\n");
   ASSERT_TRUE(readCommFields(fields));
-  EXPECT_EQ(fields[0], "a");
+  EXPECT_EQ(fields[0], "a ");
   EXPECT_EQ(fields[1], "b");
   EXPECT_EQ(fields[2], "");
   EXPECT_EQ(fields[3], "d");
@@ -186,13 +194,12 @@ TEST_F(SerialPortTest, FloodOfCarriageReturnsCannotHoldTheTextLineReadPastItsTim
   pty->startFlood('\r', std::chrono::seconds(60));
   QTimer::singleShot(50, [this] { time.clock().advance(1000); });
   QString text;
-  QElapsedTimer t;
-  t.start();
   const bool read = readCommTextLine(text);
-  const qint64 elapsed = t.elapsed();
+  // Ended by its time-out while the CRs still came, not by their end.
+  const bool whileFlooding = pty->flooding();
   pty->stopFlood();
   EXPECT_FALSE(read);
-  EXPECT_LT(elapsed, 30000);
+  EXPECT_TRUE(whileFlooding);
   EXPECT_FALSE(linkEngine().tmrTimeOut->isActive());
 }
 

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <string>
+
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
@@ -197,11 +199,23 @@ TEST_F(UsbLinkTest, KeepAliveOverUsb) {
   EXPECT_EQ(ReplyStr, "1");
 }
 
+// Every byte below 32 but `end`.
+std::string controlBytesBeside(char end) {
+  std::string bytes;
+  for (char b = 0; b < 32; ++b)
+    if (b != end) bytes.push_back(b);
+  return bytes;
+}
+
 TEST(UsbReaders, LinesFieldsTextAndBytesFromTheReplyBuffer) {
   QString text;
   setReply("AB\r\nCD");
   usbReadLine(text);
   EXPECT_EQ(text, "AB");
+  // Control bytes are dropped (the first CR ends the line), the blank is kept.
+  setReply("A" + controlBytesBeside('\r') + " B\rC");
+  usbReadLine(text);
+  EXPECT_EQ(text, "A B");
   setReply("");
   usbReadTextLine(text);
   EXPECT_EQ(text, "");
@@ -211,9 +225,9 @@ TEST(UsbReaders, LinesFieldsTextAndBytesFromTheReplyBuffer) {
 
   ReplyFieldArray fields;
   fields[30] = "keep";
-  setReply("1;2,,4");
+  setReply("1" + controlBytesBeside('\n') + " ;2,,4");
   usbReadFields(fields);
-  EXPECT_EQ(fields[0], "1");
+  EXPECT_EQ(fields[0], "1 ");
   EXPECT_EQ(fields[2], "");
   EXPECT_EQ(fields[3], "4");
   EXPECT_EQ(fields[30], "keep");

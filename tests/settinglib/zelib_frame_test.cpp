@@ -5,7 +5,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -169,15 +171,60 @@ TEST_F(ZeLibFrame, InitDataFillsWithTheLowByteOfFill) {
 }
 
 TEST_F(ZeLibFrame, FolderCallsAcceptAnyPathWithoutOverrun) {
-  // The prefix is not visible through the exports; under the sanitizers an
-  // overrun of the 497-byte prefix by a long path would fail this test.
+  // The prefix shows where a setting file lands: the longest accepted path
+  // must be kept whole, and a refused one (however long) must leave the
+  // prefix before it in force, unharmed.
+  using InitStructLan = int32_t (*)(void*);
+  using WriteSettingFileLan = int32_t (*)(int32_t, const void*);
+  const auto initLan = reinterpret_cast<InitStructLan>(dlsym(api().handle, "InitStructLan"));
+  const auto writeLan =
+      reinterpret_cast<WriteSettingFileLan>(dlsym(api().handle, "WriteSettingFileLan"));
+  ASSERT_NE(initLan, nullptr);
+  ASSERT_NE(writeLan, nullptr);
+  std::array<uint8_t, 108> lan{};
+  ASSERT_EQ(initLan(lan.data()), 1);
+
+  char pattern[] = "/tmp/zelib-frame-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path base = pattern;
+  // A folder whose path has exactly the longest accepted length.
+  constexpr size_t kLongest = 493;
+  std::string longest = base.string();
+  while (longest.size() < kLongest) {
+    const size_t left = kLongest - longest.size();
+    longest += "/" + std::string(left > 101 ? 99 : left - 1, 'd');
+  }
+  ASSERT_EQ(longest.size(), kLongest);
+  std::filesystem::create_directories(longest);
+
+  // Writes the LAN file of unit 1 and tells whether it landed in folder.
+  const auto landsIn = [&](const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "H0001_lan.txt";
+    std::filesystem::remove(file);
+    return writeLan(1, lan.data()) == 1 && std::filesystem::exists(file);
+  };
+
+  api().SetFolderName(longest.c_str());
+  EXPECT_TRUE(landsIn(longest));
   const std::string huge(5000, 'p');
-  api().SetFolderName(huge.c_str());
-  api().SetFolderName(std::string(493, 'q').c_str());
+  const std::string oneTooLong = longest + "x";
+  for (const char* refused : {huge.c_str(), oneTooLong.c_str(), (const char*)nullptr}) {
+    SCOPED_TRACE(refused == nullptr ? 0 : std::strlen(refused));
+    api().SetFolderName(refused);
+    EXPECT_TRUE(landsIn(longest));
+  }
+  api().SetFolderName(base.c_str());
+  EXPECT_TRUE(landsIn(base));
+
+  // Emptied, the prefix leaves the names relative to the current folder.
   api().SetFolderName("");
-  api().SetFolderName(nullptr);
   api().InitFolderName();
-  SUCCEED();
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(longest);
+  EXPECT_TRUE(landsIn(longest));
+  std::filesystem::current_path(before);
+
+  std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void PtyLink::startFlood(char byte, std::chrono::milliseconds limit) {
   stopFlood();
   floodStop_ = false;
   const auto until = std::chrono::steady_clock::now() + limit;
+  floodUntil_ = until;
   auto going = [this, until] { return !floodStop_ && std::chrono::steady_clock::now() < until; };
   // Through the master side, in pieces small enough never to block once the
   // side reports room, so that a stop is seen at once.
@@ -78,6 +79,10 @@ void PtyLink::stopFlood() {
   floodStop_ = true;
   for (std::thread& t : flooders_) t.join();
   flooders_.clear();
+}
+
+bool PtyLink::flooding() const {
+  return !flooders_.empty() && !floodStop_ && std::chrono::steady_clock::now() < floodUntil_;
 }
 
 std::string PtyLink::pendingBytes() const {

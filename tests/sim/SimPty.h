@@ -39,6 +39,8 @@ class PtyLink {
   // the input queue (TIOCSTI), which keeps the input from ever running dry.
   void startFlood(char byte, std::chrono::milliseconds limit);
   void stopFlood();
+  // Whether a flood runs: started, not stopped and not past its limit.
+  bool flooding() const;
 
  private:
   void run();
@@ -58,6 +60,7 @@ class PtyLink {
   std::string partial_;
   std::thread thread_;
   std::atomic<bool> floodStop_{false};
+  std::chrono::steady_clock::time_point floodUntil_{};
   std::vector<std::thread> flooders_;
   std::atomic<bool> busy_{false};
   std::atomic<int64_t> waitingUntil_{-1};  // a late reply waits until then

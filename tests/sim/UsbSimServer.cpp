@@ -114,6 +114,24 @@ int UsbSimServer::openCount(const std::string& path, int pipe) const {
   return it == entry->opens.end() ? 0 : it->second;
 }
 
+bool UsbSimServer::answersSent() const {
+  std::lock_guard lock(mutex_);
+  if (responding_) return false;
+  for (const Entry& entry : devices_) {
+    if (!entry.outgoing.empty()) return false;
+  }
+  for (const Conn& conn : conns_) {
+    if (conn.fd < 0) continue;
+    if (conn.kind == ConnKind::InPipe && !conn.out.empty()) return false;
+    if (conn.kind == ConnKind::OutPipe) {
+      if (!conn.in.empty()) return false;  // a command still arriving
+      pollfd p{conn.fd, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) return false;
+    }
+  }
+  return true;
+}
+
 UsbSimServer::Entry* UsbSimServer::find(const std::string& path) {
   for (Entry& entry : devices_) {
     if (entry.device->path() == path) return &entry;

@@ -45,6 +45,10 @@ class UsbSimServer {
   int listCount() const;
   int openCount(const std::string& path, int pipe) const;
 
+  // Every command written so far has been read and answered, and every
+  // answer lies in its in pipe: a read of the library finds its bytes there.
+  bool answersSent() const;
+
  private:
   struct Packet {
     std::chrono::steady_clock::time_point due;

@@ -32,6 +32,21 @@ class PipeFiles : public UsbFixture {
     EXPECT_EQ(written, 6u);
   }
 
+  // A guard against a hang, not a time the library or the simulator is allowed.
+  static std::chrono::steady_clock::time_point deadline() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(kTransferLimitMs);
+  }
+
+  // Waits until the device has answered every command written so far and
+  // the answers lie in the in pipe, unread.
+  void waitForAnswers() {
+    const auto limit = deadline();
+    while (!server_->answersSent()) {
+      ASSERT_LT(std::chrono::steady_clock::now(), limit);
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
   std::string path_;
   std::shared_ptr<sim::UsbSimDevice> device_;
 };
@@ -102,10 +117,10 @@ TEST_F(PipeFiles, OverlappedReadEndsIntoTheBufferItWasGiven) {
   EXPECT_EQ(errno, EINPROGRESS);
 
   ping(out);
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  const auto limit = deadline();
   while (lib_->GetOverlappedResultAsync(in, &count) == 0) {
     ASSERT_EQ(errno, EINPROGRESS);
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    ASSERT_LT(std::chrono::steady_clock::now(), limit);
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_EQ(count, kPong.size());
@@ -113,7 +128,7 @@ TEST_F(PipeFiles, OverlappedReadEndsIntoTheBufferItWasGiven) {
 
   // A read whose bytes are already there completes at once.
   ping(out);
-  std::this_thread::sleep_for(50ms);
+  ASSERT_NO_FATAL_FAILURE(waitForAnswers());
   uint8_t second[64] = {};
   EXPECT_EQ(lib_->ReadUSBBulkAsync(in, second, sizeof second, &count), 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(second), count), kPong);
@@ -134,10 +149,10 @@ TEST_F(PipeFiles, ExReadReopensThePipeAfterEachPendingRead) {
   uint32_t count = 0;
   EXPECT_EQ(lib_->ReadUSBBulkEx(buffer, sizeof buffer, &count), -1);
   ping(out);
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  const auto limit = deadline();
   int32_t result = -1;
   while ((result = lib_->ReadUSBBulkEx(buffer, sizeof buffer, &count)) == -1) {
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+    ASSERT_LT(std::chrono::steady_clock::now(), limit);
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_EQ(result, 1);
@@ -153,7 +168,7 @@ TEST_F(PipeFiles, ExReadReopensThePipeAfterEachPendingRead) {
   // A read whose bytes are already there completes at once and keeps the pipe.
   ASSERT_EQ(lib_->OpenUSBBulkFileEx(1, 0, 0), 1);
   ping(out);
-  std::this_thread::sleep_for(50ms);
+  ASSERT_NO_FATAL_FAILURE(waitForAnswers());
   EXPECT_EQ(lib_->ReadUSBBulkEx(buffer, sizeof buffer, &count), 1);
   EXPECT_EQ(count, kPong.size());
   EXPECT_EQ(lib_->ReadUSBBulkEx(buffer, sizeof buffer, &count), -1);

@@ -249,7 +249,8 @@ TEST_F(UsbFixture, DevicePluggedInAgainWithinTheRescanPeriodWorksAgain) {
   const Transaction broken = packet("ID?\r\n");
   EXPECT_EQ(broken.state, 4);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(30 * kWaitMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kTransferLimitMs);
   int16_t state = -1;
   while (std::chrono::steady_clock::now() < deadline) {
     state = packet("ID?\r\n").state;
@@ -268,7 +269,7 @@ TEST_F(UsbFixture, DeviceUnpluggedIsDroppedByTheRescanAndFoundAgain) {
 
   // Gone: once the rescan has noticed, a transfer does not even start.
   server_->unplug(path);
-  const auto limit = std::chrono::milliseconds(30 * kWaitMs);
+  const auto limit = std::chrono::milliseconds(kTransferLimitMs);
   auto deadline = std::chrono::steady_clock::now() + limit;
   Transaction t;
   do {
