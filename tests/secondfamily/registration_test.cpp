@@ -308,6 +308,29 @@ TEST_P(RegistrationTest, AnAdapterThatFailsAStepEndsTheRegistrationThere) {
   }
 }
 
+// The adapter works on the wireless channels 1..40: a stored channel outside
+// them is refused with its warning before anything reaches the adapter, whose
+// old list stays.
+TEST_P(RegistrationTest, OnlyAWirelessChannelFromOneToFortyReachesTheAdapter) {
+  for (const int16_t channel : {int16_t{0}, int16_t{1}, int16_t{40}, int16_t{41}}) {
+    SCOPED_TRACE(channel);
+    registry.Channel = channel;
+    const bool inRange = channel >= 1 && channel <= 40;
+    EXPECT_EQ(registerWexaLoggers(registry), inRange);
+    if (inRange) {
+      EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList());
+      EXPECT_EQ(adapter->channel(), channel);
+    } else {
+      EXPECT_EQ(testsupport::dialogs().boxTexts(),
+                QStringList{
+                    QStringLiteral("Wexa の無線CH %1 が範囲 1～40 を外れています。").arg(channel)});
+      EXPECT_EQ(device->lines(), std::vector<std::string>());
+      EXPECT_EQ(registeredSerials(), (std::vector<int>{900, 901, 902}));
+    }
+    restart();
+  }
+}
+
 // An adapter already in working mode 2 has 2 s for its mode and clock
 // commands; one that must change its mode has 15 s. (Over USB the late reply
 // of the 2-s case would stay queued in the shared simulated device, so that
