@@ -1061,19 +1061,19 @@ void clampHiddenPair(QLineEdit* high, QLineEdit* low) {
 }  // namespace
 
 bool frmMoxx::checkAlarmLimits() {
-  // Each channel whose alarm is on is tested, the one whatever the other.
-  if (chkCh1AlarmOn->isChecked() &&
-      !checkPairInTurn({txtCh1Hi, currentModel() == ModelMipo ? nullptr : txtCh1Lo,
+  // CH1's alarm gates the whole test: without it neither channel's limits are
+  // looked at, whatever CH2's alarm. With it, a shown CH2 panel's limits are
+  // tested whether or not CH2's own alarm is ticked.
+  if (!chkCh1AlarmOn->isChecked()) return true;
+  if (!checkPairInTurn({txtCh1Hi, currentModel() == ModelMipo ? nullptr : txtCh1Lo,
                         QStringLiteral("CH1の上限値"), QStringLiteral("CH1の下限値")}))
     return false;
   if (fraCh2Conf->isHidden()) {
     clampHiddenPair(txtCh2Hi, txtCh2Lo);
     return true;
   }
-  if (chkCh2AlarmOn->isChecked())
-    return checkPairNumbersFirst(
-        {txtCh2Hi, txtCh2Lo, QStringLiteral("CH2の上限値"), QStringLiteral("CH2の下限値")});
-  return true;
+  return checkPairNumbersFirst(
+      {txtCh2Hi, txtCh2Lo, QStringLiteral("CH2の上限値"), QStringLiteral("CH2の下限値")});
 }
 
 bool frmMoxx::checkScalingFactors() {
