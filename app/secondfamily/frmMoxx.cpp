@@ -118,6 +118,10 @@ QComboBox* list(QWidget* parent, const char* name, int left, int top, int width,
   if (editable) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // A number is typed digit by digit: the list never completes it (a
+    // recent serial would fill in another logger's number, the first reserve
+    // year would stand for the second one typed).
+    box->setCompleter(nullptr);
   }
   return box;
 }
@@ -179,9 +183,6 @@ void frmMoxx::buildControls() {
 
   fraSerial = frame(this, "fraSerial", QStringLiteral("シリアル番号"), 120, 240, 1815, 1215);
   cboSerial = list(fraSerial, "cboSerial", 120, 300, 1575, true);
-  // A serial is typed digit by digit: the list never completes it from a
-  // recent serial (that would fill in another logger's number).
-  cboSerial->setCompleter(nullptr);
   cmdLoad = addControl<QPushButton>(fraSerial, QStringLiteral("cmdLoad"),
                                     QStringLiteral("設定読み込み"), 120, 720, 1575, 375);
 
