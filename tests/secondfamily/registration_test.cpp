@@ -74,7 +74,7 @@ TEST_P(RegistrationTest, ReplacesTheAdaptersListWithTheRecordsLoggersInOrder) {
                          QStringLiteral("動作モード設定中..."), QStringLiteral("時計設定中..."),
                          QStringLiteral("子機登録削除中..."), QStringLiteral("子機登録中...")}));
   // The adapter holds the two loggers with their conditions, on channel 7.
-  EXPECT_EQ(registeredSerials(), (std::vector<int>{5, 3}));
+  ASSERT_EQ(registeredSerials(), (std::vector<int>{5, 3}));
   EXPECT_EQ(adapter->registrations()[1].model, "Mebu");
   EXPECT_EQ(":reg:set " + adapter->registrations()[0].condition, Set5 + "Cold-room");
   EXPECT_EQ(adapter->channel(), 7);
@@ -170,7 +170,7 @@ TEST_P(RegistrationTest, AnOldAdapterRefusesModelsAndGetsKatakanaCommentsEmpty) 
   registry.LoggerSerial[3] = 9;
   EXPECT_TRUE(registerWexaLoggers(registry));
   EXPECT_EQ(WexaFirmVer, 100);
-  EXPECT_EQ(registeredSerials(), (std::vector<int>{5, 7}));
+  ASSERT_EQ(registeredSerials(), (std::vector<int>{5, 7}));
   EXPECT_EQ(adapter->registrations()[0].comment, "");
   EXPECT_EQ(adapter->registrations()[1].comment, "Plain");
   // Nothing at all went out for the refused loggers.
