@@ -118,6 +118,10 @@ QComboBox* list(QWidget* parent, const char* name, int left, int top, int width,
   if (editable) {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // A number is typed digit by digit: the list never completes it (a
+    // recent serial would fill in another logger's number, the first reserve
+    // year would stand for the second one typed).
+    box->setCompleter(nullptr);
   }
   return box;
 }
@@ -179,9 +183,6 @@ void frmMoxx::buildControls() {
 
   fraSerial = frame(this, "fraSerial", QStringLiteral("シリアル番号"), 120, 240, 1815, 1215);
   cboSerial = list(fraSerial, "cboSerial", 120, 300, 1575, true);
-  // A serial is typed digit by digit: the list never completes it from a
-  // recent serial (that would fill in another logger's number).
-  cboSerial->setCompleter(nullptr);
   cmdLoad = addControl<QPushButton>(fraSerial, QStringLiteral("cmdLoad"),
                                     QStringLiteral("設定読み込み"), 120, 720, 1575, 375);
 
@@ -1058,19 +1059,19 @@ void clampHiddenPair(QLineEdit* high, QLineEdit* low) {
 }  // namespace
 
 bool frmMoxx::checkAlarmLimits() {
-  // Each channel whose alarm is on is tested, the one whatever the other.
-  if (chkCh1AlarmOn->isChecked() &&
-      !checkPairInTurn({txtCh1Hi, currentModel() == ModelMipo ? nullptr : txtCh1Lo,
+  // CH1's alarm gates the whole test: without it neither channel's limits are
+  // looked at, whatever CH2's alarm. With it, a shown CH2 panel's limits are
+  // tested whether or not CH2's own alarm is ticked.
+  if (!chkCh1AlarmOn->isChecked()) return true;
+  if (!checkPairInTurn({txtCh1Hi, currentModel() == ModelMipo ? nullptr : txtCh1Lo,
                         QStringLiteral("CH1の上限値"), QStringLiteral("CH1の下限値")}))
     return false;
   if (fraCh2Conf->isHidden()) {
     clampHiddenPair(txtCh2Hi, txtCh2Lo);
     return true;
   }
-  if (chkCh2AlarmOn->isChecked())
-    return checkPairNumbersFirst(
-        {txtCh2Hi, txtCh2Lo, QStringLiteral("CH2の上限値"), QStringLiteral("CH2の下限値")});
-  return true;
+  return checkPairNumbersFirst(
+      {txtCh2Hi, txtCh2Lo, QStringLiteral("CH2の上限値"), QStringLiteral("CH2の下限値")});
 }
 
 bool frmMoxx::checkScalingFactors() {

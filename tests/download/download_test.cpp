@@ -183,7 +183,7 @@ TEST_P(Downloads, VeskMemoryEntryIsReadTwiceWithoutAChecksumQuery) {
   const auto lines = device->lines();
   EXPECT_EQ(countOf(lines, ":mem:data? 2"), 2);
   EXPECT_EQ(countOf(lines, ":mem:data:count?"), 0);
-  EXPECT_EQ(channelValues(4), scaled(ramp(20, 7), 1.0f));
+  ASSERT_EQ(channelValues(4), scaled(ramp(20, 7), 1.0f));
   EXPECT_EQ(ChData[4]->MeasureUnitStr, UnitStr[1]);
 }
 
@@ -251,7 +251,7 @@ TEST_P(Downloads, AdapterMemoryEntryIsCheckedAgainstItsWordSum) {
       TearDown();
       continue;
     }
-    EXPECT_EQ(channelValues(2), (std::vector<float>{32753 * 0.1f, 32757 * 0.1f, OverValue,
+    ASSERT_EQ(channelValues(2), (std::vector<float>{32753 * 0.1f, 32757 * 0.1f, OverValue,
                                                     OverValue, MinusOverValue, 25.0f, -0.3f}));
     const ClassData& ch = *ChData[2];
     EXPECT_TRUE(sameSecond(ch.MeasureStartDate, {2008, 1, 2, 3, 4, 5}));
@@ -295,7 +295,7 @@ TEST_P(Downloads, AdapterDirectDownloadOfEachChannel) {
   ASSERT_TRUE(LoadDataFromVesk());
   EXPECT_EQ(getLinkTimeout(), 4);
   EXPECT_EQ(device->lines().back(), ":data? 0,051234567,0,0,0,0,0,0,0,-1");
-  EXPECT_EQ(channelValues(0), (std::vector<float>{14.0f, 29.0f, 44.0f}));
+  ASSERT_EQ(channelValues(0), (std::vector<float>{14.0f, 29.0f, 44.0f}));
   const ClassData& a = *ChData[0];
   EXPECT_TRUE(sameSecond(a.MeasureStartDate, {2007, 12, 25, 23, 59, 30}));
   EXPECT_TRUE(sameSecond(a.MeasureStopDate, {2007, 12, 25, 23, 59, 50}));
@@ -307,7 +307,7 @@ TEST_P(Downloads, AdapterDirectDownloadOfEachChannel) {
   LoadDestCh = {0, 2};
   ASSERT_TRUE(LoadDataFromVesk());
   EXPECT_EQ(device->lines().back(), ":data? 0,051234567,1,0,0,0,0,0,0,-1");
-  EXPECT_EQ(channelValues(1), (std::vector<float>{50.0f, 3275.3f}));
+  ASSERT_EQ(channelValues(1), (std::vector<float>{50.0f, 3275.3f}));
   EXPECT_EQ(ChData[1]->ScaleEnable, 0);
   EXPECT_EQ(ChData[1]->AlarmJudge, 0);
   EXPECT_EQ(ChData[0]->DataNum, 3);  // the first channel stays
@@ -355,7 +355,7 @@ TEST_P(Downloads, NoDataLeavesTheDestinationsUntouched) {
   setLinkTimeout(3);
   EXPECT_FALSE(LoadDataFromVesk());
   EXPECT_EQ(ChData[0].get(), old);
-  EXPECT_EQ(boxTexts(), QStringList{"No data found in LOGGER."});
+  ASSERT_EQ(boxTexts(), QStringList{"No data found in LOGGER."});
   EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
   EXPECT_EQ(getLinkTimeout(), 3);
   TearDown();
@@ -412,7 +412,7 @@ TEST_P(Downloads, RingRecordingsComeInTimeOrder) {
     LoadDestCh = {3, 4};
     ASSERT_TRUE(LoadDataFromVesk());
     if (channels == 1) {
-      EXPECT_EQ(channelValues(2), scaled(data, 1.0f));
+      ASSERT_EQ(channelValues(2), scaled(data, 1.0f));
     } else {
       std::vector<uint16_t> ch1;
       std::vector<uint16_t> ch2;
@@ -420,7 +420,7 @@ TEST_P(Downloads, RingRecordingsComeInTimeOrder) {
         ch1.push_back(data[static_cast<size_t>(i)]);
         ch2.push_back(data[static_cast<size_t>(i + 1)]);
       }
-      EXPECT_EQ(channelValues(2), scaled(ch1, 1.0f));
+      ASSERT_EQ(channelValues(2), scaled(ch1, 1.0f));
       EXPECT_EQ(channelValues(3), scaled(ch2, 1.0f));
     }
     // The header date is the newest sample's; the first sample lies a full

@@ -171,7 +171,7 @@ TEST_F(BinaryFile, RefusedFilesChangeNoSlot) {
     showFileJobWindow();
     EXPECT_EQ(label, "Failed to load file.");
     EXPECT_EQ(FileJobResult, 0);
-    EXPECT_EQ(testsupport::dialogs().boxTexts(),
+    ASSERT_EQ(testsupport::dialogs().boxTexts(),
               QStringList{"File content cannot be loaded.\r\nCanceling loading."});
     EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
     EXPECT_EQ(testsupport::dialogs().modalCount(), 1);  // no load dialog

@@ -322,7 +322,7 @@ TEST_F(SaveDialog, RefusalAndCancel) {
   frmSelectSaveCh d;
   d.chkCh[0]->click();
   d.cmdOk_Click();
-  EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{"Select channel to be saved."});
+  ASSERT_EQ(testsupport::dialogs().boxTexts(), QStringList{"Select channel to be saved."});
   EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
   EXPECT_NE(d.result(), QDialog::Accepted);
   d.chkCh[0]->click();

@@ -119,7 +119,7 @@ TEST_F(ChannelMove, ChainsAndSwapsEndInTheirDestinations) {
     for (const int s : c.present) put(s);
     EXPECT_EQ(order(c.moves), QStringLiteral("Channels ordered."));
     EXPECT_EQ(FileJobResult, -1);
-    for (int s = 0; s < 16; ++s) EXPECT_EQ(origin(s), c.origins[static_cast<size_t>(s)]) << s;
+    for (int s = 0; s < 16; ++s) ASSERT_EQ(origin(s), c.origins[static_cast<size_t>(s)]) << s;
     for (const auto& [from, to] : c.moves) {
       const ClassData& moved = *ChData[static_cast<size_t>(to)];
       EXPECT_EQ(moved.ch, to);
@@ -136,7 +136,7 @@ TEST_F(ChannelMove, TheGraphFollowsAReorder) {
   ClassData* own = ChData[3].get();
   EXPECT_EQ(order({{0, 1}, {1, 0}, {3, 3}}), QStringLiteral("Channels ordered."));
   // A channel moved onto its own slot is not copied and keeps its status.
-  EXPECT_EQ(ChData[3].get(), own);
+  ASSERT_EQ(ChData[3].get(), own);
   EXPECT_EQ(own->SaveStatus, 1);
   EXPECT_EQ(graph.loads, 1);
   const std::vector<std::pair<int, int>> inits = {{0, 1}, {1, 0}, {1, 1}, {0, 0}, {3, 1}, {3, 0}};
@@ -158,7 +158,7 @@ TEST_F(ChannelMove, AFailedReorderLeavesEverySlotAsItWas) {
   order({{0, 1}, {1, 0}, {2, 5}});
   EXPECT_EQ(FileJobResult, 0);
   for (int s = 0; s < 16; ++s)
-    EXPECT_EQ(ChData[static_cast<size_t>(s)].get(), before[static_cast<size_t>(s)]) << s;
+    ASSERT_EQ(ChData[static_cast<size_t>(s)].get(), before[static_cast<size_t>(s)]) << s;
   EXPECT_EQ(origin(0), 0);
   EXPECT_EQ(origin(1), 1);
   EXPECT_EQ(ChHeader[1].Title, QStringLiteral("header of CH2"));

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "app/files/frmTable.h"
@@ -30,7 +31,9 @@ class DataTable : public FilesTest {
   frmTable& openTable(int16_t ch, int dataRows) {
     showTableForm(ch);
     frmTable* t = TableForms[static_cast<size_t>(ch)];
-    EXPECT_NE(t, nullptr);
+    // A fatal assertion cannot return the reference: a window that did not
+    // open fails this test through the exception instead of crashing them all.
+    if (t == nullptr) throw std::runtime_error("the slot's table window did not open");
     setDataRows(*t, dataRows);
     return *t;
   }

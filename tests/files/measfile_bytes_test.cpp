@@ -129,7 +129,7 @@ TEST_F(MeasFileBytes, TwoChannelsReplaceALongerFileAndTheFileEndsAfterThem) {
   writeBytes(path, QByteArray(5000, 'x'));
   EXPECT_EQ(saveJob(path, {0, 9}), "Completed file save.");
   const QByteArray bytes = fileBytes(path);
-  EXPECT_EQ(bytes.size(), 24 + 2 * 174 + 2 * 400 + 260 + 2 * 8);  // 1448
+  ASSERT_EQ(bytes.size(), 24 + 2 * 174 + 2 * 400 + 260 + 2 * 8);  // 1448
   // Records in slot order, then the samples of each.
   EXPECT_EQ(bytes.at(24), 0);
   EXPECT_EQ(bytes.at(24 + 174), 9);

@@ -87,7 +87,7 @@ TEST_F(CommCommandsTest, PowerSaveStopsTheLoggerThenWaitsBetweenItsSteps) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + sensor, lines.begin() + sensor + 8),
             (std::vector<std::string>{":sensor?", ":status?", "*WAKEUP", ":sensor?", ":stop",
                                       ":lcdoff 1", ":adjust_end", ":reset"}));
-  EXPECT_EQ(linesStarting(lines, ":system:time").size(), 1u);
+  ASSERT_EQ(linesStarting(lines, ":system:time").size(), 1u);
   EXPECT_EQ(linesStarting(lines, ":time ").size(), 1u);
   EXPECT_GE(msBetween(receivedAt(":adjust_end"), receivedAt(":reset")), ApsAdjustWaitMs - 20);
   EXPECT_GE(msBetween(receivedAt(":reset"), receivedAt(linesStarting(lines, ":system:time")[0])),

@@ -125,7 +125,7 @@ TEST_F(LoadFromBaseTest, DirectoryGivesRowsPerChannelAndCancelChangesNothing) {
   EXPECT_EQ(linesStarting(lines, ":mem:header?"),
             (std::vector<std::string>{":mem:header?  0", ":mem:header?  0", ":mem:header?  3"}));
   // The unit's clock only, after the headers, before the dialog.
-  EXPECT_EQ(linesStarting(lines, ":system:time").size(), 1u);
+  ASSERT_EQ(linesStarting(lines, ":system:time").size(), 1u);
   EXPECT_TRUE(linesStarting(lines, ":time").empty());
   EXPECT_GT(indexOf(lines, linesStarting(lines, ":system:time")[0]),
             indexOf(lines, ":mem:header?  3"));
@@ -232,7 +232,7 @@ TEST_F(LoadFromBaseTest, RefusalsKeepTheWindowOpenAndDownloadNothing) {
     d.cmdLoadCancel->click();
   });
   mnuLoadVeskSub();
-  EXPECT_EQ(testsupport::dialogs().boxTexts(),
+  ASSERT_EQ(testsupport::dialogs().boxTexts(),
             (QStringList{QStringLiteral("Select channel to be saved."),
                          QStringLiteral("Destination channel is already selected.\r\nChoose "
                                         "another destination channel."),

@@ -63,7 +63,7 @@ TEST_F(SecondFamilyFiles, PushPutsTheSerialFirstOnceAndKeeps128Lines) {
   pushSerialList(QStringLiteral("100000005"), list);
   lines = read(list).split('\n');
   lines.removeLast();
-  EXPECT_EQ(lines.size(), 127);
+  ASSERT_EQ(lines.size(), 127);
   EXPECT_EQ(lines[0], QByteArray("100000005\r"));
   EXPECT_EQ(lines.count(QByteArray("100000005\r")), 1);
 }

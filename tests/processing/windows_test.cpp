@@ -72,6 +72,7 @@ TEST_F(WindowsTest, ScaleLimitsAAndBAndAnOutOfRangeAIsReportedBeforeAnEmptySourc
   w.cboOutputCh->setCurrentIndex(1);
   w.Command2_Click();
   EXPECT_TRUE(boxTexts().isEmpty());
+  ASSERT_NE(ChData[1], nullptr);
   const ClassData& out = *ChData[1];
   EXPECT_EQ(valuesOf(1), (std::vector<float>{20000, OverValue}));
   EXPECT_EQ(out.ScaleA, 10000.0f);
@@ -116,6 +117,7 @@ TEST_F(WindowsTest, ScaleTwoPointChecks) {
   w.cboOutputCh->setCurrentIndex(7);
   w.Command2_Click();
   EXPECT_TRUE(boxTexts().isEmpty());
+  ASSERT_NE(ChData[7], nullptr);
   EXPECT_EQ(valuesOf(7), (std::vector<float>{35, -10}));
   EXPECT_EQ(ChData[7]->ScaleA, 10.0f);
   EXPECT_EQ(ChData[7]->ScaleB, 0.0f);
@@ -324,6 +326,7 @@ TEST_F(WindowsTest, CorrectionRunsWithItsMarksAndIsProtectedLikeMeasuredData) {
   w.Command2_Click();
   EXPECT_TRUE(boxTexts().isEmpty());
   EXPECT_EQ(w.Text1[4]->text(), QStringLiteral(" 0"));  // empty boxes normalised
+  ASSERT_NE(ChData[1], nullptr);
   EXPECT_EQ(valuesOf(1), (std::vector<float>{60, 999, 62, 20, -50, 999}));
   const ClassData& out = *ChData[1];
   EXPECT_EQ(out.ScaleEnable, 0);
@@ -339,6 +342,7 @@ TEST_F(WindowsTest, CorrectionRunsWithItsMarksAndIsProtectedLikeMeasuredData) {
   scale.cboInputCh->setCurrentIndex(1);
   scale.Command2_Click();
   EXPECT_EQ(boxTexts().size(), 1);
+  ASSERT_NE(ChData[2], nullptr);
   EXPECT_EQ(ChData[2]->ScaleEnable, -1);
 }
 
@@ -378,6 +382,7 @@ TEST_F(WindowsTest, IntegrationKeepsTheShownUnitAndIntegratesADerivedChannelInPl
   EXPECT_EQ(w.cboOutputCh->currentIndex(), 1);
   w.Command2_Click();  // empty destination: no question
   EXPECT_TRUE(boxTexts().isEmpty());
+  ASSERT_NE(ChData[1], nullptr);
   EXPECT_EQ(valuesOf(1), (std::vector<float>{1, 3, 6}));
   EXPECT_EQ(ChData[1]->ScaleUnitStr, QStringLiteral("kWh"));
   EXPECT_EQ(ChData[1]->MeasureUnitStr, UnitStr[0]);
@@ -473,6 +478,7 @@ TEST_F(DewPointWindowTest, DerivesPairedSamplesAndClosesItself) {
   EXPECT_TRUE(boxTexts().isEmpty());
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(w.result(), QDialog::Accepted);
+  ASSERT_NE(ChData[1], nullptr);
   const ClassData& out = *ChData[1];
   EXPECT_EQ(valuesOf(1), (std::vector<float>{13.9f, OverValue}));  // 25 deg C with 50 %
   EXPECT_EQ(out.MeasureStartDate, ChData[0]->getDataDate0(1));

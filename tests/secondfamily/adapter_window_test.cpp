@@ -215,7 +215,7 @@ TEST_F(WexaWindowTest, AStoredChannelOutsideTheListShowsChannelTwenty) {
 TEST_F(WexaWindowTest, AddingPutsEachLoggerInAscendingOrderAndADuplicateOnce) {
   frmWexa& w = open();
   add({300, 100, 200});
-  EXPECT_EQ(editor.given, (std::vector<int32_t>{0, 0, 0}));
+  ASSERT_EQ(editor.given, (std::vector<int32_t>{0, 0, 0}));
   EXPECT_EQ(editor.owners.front(), &w);
   EXPECT_EQ(entries(4), (std::vector<int32_t>{100, 200, 300, 0}));
   EXPECT_EQ(rows(w, 4), (QStringList{QStringLiteral("000000100 Mazo C100"),
@@ -401,7 +401,7 @@ TEST_F(WexaWindowTest, ChoosingARecentSerialAsksThenLoadsItsRecordOrAnEmptyAdapt
     testsupport::dialogs().answer(c.answer);
     w.cboSerialWexa->setCurrentIndex(c.entry);
     emit w.cboSerialWexa->activated(c.entry);
-    EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{question});
+    ASSERT_EQ(testsupport::dialogs().boxTexts(), QStringList{question});
     EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, Icon::Exclamation);
     EXPECT_EQ(w.cboSerialWexa->currentText(), c.serial);
     EXPECT_EQ(w.cboChannel->currentText(), c.channel);
@@ -419,8 +419,8 @@ TEST_F(WexaWindowTest, EndSavesAChangedRecordOnlyAfterAskingAndPutsTheSerialFirs
     w.cboSerialWexa->setEditText(QStringLiteral("000000555"));
     w.cmdLoad_Click();  // OK to the question
     w.cmdEnd_Click();
+    ASSERT_EQ(testsupport::dialogs().boxes().size(), 2u);
     EXPECT_EQ(testsupport::dialogs().boxTexts().last(), QStringLiteral("設定を読み込みました。"));
-    EXPECT_EQ(testsupport::dialogs().boxes().size(), 2u);
     EXPECT_FALSE(frmWexa_status);
     EXPECT_EQ(serialList(),
               (QStringList{QStringLiteral("000000555"), QStringLiteral("000000777"), QString()}));
@@ -433,7 +433,7 @@ TEST_F(WexaWindowTest, EndSavesAChangedRecordOnlyAfterAskingAndPutsTheSerialFirs
     w.cboChannel->setCurrentIndex(32);
     testsupport::dialogs().answer(a);
     w.cmdEnd_Click();
-    EXPECT_EQ(testsupport::dialogs().boxTexts(),
+    ASSERT_EQ(testsupport::dialogs().boxTexts(),
               QStringList{QStringLiteral("設定を保存しますか？")});
     EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, Icon::None);
     WexaRegistry saved;
@@ -468,7 +468,7 @@ TEST_F(WexaWindowTest, AnInvalidSerialIsReportedByLoadAndEndOffersToCloseWithout
     testsupport::dialogs().clear();
     testsupport::dialogs().answer(a);
     w.cmdEnd_Click();
-    EXPECT_EQ(testsupport::dialogs().boxTexts(),
+    ASSERT_EQ(testsupport::dialogs().boxTexts(),
               QStringList{QStringLiteral("シリアル番号が正しくありません。\r\n"
                                          "設定を保存せずに終了しますか？")});
     EXPECT_EQ(testsupport::dialogs().boxes()[0].buttons, platform::Buttons::YesNo);
@@ -628,12 +628,12 @@ TEST_P(WexaWindowSendTest, SavesTheRecordAndRegistersTheTablesLoggers) {
   EXPECT_EQ(testsupport::dialogs().boxTexts(),
             (QStringList{QStringLiteral("Wexaに設定を送信しますか？"),
                          QStringLiteral("設定を送信しました。")}));
-  EXPECT_EQ(registered(), (std::vector<int>{30, 50}));
+  ASSERT_EQ(registered(), (std::vector<int>{30, 50}));
   EXPECT_EQ(adapter->registrations()[0].model, "Mazo");
   EXPECT_EQ(adapter->registrations()[1].comment, "C50");
   EXPECT_EQ(adapter->channel(), 7);
   const std::vector<std::string> lines = linesFromIdn();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), ":system:func 2,20,7"), lines.end());
+  ASSERT_NE(std::find(lines.begin(), lines.end(), ":system:func 2,20,7"), lines.end());
   EXPECT_EQ(lines.back().rfind(":reg:set ", 0), 0u);
   // Saved and remembered before the send; the window is usable again.
   WexaRegistry saved;

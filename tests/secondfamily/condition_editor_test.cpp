@@ -438,9 +438,15 @@ TEST_F(EditorTest, ChecksRunInTheirOrderWithTheirMessages) {
          w.txtCh2Lo->setText(QStringLiteral("-10000"));
        },
        QStringLiteral("CH2の下限値が設定範囲を超えています。") + RangeTail},
-      {"CH2 limits with CH1's alarm off",
+      {"CH1's alarm off: CH2's limits are not tested, also with CH2's alarm on",
        [](frmMoxx& w) {
          tick(w.chkCh2AlarmOn, true);
+         w.txtCh2Hi->setText(QStringLiteral("12345"));
+       },
+       {}},
+      {"CH1's alarm on: CH2's limits are tested, also with CH2's alarm off",
+       [](frmMoxx& w) {
+         tick(w.chkCh1AlarmOn, true);
          w.txtCh2Hi->setText(QStringLiteral("12345"));
        },
        QStringLiteral("CH2の上限値が設定範囲を超えています。") + RangeTail},
@@ -503,6 +509,14 @@ TEST_F(EditorTest, HiddenSecondPanelTakesTheNearestLimitsSilently) {
   tick(w.chkCh2AlarmOn, true);
   w.txtCh2Hi->setText(QStringLiteral("50000"));
   w.txtCh2Lo->setText(QStringLiteral("-50000"));
+  // Only the check behind CH1's alarm replaces them: without it they stay,
+  // and a limit whose mantissa does not fit stops the action silently.
+  EXPECT_FALSE(w.validateMoxxEditor());
+  EXPECT_TRUE(boxTexts().isEmpty());
+  EXPECT_EQ(w.txtCh2Hi->text(), QStringLiteral("50000"));
+  EXPECT_EQ(w.txtCh2Lo->text(), QStringLiteral("-50000"));
+
+  tick(w.chkCh1AlarmOn, true);
   ASSERT_TRUE(w.validateMoxxEditor());
   EXPECT_TRUE(boxTexts().isEmpty());
   EXPECT_EQ(MoxxCond.Ch[1].AlarmHi, 9999);

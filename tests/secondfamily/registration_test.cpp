@@ -74,7 +74,7 @@ TEST_P(RegistrationTest, ReplacesTheAdaptersListWithTheRecordsLoggersInOrder) {
                          QStringLiteral("動作モード設定中..."), QStringLiteral("時計設定中..."),
                          QStringLiteral("子機登録削除中..."), QStringLiteral("子機登録中...")}));
   // The adapter holds the two loggers with their conditions, on channel 7.
-  EXPECT_EQ(registeredSerials(), (std::vector<int>{5, 3}));
+  ASSERT_EQ(registeredSerials(), (std::vector<int>{5, 3}));
   EXPECT_EQ(adapter->registrations()[1].model, "Mebu");
   EXPECT_EQ(":reg:set " + adapter->registrations()[0].condition, Set5 + "Cold-room");
   EXPECT_EQ(adapter->channel(), 7);
@@ -170,7 +170,7 @@ TEST_P(RegistrationTest, AnOldAdapterRefusesModelsAndGetsKatakanaCommentsEmpty) 
   registry.LoggerSerial[3] = 9;
   EXPECT_TRUE(registerWexaLoggers(registry));
   EXPECT_EQ(WexaFirmVer, 100);
-  EXPECT_EQ(registeredSerials(), (std::vector<int>{5, 7}));
+  ASSERT_EQ(registeredSerials(), (std::vector<int>{5, 7}));
   EXPECT_EQ(adapter->registrations()[0].comment, "");
   EXPECT_EQ(adapter->registrations()[1].comment, "Plain");
   // Nothing at all went out for the refused loggers.
@@ -304,6 +304,29 @@ TEST_P(RegistrationTest, AnAdapterThatFailsAStepEndsTheRegistrationThere) {
     EXPECT_EQ(device->lines().back(), c.lastLine);
     EXPECT_EQ(registeredSerials(), c.registered);
     EXPECT_EQ(getLinkTimeout(), timeout);
+    restart();
+  }
+}
+
+// The adapter works on the wireless channels 1..40: a stored channel outside
+// them is refused with its warning before anything reaches the adapter, whose
+// old list stays.
+TEST_P(RegistrationTest, OnlyAWirelessChannelFromOneToFortyReachesTheAdapter) {
+  for (const int16_t channel : {int16_t{0}, int16_t{1}, int16_t{40}, int16_t{41}}) {
+    SCOPED_TRACE(channel);
+    registry.Channel = channel;
+    const bool inRange = channel >= 1 && channel <= 40;
+    EXPECT_EQ(registerWexaLoggers(registry), inRange);
+    if (inRange) {
+      EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList());
+      EXPECT_EQ(adapter->channel(), channel);
+    } else {
+      EXPECT_EQ(testsupport::dialogs().boxTexts(),
+                QStringList{
+                    QStringLiteral("Wexa の無線CH %1 が範囲 1～40 を外れています。").arg(channel)});
+      EXPECT_EQ(device->lines(), std::vector<std::string>());
+      EXPECT_EQ(registeredSerials(), (std::vector<int>{900, 901, 902}));
+    }
     restart();
   }
 }

@@ -212,7 +212,7 @@ TEST_F(Version2Files, DefaultFilesByteForByte) {
 
   ASSERT_EQ(zl().WriteSettingFileRSLink(3, 12, record.data(), rs.data()), 1);
   EXPECT_EQ(readBytes(file("H0003_0012.txt")), goldenRsLink());
-  EXPECT_EQ(splitCrlf(goldenRsLink()).size(), 31u);
+  ASSERT_EQ(splitCrlf(goldenRsLink()).size(), 31u);
   EXPECT_EQ(splitCrlf(goldenRsLink())[27].size(), 303u);
 
   IoParam head;

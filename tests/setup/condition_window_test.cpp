@@ -159,7 +159,7 @@ TEST_F(ConditionWindowTest, TabsAndTheIntervalRules) {
   EXPECT_EQ(w.cboInterval->currentIndex(), 15);
   selectTab(2);
   EXPECT_EQ(w.cboInterval->currentIndex(), 14);
-  EXPECT_EQ(testsupport::dialogs().boxes().size(), 1u);
+  ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
 
   // Choosing "1day" on a logger tab warns and selects "60min".
   w.cboInterval->setCurrentIndex(15);
