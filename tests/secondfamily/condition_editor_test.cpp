@@ -133,6 +133,13 @@ class EditorTest : public ::testing::Test {
     resetSecondFamilyState();
     frmMoxx::LastModel = 0;
   }
+  // Each case of a table starts from a fresh record, model and box list.
+  static void startCase() {
+    resetSecondFamilyState();
+    frmMoxx::LastModel = 0;
+    frmWexa_status = true;
+    testsupport::dialogs().clear();
+  }
 };
 
 // The user drops the model list down and picks an entry.
@@ -479,10 +486,7 @@ TEST_F(EditorTest, ChecksRunInTheirOrderWithTheirMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetSecondFamilyState();
-    frmMoxx::LastModel = 0;
-    frmWexa_status = true;
-    testsupport::dialogs().clear();
+    startCase();
     frmMoxx w;
     w.cboSerial->setEditText(QStringLiteral("000000123"));
     c.change(w);
@@ -547,10 +551,7 @@ TEST_F(EditorTest, ScalingFactorsAreKeptWheneverTheirFieldHoldsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetSecondFamilyState();
-    frmMoxx::LastModel = 0;
-    frmWexa_status = true;
-    testsupport::dialogs().clear();
+    startCase();
     frmMoxx w;
     w.cboSerial->setEditText(QStringLiteral("000000123"));
     pickModel(w, c.model);
