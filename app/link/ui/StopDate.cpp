@@ -45,7 +45,7 @@ frmStopDate::frmStopDate(QWidget* parent)
   setObjectName(QStringLiteral("frmStopDate"));
   setModal(true);
 
-  // 1. Nothing accepted yet.
+  // Nothing is accepted until OK is pressed.
   DateAccepted = 0;
 
   const QFont font = uiFont(9);
@@ -80,13 +80,13 @@ frmStopDate::frmStopDate(QWidget* parent)
       addControl<QPushButton>(this, QStringLiteral("cmdOk"), 1800, 1560, 1692, 372, kInheritedFont);
   connect(cmdOk, &QPushButton::clicked, this, &frmStopDate::cmdOk_Click);
 
-  // 2. Texts.
+  // The window's texts and its fixed size.
   setWindowTitle(QStringLiteral("Setting stop time"));
   Label1->setText(QStringLiteral("Specify time measurement stopped."));
   cmdOk->setText(QStringLiteral("Exit Setting"));
   setFixedSize(twipsToPixelsX(5325), twipsToPixelsY(2115));
 
-  // 3. The lists.
+  // The lists start at the program's current time.
   fillStopDateCombos();
 }
 

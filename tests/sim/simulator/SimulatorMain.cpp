@@ -122,7 +122,10 @@ int main(int argc, char** argv) {
   } else if (kindName == "wexa") {
     kind = sim::DeviceKind::Wexa;
   } else if (kindName != "vosa") {
-    std::fprintf(stderr, "usage: %s [vesk|vosa|vuri|wexa]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [vesk|vosa|vuri|wexa] "
+                 "[lapz|lagi|lezo|liku|lomi|luno|lyro|ulfex]\n",
+                 argv[0]);
     return 2;
   }
   sim::Logger logger;
