@@ -62,8 +62,8 @@ foreach(f IN LISTS _files)
   file(STRINGS "${ROOT}/${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
-    # Only the project's own headers are layered; a header beside the file
-    # (no folder) belongs to its own folder.
+    # The project's own headers are named from the project root and layered;
+    # a header beside the file (no folder) belongs to its own folder.
     set(ours FALSE)
     foreach(r IN LISTS _project_roots)
       string(FIND "${header}" "${r}/" p)
@@ -72,6 +72,15 @@ foreach(f IN LISTS _files)
       endif()
     endforeach()
     if(NOT ours)
+      # Anything else must be a header beside the file, named without a
+      # folder: a path from elsewhere ("graph/GraphGlobals.h" through an
+      # include path, "../graph/...") would pass the layers unseen.
+      get_filename_component(dir "${f}" DIRECTORY)
+      string(FIND "${header}" "/" slash)
+      if(NOT slash EQUAL -1 OR NOT EXISTS "${ROOT}/${dir}/${header}")
+        list(APPEND _faults
+             "${f} includes ${header}: name the header from the project root (app/..., platform/...)")
+      endif()
       continue()
     endif()
     set(ok FALSE)
