@@ -37,11 +37,6 @@ class frmMoxx : public QDialog {
   explicit frmMoxx(QWidget* owner = nullptr);
   ~frmMoxx() override;
 
-  // The model the channel layout was last built for (20..24), 0 before the
-  // first model change. It outlives the window, so that showing the window
-  // again for the model shown last keeps the layout's captions.
-  static inline int16_t LastModel = 0;
-
   // Left panel.
   QLineEdit* txtBackGround = nullptr;
   QGroupBox* fraSerial = nullptr;

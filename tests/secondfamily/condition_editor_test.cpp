@@ -124,19 +124,14 @@ class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSecondFamilyState();
-    frmMoxx::LastModel = 0;
     initSettingsPaths();
     QDir().mkpath(SettingsPath);
     frmWexa_status = true;  // the adapter window's dialog, adding a logger
   }
-  void TearDown() override {
-    resetSecondFamilyState();
-    frmMoxx::LastModel = 0;
-  }
+  void TearDown() override { resetSecondFamilyState(); }
   // Each case of a table starts from a fresh record, model and box list.
   static void startCase() {
     resetSecondFamilyState();
-    frmMoxx::LastModel = 0;
     frmWexa_status = true;
     testsupport::dialogs().clear();
   }
@@ -179,7 +174,7 @@ TEST_F(EditorTest, EachModelShowsItsFramesAndUseOptions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frmMoxx::LastModel = 0;
+    LastModel = 0;
     frmMoxx w;
     // From another model, so that every case runs the model change.
     pickModel(w, c.position == 1 ? 2 : 1);
@@ -203,7 +198,7 @@ TEST_F(EditorTest, EachModelShowsItsFramesAndUseOptions) {
     EXPECT_EQ(w.optCh1Use[0]->isEnabled(), c.useEnabled);
     EXPECT_EQ(w.optCh1Use[1]->isEnabled(), c.useEnabled);
     EXPECT_EQ(w.optCh1Use[1]->text(), QString::fromUtf8(c.useCaption));
-    EXPECT_EQ(frmMoxx::LastModel, 20 + c.position);
+    EXPECT_EQ(LastModel, 20 + c.position);
   }
   EXPECT_TRUE(boxTexts().isEmpty());
 }
@@ -620,7 +615,7 @@ TEST_F(EditorTest, EachModelWritesItsUnitsDecimalsAndModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frmMoxx::LastModel = 0;
+    LastModel = 0;
     frmMoxx w;
     w.cboSerial->setEditText(QStringLiteral("000000042"));
     c.choose(w);
@@ -941,7 +936,7 @@ class EditorLinkTest : public AdapterTest {
  protected:
   void SetUp() override {
     AdapterTest::SetUp();
-    frmMoxx::LastModel = 0;
+    LastModel = 0;
     frmWexa_status = true;
     MoxxCond = MoxxCondition{};
     sim::WirelessLogger l;

@@ -25,14 +25,10 @@ class SerialBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSecondFamilyState();
-    frmMoxx::LastModel = 0;
     initSettingsPaths();
     QDir().mkpath(SettingsPath);
   }
-  void TearDown() override {
-    resetSecondFamilyState();
-    frmMoxx::LastModel = 0;
-  }
+  void TearDown() override { resetSecondFamilyState(); }
 };
 
 TEST_F(SerialBoxTest, TypingGivesTheDigitsTypedWithoutCompletingFromTheList) {

@@ -7,6 +7,7 @@ int16_t WexaFirmVer = 0;
 std::array<float, 4> MoxxDecimalFactor{};
 std::array<QString, 4> MoxxNumberFormat;
 bool frmWexa_status = false;
+int16_t LastModel = 0;
 
 void resetSecondFamilyState() {
   MoxxCond = MoxxCondition{};
@@ -16,4 +17,5 @@ void resetSecondFamilyState() {
   MoxxDecimalFactor = {};
   MoxxNumberFormat = {};
   frmWexa_status = false;
+  LastModel = 0;
 }

@@ -24,6 +24,10 @@ extern std::array<QString, 4> MoxxNumberFormat;
 // True while the adapter window is open: the condition editor then works as
 // the adapter window's dialog for adding or configuring a logger.
 extern bool frmWexa_status;
+// The model code (20..24) the condition editor last built its channel panels
+// for; 0 until its first model change. It outlives the window, so that showing
+// the editor again for the model shown last keeps the panels as they were.
+extern int16_t LastModel;
 
 // Every global above back to its value at program start.
 void resetSecondFamilyState();
