@@ -213,16 +213,15 @@ bool waitForInput(bool hangUpEnds) {
 
 // Input that waits while more of it is due (the rest of a line, the rest
 // of a data block) is left to gather first when only a little of it waits
-// yet, for as long as the line takes to carry a block: a line at 19,200
-// baud brings about two bytes a millisecond, so a read then takes some
-// forty bytes instead of one or two, and the program wakes a few dozen
-// times a second instead of once for every byte. A reply that came whole
-// is read at once.
-constexpr int32_t GatherBytes = 40;
+// yet, for as long as the line takes to carry a block, at most 25 ms: a line
+// at 19,200 baud brings about two bytes a millisecond, so a read then takes
+// some fifty bytes instead of one or two, and the program wakes a few dozen
+// times a second instead of once for every byte. A reply that came whole is
+// read at once.
+constexpr int32_t GatherBytes = 48;
 
 int gatherMs() {
-  // Ten bits a byte; a slow line gathers no longer than a fast one would
-  // gather twenty-five bytes at 9,600 baud.
+  // Ten bits a byte.
   const int32_t baud = CommSettings.BaudRate > 0 ? CommSettings.BaudRate : 19200;
   return std::clamp(static_cast<int>(int64_t{GatherBytes} * 10 * 1000 / baud), 1, 25);
 }
