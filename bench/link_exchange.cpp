@@ -1,35 +1,54 @@
 // The link's cost: command/reply exchanges with a simulated base that answers
-// at once over a pseudo-terminal, and the processor time the program spends
-// while it waits for a base that stays silent.
+// at once over a pseudo-terminal, the processor time the program spends
+// while it waits for a base that stays silent, and a download from a base
+// whose replies come at the pace of a 19,200-baud line.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <ctime>
 #include <memory>
+#include <vector>
 
+#include "app/link/protocol/BaseMemory.h"
+#include "app/link/protocol/Download.h"
+#include "app/link/protocol/Identification.h"
+#include "app/link/protocol/InfoReaders.h"
+#include "app/link/protocol/LinkGlobals.h"
 #include "app/link/transport/SerialPort.h"
 #include "app/link/transport/UsbTransport.h"
 #include "app/link/ui/frmConnectVesk.h"
+#include "app/shell/ChData.h"
+#include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/Tables.h"
 #include "tests/sim/SimInstrument.h"
+#include "tests/sim/SimMemory.h"
 #include "tests/sim/SimPty.h"
 
 namespace {
 
-struct Bench {
-  Bench() {
+struct Application {
+  Application() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app = std::make_unique<QApplication>(argc, argv);
-    link = std::make_unique<sim::PtyLink>(base);
-    link->becomeCom(1);
-    CommPortNo = 0;
-    openCommPort(0);
   }
   int argc = 1;
   char name[8] = "bench";
   char* argv[2] = {name, nullptr};
   std::unique_ptr<QApplication> app;
+};
+
+void application() { static Application a; }
+
+struct Bench {
+  Bench() {
+    application();
+    link = std::make_unique<sim::PtyLink>(base);
+    link->becomeCom(1);
+    CommPortNo = 0;
+    openCommPort(0);
+  }
   sim::Instrument base{sim::DeviceKind::Vesk};
   std::unique_ptr<sim::PtyLink> link;
 };
@@ -82,5 +101,93 @@ void BM_SilentDeviceWait(benchmark::State& state) {
   state.counters["cpu_share_pct"] = threadCpu / n / 5.0 * 100.0;
 }
 BENCHMARK(BM_SilentDeviceWait)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 8N1: ten bits per byte.
+constexpr int kLineBytesPerSecond = 19200 / 10;
+// A short recording, so that one download takes about a second.
+constexpr int kLineRateWords = 1000;
+
+// A Vosa on COM2 whose memory entry 0 holds a two-channel one-time
+// recording, its replies paced by the line.
+struct LineRateBench {
+  LineRateBench() {
+    application();
+    initRecordingTables();
+    memory = std::make_unique<sim::Memory>(base);
+    memory->entries[0].kind = 2;
+    memory->entries[0].channel = "2,0,1,0,0,1,0";
+    std::vector<uint16_t> data;
+    for (int i = 0; i < kLineRateWords; ++i)
+      data.push_back(static_cast<uint16_t>(i % 2 == 0 ? 2000 + i % 500 : 0xFF00 + i % 200));
+    memory->entries[0].stream = sim::oneTimeStream(data);
+    link = std::make_unique<sim::PtyLink>(base);
+    link->becomeCom(2);
+  }
+  // Makes this base the program's line, with the download it asks for.
+  void select() {
+    resetLinkState();
+    CommPortNo = 1;
+    clearBaseMemoryTable();
+    setLinkTimeout(5);
+    link->setLineRate(0);
+    identifyBase();
+    BaseMemoryTable[0].Kind = 2;
+    ReadInfoVesk(0);
+    LoadChCount = 2;
+    LoadRingMode = 1;
+    LoadSourceCh = {-1, -1};
+    LoadDestCh = {1, 2};
+    for (ChannelHeader& h : LoggerChInfo) {
+      h.ValueStep = 0.01f;
+      h.Interval = 1;
+      h.IntervalNo = 14;
+      h.MeasureDot = 1;
+      h.MeasureStartDate = makeDateTime({2024, 1, 1, 0, 0, 0});
+    }
+    LoadFromMemory = 1;
+    MemoryEntryNo = 0;
+    // One download at full speed first: what the program sets up once (the
+    // first use of its code and tables) is no cost of a download.
+    LoadDataFromVesk();
+  }
+  sim::Instrument base{sim::DeviceKind::Vosa};
+  std::unique_ptr<sim::Memory> memory;
+  std::unique_ptr<sim::PtyLink> link;
+};
+
+// A download of the recording while the base's replies come at 19,200 baud,
+// byte by byte or in bursts as a UART hands them over (the argument): how
+// many bytes each read of the port brings and what share of the program's
+// thread the download takes.
+void BM_DownloadAtLineRate(benchmark::State& state) {
+  static LineRateBench b;
+  b.select();
+  b.link->setLineRate(kLineBytesPerSecond, static_cast<int>(state.range(0)));
+  int64_t failures = 0;
+  double threadCpu = 0;
+  double wall = 0;
+  const SerialReadTally before = serialReadTally();
+  for (auto _ : state) {
+    const double t0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double w0 = cpuSeconds(CLOCK_MONOTONIC);
+    if (!LoadDataFromVesk()) ++failures;
+    threadCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+    wall += cpuSeconds(CLOCK_MONOTONIC) - w0;
+  }
+  const SerialReadTally after = serialReadTally();
+  b.link->setLineRate(0);
+  resetLinkState();
+  const auto reads = static_cast<double>(after.reads - before.reads);
+  state.counters["failures"] = static_cast<double>(failures);
+  state.counters["bytes_per_read"] =
+      reads > 0 ? static_cast<double>(after.bytes - before.bytes) / reads : 0.0;
+  state.counters["cpu_pct"] = wall > 0 ? threadCpu / wall * 100.0 : 0.0;
+}
+BENCHMARK(BM_DownloadAtLineRate)
+    ->ArgName("burst")
+    ->Arg(1)
+    ->Arg(14)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

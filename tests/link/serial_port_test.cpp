@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/transport/SerialPort.h"
@@ -258,6 +259,30 @@ TEST_F(SerialPortTest, ALineSplitAcrossTwoReadsIsJoined) {
   ASSERT_TRUE(serialTransport().readByte(byte, 5000));
   EXPECT_EQ(byte, 0x88);
   EXPECT_EQ(getCommInQueue(), 0);
+}
+
+TEST_F(SerialPortTest, InputAtTheLineRateIsReadInBlocksNotByteByByte) {
+  ASSERT_EQ(openCommPort(0), 1);
+  // A line and then a data block, one byte at a time at 19,200 baud.
+  pty->setLineRate(19200 / 10, 1);
+  const std::string line(200, 'A');
+  const std::string block(200, '\x55');
+  std::thread sender([&] { pty->sendRaw(line + "\r\n" + block); });
+  const SerialReadTally before = serialReadTally();
+  QString text;
+  const bool gotLine = readLineOrTimeOut(text);
+  int blockBytes = 0;
+  uint8_t byte = 0;
+  while (blockBytes < 200 && serialTransport().readByte(byte, 5000) && byte == 0x55) ++blockBytes;
+  sender.join();
+  pty->setLineRate(0);
+  const SerialReadTally after = serialReadTally();
+  EXPECT_TRUE(gotLine);
+  EXPECT_EQ(text, QString::fromStdString(line));
+  EXPECT_EQ(blockBytes, 200);
+  // Every read brings sixteen bytes or more on average.
+  EXPECT_EQ(after.bytes - before.bytes, 402);
+  EXPECT_LE(after.reads - before.reads, 402 / 16);
 }
 
 TEST_F(SerialPortTest, ReadInputLeftOverIsReadAfterAHangUpAndThenReadsFailAtOnce) {

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -43,6 +44,11 @@ PtyLink::~PtyLink() {
 void PtyLink::becomeCom(int n) const {
   const std::string variable = "TELVYRA_COM" + std::to_string(n);
   setenv(variable.c_str(), slavePath_.c_str(), 1);
+}
+
+void PtyLink::setLineRate(int bytesPerSecond, int burst) {
+  burst_ = std::max(burst, 1);
+  lineRate_ = std::max(bytesPerSecond, 0);
 }
 
 void PtyLink::sendRaw(const std::string& bytes) { writeAll(bytes); }
@@ -102,9 +108,20 @@ bool PtyLink::quiet() const {
 
 void PtyLink::writeAll(const std::string& bytes) {
   lastSentMs_ = realMs();
+  const int rate = lineRate_;
+  const auto burst = static_cast<size_t>(burst_.load());
+  const auto start = std::chrono::steady_clock::now();
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    size_t piece = bytes.size() - done;
+    if (rate > 0) {
+      // Each burst leaves when the line has carried the bytes before it.
+      std::this_thread::sleep_until(
+          start + std::chrono::microseconds(static_cast<int64_t>(done) * 1000000 / rate));
+      piece = std::min(piece, burst - done % burst);
+      lastSentMs_ = realMs();
+    }
+    const ssize_t n = ::write(master_, bytes.data() + done, piece);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno != EINTR && errno != EAGAIN) {

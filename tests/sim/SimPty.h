@@ -29,6 +29,11 @@ class PtyLink {
 
   // Sends bytes to the program as they stand, outside any exchange.
   void sendRaw(const std::string& bytes);
+  // Sends what goes to the program at a line's pace from now on: `burst`
+  // bytes at a time, as many bytes a second as `bytesPerSecond`, the way a
+  // serial line delivers them. 0 bytes a second sends at once again.
+  void setLineRate(int bytesPerSecond, int burst = 1);
+
   // Bytes the program wrote that do not yet end in LF (a line in progress).
   std::string pendingBytes() const;
 
@@ -65,6 +70,8 @@ class PtyLink {
   std::atomic<bool> busy_{false};
   std::atomic<int64_t> waitingUntil_{-1};  // a late reply waits until then
   std::atomic<int64_t> lastSentMs_{0};     // real time of the last write
+  std::atomic<int> lineRate_{0};           // bytes a second, 0 = at once
+  std::atomic<int> burst_{1};
   QuietCheck quietCheck_{[this] { return quiet(); }};
 };
 

@@ -27,6 +27,8 @@ namespace {
 // The user's line of the last failed open.
 QString g_openFailure;
 
+SerialReadTally g_readTally;
+
 speed_t speedOf(int32_t baud) {
   switch (baud) {
     case 1200:
@@ -127,7 +129,9 @@ class InputBuffer {
     clear();
     for (int attempt = 0; attempt < 2;) {
       const ssize_t n = ::read(CommHandle, bytes_.data(), bytes_.size());
+      ++g_readTally.reads;
       if (n > 0) {
+        g_readTally.bytes += n;
         end_ = static_cast<int32_t>(n);
         platform::noteClockActivity();
         return 1;
@@ -183,8 +187,12 @@ class ReadTimeout {
 
 // Waits in the event loop until input waits on the port, the read is
 // aborted, or the port cannot be asked any more; other events run meanwhile.
-// The port's descriptor wakes the wait when input comes.
-void waitForInput() {
+// The port's descriptor wakes the wait when input comes. A hung-up line
+// wakes it too, without a byte: with `hangUpEnds` that ends the wait, so
+// that a read can ask the line what became of it. True when the line
+// reported a hang-up.
+bool waitForInput(bool hangUpEnds) {
+  bool hungUp = false;
   QSocketNotifier input(static_cast<qintptr>(CommHandle), QSocketNotifier::Read);
   // A hung-up line would wake the wait at once for ever: it is looked at
   // again now and then instead.
@@ -192,38 +200,83 @@ void waitForInput() {
   retry.setInterval(10);
   QObject::connect(&input, &QSocketNotifier::activated, [&] {
     if (InputBuffer::kernelInQueue() == 0 && lineHungUp()) {
+      hungUp = true;
       input.setEnabled(false);
       retry.start();
     }
   });
-  platform::waitUntil([] { return CommAbort || InputBuffer::kernelInQueue() != 0; });
+  platform::waitUntil(
+      [&] { return CommAbort || (hangUpEnds && hungUp) || InputBuffer::kernelInQueue() != 0; });
   platform::noteClockActivity();
+  return hungUp;
+}
+
+// Input that waits while more of it is due (the rest of a line, the rest
+// of a data block) is left to gather first when only a little of it waits
+// yet, for as long as the line takes to carry a block, at most 25 ms: a line
+// at 19,200 baud brings about two bytes a millisecond, so a read then takes
+// some fifty bytes instead of one or two, and the program wakes a few dozen
+// times a second instead of once for every byte. A reply that came whole is
+// read at once.
+constexpr int32_t GatherBytes = 48;
+
+int gatherMs() {
+  // Ten bits a byte.
+  const int32_t baud = CommSettings.BaudRate > 0 ? CommSettings.BaudRate : 19200;
+  return std::clamp(static_cast<int>(int64_t{GatherBytes} * 10 * 1000 / baud), 1, 25);
+}
+
+void gatherInput() {
+  platform::waitUntil([] { return CommAbort || InputBuffer::kernelInQueue() >= GatherBytes; },
+                      gatherMs());
 }
 
 // The next byte for a reader: from the buffer, else from a block read of
-// what waits, else after a wait in the event loop. False when the port
-// fails or the read is aborted (which empties the input). Bytes in the
-// buffer are handed out without a wait. `blockRead` runs after a block was
-// read, before its bytes are handed out.
+// what waits, else after a wait in the event loop. The port is read only
+// when input waits (or a hung-up line is asked what became of it). False
+// when the port fails or the read is aborted (which empties the input).
+// Bytes in the buffer are handed out without a wait. With `gather` more
+// input is due and a little of it is left to gather first. `blockRead`
+// runs after a block was read, before its bytes are handed out.
 template <typename BlockRead>
-bool nextByte(uint8_t& byte, BlockRead blockRead) {
+bool nextByte(uint8_t& byte, bool gather, BlockRead blockRead) {
+  bool hungUp = false;
+  bool askedAfterHangUp = false;
+  bool gathered = false;
   for (;;) {
     if (!g_input.empty()) {
       byte = g_input.take();
       return true;
     }
     if (!CommPortOpen || CommHandle < 0) return false;
-    const int filled = g_input.fill();
-    if (filled < 0) return false;
-    if (filled > 0) {
-      blockRead();
-      continue;
+    const int32_t waiting = InputBuffer::kernelInQueue();
+    if (waiting < 0) return false;
+    if (waiting > 0 || (hungUp && !askedAfterHangUp)) {
+      if (waiting == 0) askedAfterHangUp = true;
+      if (gather && !gathered && waiting > 0 && waiting < GatherBytes) {
+        gathered = true;
+        gatherInput();
+      }
+      const int filled = g_input.fill();
+      if (filled < 0) return false;
+      if (filled > 0) {
+        blockRead();
+        continue;
+      }
     }
     if (CommAbort) {
       purgeComm();
       return false;
     }
-    waitForInput();
+    // Due input that has not come yet gathers the same way: on a line the
+    // next bytes are on their way, and a wake for each of them would cost
+    // more than the few milliseconds.
+    if (gather && !gathered) {
+      gathered = true;
+      gatherInput();
+      continue;
+    }
+    hungUp = waitForInput(!askedAfterHangUp);
   }
 }
 
@@ -234,9 +287,12 @@ bool nextByte(uint8_t& byte, BlockRead blockRead) {
 template <typename Take>
 bool pollBytes(Take take) {
   bool afterBlock = false;
+  bool started = false;
   for (;;) {
     uint8_t byte = 0;
-    if (!nextByte(byte, [&afterBlock] { afterBlock = true; })) return false;
+    // Once the line has begun, its end is still to come.
+    if (!nextByte(byte, started, [&afterBlock] { afterBlock = true; })) return false;
+    started = true;
     if (afterBlock) {
       afterBlock = false;
       platform::letEventsRun();
@@ -270,7 +326,8 @@ bool serialReadFields(ReplyFieldArray& fields, int32_t timeoutMs) {
 bool serialReadByte(uint8_t& byte, int32_t timeoutMs) {
   CommAbort = false;
   const ReadTimeout timeout(timeoutMs);
-  return nextByte(byte, [] {});
+  // Bytes read one at a time are a data block's: more of it is due.
+  return nextByte(byte, true, [] {});
 }
 
 bool serialReadTextLine(QString& text, int32_t timeoutMs) {
@@ -417,6 +474,8 @@ int16_t openCommPort(int16_t port) {
   CommOpenedPortNo = port;
   return 1;
 }
+
+SerialReadTally serialReadTally() { return g_readTally; }
 
 QString commOpenFailure() { return g_openFailure; }
 

@@ -31,6 +31,14 @@ void purgeComm();
 int32_t getCommInQueue();
 int32_t getCommOutQueue();
 
+// The read calls made on the port since the program started and the bytes
+// they brought: how many bytes each system call of the reader carries.
+struct SerialReadTally {
+  int64_t reads = 0;
+  int64_t bytes = 0;
+};
+SerialReadTally serialReadTally();
+
 // Why the last openCommPort failed, as one line for the user: the device it
 // tried and the system's reason; empty after an open that succeeded.
 QString commOpenFailure();
