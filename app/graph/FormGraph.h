@@ -163,4 +163,5 @@ class FormGraph : public QWidget, public GraphReadout, public ChildMenuBar {
   int swatchSize_ = 12;
   bool inLayout_ = false;
   bool unloaded_ = false;
+  bool windowActive_ = false;  // the window is the active one
 };
