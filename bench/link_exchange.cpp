@@ -6,6 +6,9 @@
 
 #include <QApplication>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -64,6 +67,16 @@ double cpuSeconds(clockid_t clock) {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// The processor time of the whole process, every thread, user and system.
+double processUsageSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void BM_CommandExchange(benchmark::State& state) {
   Bench& b = bench();
   frmConnectVesk& window = linkWindow();
@@ -87,18 +100,26 @@ void BM_SilentDeviceWait(benchmark::State& state) {
   setLinkTimeout(5);
   double threadCpu = 0;
   double processCpu = 0;
+  double usageCpu = 0;
+  double waitSeconds = 0;
   for (auto _ : state) {
     b.base.addFault({sim::Fault::Kind::Silent, ":sensor?"});
+    const auto w0 = std::chrono::steady_clock::now();
+    const double u0 = processUsageSeconds();
     const double t0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double p0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     benchmark::DoNotOptimize(window.PrintAndInputVesk(QStringLiteral(":sensor?")));
     threadCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
     processCpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0;
+    usageCpu += processUsageSeconds() - u0;
+    waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["wait_cpu_ms"] = threadCpu / n * 1000.0;
   state.counters["process_cpu_ms"] = processCpu / n * 1000.0;
-  state.counters["cpu_share_pct"] = threadCpu / n / 5.0 * 100.0;
+  state.counters["wait_ms"] = waitSeconds / n * 1000.0;
+  // The share of one processor the whole process used while it waited.
+  state.counters["cpu_share_pct"] = waitSeconds > 0.0 ? usageCpu / waitSeconds * 100.0 : 0.0;
 }
 BENCHMARK(BM_SilentDeviceWait)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

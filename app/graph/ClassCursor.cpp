@@ -229,7 +229,7 @@ float GraphCursors::cursorX(int n) const {
 }
 
 void GraphCursors::checkCursorOver(int16_t no) {
-  core_.SnapshotTicks = 0;
+  core_.markSnapshotStale();
   CursorOverNo = a_.CursorX == b_.CursorX ? no : -1;
   if (CursorOverNo != no) return;
   if (no == 0)
@@ -241,7 +241,7 @@ void GraphCursors::checkCursorOver(int16_t no) {
 }
 
 void GraphCursors::drawUnderCursor(int16_t overNo) {
-  core_.SnapshotTicks = 0;
+  core_.markSnapshotStale();
   if (overNo == 0)
     b_.drawCursor(0, 3);
   else if (overNo == 1)
@@ -249,7 +249,7 @@ void GraphCursors::drawUnderCursor(int16_t overNo) {
 }
 
 void GraphCursors::redrawCursorsInRange(int32_t& start, int32_t& stop) {
-  core_.SnapshotTicks = 0;
+  core_.markSnapshotStale();
   // A line inside the redrawn range is gone with the pixels under it.
   for (ClassCursor* c : {&a_, &b_})
     if (c->Time() >= start && c->Time() <= stop) c->forgetLine();

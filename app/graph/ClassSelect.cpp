@@ -182,6 +182,6 @@ void ClassSelect::freeStrips() {
 void ClassSelect::plotChanged() {
   // A snapshot taken before this change would bring back an outline that is
   // gone, or lose one that is shown.
-  core_.SnapshotTicks = 0;
+  core_.markSnapshotStale();
   if (core_.onPlotChanged) core_.onPlotChanged();
 }

@@ -257,7 +257,15 @@ void FormGraph::createControls() {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(300);
-  connect(Timer1, &QTimer::timeout, this, [this] { core_.snapshotTick(); });
+  // The timer runs only while a snapshot is due: a window at rest wakes no
+  // one up.
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    core_.snapshotTick();
+    if (!core_.snapshotPending()) Timer1->stop();
+  });
+  core_.onSnapshotStale = [this] {
+    if (windowActive_ && !unloaded_ && !Timer1->isActive()) Timer1->start();
+  };
   setAcceptDrops(true);
 }
 
@@ -674,8 +682,9 @@ void FormGraph::paintEvent(QPaintEvent* event) {
 }
 
 void FormGraph::setWindowActive(bool active) {
+  windowActive_ = active;
   if (!Timer1) return;
-  if (active)
+  if (active && core_.snapshotPending() && !unloaded_)
     Timer1->start();
   else
     Timer1->stop();

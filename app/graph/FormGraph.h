@@ -67,7 +67,8 @@ class FormGraph : public QWidget, public GraphReadout, public ChildMenuBar {
   // Tear-down: the view into the kept settings, surfaces freed.
   void unloadGraph();
   // Activate / Deactivate: the snapshot timer runs only while the window is
-  // the active one (a child of the MDI area hears it from the area).
+  // the active one (a child of the MDI area hears it from the area) and a
+  // snapshot is due.
   void setWindowActive(bool active);
 
   // The slot index of the (n+1)-th slot that holds data; 16 when fewer do.
@@ -163,4 +164,5 @@ class FormGraph : public QWidget, public GraphReadout, public ChildMenuBar {
   int swatchSize_ = 12;
   bool inLayout_ = false;
   bool unloaded_ = false;
+  bool windowActive_ = false;  // the window is the active one
 };

@@ -52,6 +52,9 @@ class GraphCore {
   std::function<void()> onPlotChanged;
   // Called (with drawing suspended) after a scroll bar state changed.
   std::function<void()> onScrollBarsChanged;
+  // Called whenever the snapshot goes stale, so the snapshot timer can run
+  // until the next snapshot is taken.
+  std::function<void()> onSnapshotStale;
 
   // The plot's inner size: re-creates the surfaces whenever the window's
   // layout changes it. The outer size is the picture with its border.
@@ -79,8 +82,12 @@ class GraphCore {
   // The point beside which a channel's printed label stands: returns the y
   // pixel (NoValue when the channel has no sample near the left edge).
   float getChLabelPoint(int ch, int32_t& x);
+  // Something was drawn on the plot: the snapshot counts its ticks anew.
+  void markSnapshotStale();
   // One tick of the repaint snapshot timer.
   void snapshotTick();
+  // Whether the snapshot timer still has ticks to count.
+  bool snapshotPending() const { return SnapshotTicks >= 0; }
 
   // ---- Scroll bars ----
   void setHScrollRange();

@@ -62,7 +62,7 @@ void GraphCore::plotChanged() {
 }
 
 void GraphCore::gamenRefreshJob() {
-  SnapshotTicks = 0;
+  markSnapshotStale();
   plotPaint();
   plotChanged();
 }
@@ -79,6 +79,11 @@ void GraphCore::plotPaint() {
   layers_.labels->drawYLabels();
   layers_.selection->repaint();
   layers_.menus->refreshYItemChecks();
+}
+
+void GraphCore::markSnapshotStale() {
+  SnapshotTicks = 0;
+  if (onSnapshotStale) onSnapshotStale();
 }
 
 void GraphCore::snapshotTick() {
@@ -106,7 +111,7 @@ void GraphCore::widenStripForCursors(int32_t n, int32_t& e, int side) {
 }
 
 void GraphCore::drawData(int32_t& index, int16_t mode) {
-  SnapshotTicks = 0;
+  markSnapshotStale();
   if (GraphDrawEnabled == 0 || !surfaces.exists()) return;
   GraphView& v = view;
   try {

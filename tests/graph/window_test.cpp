@@ -1,6 +1,7 @@
 // The graph window: layout limits, dropped files, the shell's way of loading
 // it, and the swatches beside the readout rows; its serial column, and the
-// window maximised in a main window that is resized.
+// window maximised in a main window that is resized; the repaint snapshot's
+// timer, which runs only while a snapshot is due.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -9,16 +10,19 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include <ostream>
 #include <vector>
 
+#include "app/graph/ClassCursor.h"
 #include "app/graph/FormGraph.h"
 #include "app/graph/GamenWidget.h"
 #include "app/graph/GraphFileDrop.h"
@@ -283,6 +287,52 @@ TEST_F(GraphWindow, SwatchesMarkTheShownRowsAndFollowScrolling) {
   EXPECT_FALSE(form.PictureLine[1]->isVisibleTo(&form));
   EXPECT_EQ(form.PictureLine[0]->palette().color(QPalette::Window),
             QColor(rgbFromLong(getDefaultColor(1))));
+}
+
+// The snapshot timer of the active window runs from a change of the plot
+// until the snapshot is taken two ticks later, and not while nothing changes.
+TEST_F(GraphWindow, SnapshotTimerRunsOnlyWhileASnapshotIsDue) {
+  putRegular(0, day0(), 200, 10, [](int i) { return static_cast<float>(i % 17); });
+  FormGraph form;
+  form.show();
+  form.core().chSetJob(0);
+  QTimer* timer = form.Timer1;
+  ASSERT_NE(timer, nullptr);
+  const auto tick = [timer] { QMetaObject::invokeMethod(timer, "timeout"); };
+  const auto settle = [&] {
+    ASSERT_TRUE(timer->isActive());
+    tick();
+    EXPECT_EQ(form.core().SnapshotTicks, 1);
+    EXPECT_TRUE(timer->isActive());
+    tick();
+    EXPECT_EQ(form.core().SnapshotTicks, -100);
+    EXPECT_FALSE(timer->isActive());
+  };
+
+  form.setWindowActive(true);
+  form.core().drawDataAt(0, 0);
+  settle();
+  // Every kind of change to the plot starts it again.
+  form.core().gamenRefreshJob();
+  settle();
+  form.cursors().checkCursorOver(0);
+  settle();
+  int32_t start = 0;
+  int32_t stop = 100;
+  form.cursors().redrawCursorsInRange(start, stop);
+  settle();
+
+  // An inactive window's changes wait for it to become active again.
+  form.setWindowActive(false);
+  EXPECT_FALSE(timer->isActive());
+  form.core().drawDataAt(0, 0);
+  EXPECT_FALSE(timer->isActive());
+  form.setWindowActive(true);
+  settle();
+  // Becoming active with the snapshot taken starts nothing.
+  form.setWindowActive(false);
+  form.setWindowActive(true);
+  EXPECT_FALSE(timer->isActive());
 }
 
 }  // namespace
