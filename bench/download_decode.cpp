@@ -25,6 +25,7 @@
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/Tables.h"
+#include "bench/DownloadBenchSupport.h"
 #include "tests/sim/SimInstrument.h"
 #include "tests/sim/SimMemory.h"
 #include "tests/sim/SimPty.h"
@@ -41,20 +42,6 @@ std::vector<uint16_t> ringData() {
   for (int i = 0; i < kWordLimit; ++i)
     data.push_back(static_cast<uint16_t>(i % 2 == 0 ? 2000 + i % 500 : 0xFF00 + i % 200));
   return data;
-}
-
-void selectTwoChannels() {
-  LoadChCount = 2;
-  LoadRingMode = 1;
-  LoadSourceCh = {-1, -1};
-  LoadDestCh = {1, 2};
-  for (ChannelHeader& h : LoggerChInfo) {
-    h.ValueStep = 0.01f;
-    h.Interval = 1;
-    h.IntervalNo = 14;
-    h.MeasureDot = 1;
-    h.MeasureStartDate = makeDateTime({2024, 1, 1, 0, 0, 0});
-  }
 }
 
 void BM_DecodeCheckOrderStore(benchmark::State& state) {

@@ -25,6 +25,7 @@
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/Tables.h"
+#include "bench/DownloadBenchSupport.h"
 #include "tests/sim/SimInstrument.h"
 #include "tests/sim/SimMemory.h"
 #include "tests/sim/SimPty.h"
@@ -154,17 +155,7 @@ struct LineRateBench {
     identifyBase();
     BaseMemoryTable[0].Kind = 2;
     ReadInfoVesk(0);
-    LoadChCount = 2;
-    LoadRingMode = 1;
-    LoadSourceCh = {-1, -1};
-    LoadDestCh = {1, 2};
-    for (ChannelHeader& h : LoggerChInfo) {
-      h.ValueStep = 0.01f;
-      h.Interval = 1;
-      h.IntervalNo = 14;
-      h.MeasureDot = 1;
-      h.MeasureStartDate = makeDateTime({2024, 1, 1, 0, 0, 0});
-    }
+    selectTwoChannels();
     LoadFromMemory = 1;
     MemoryEntryNo = 0;
     // One download at full speed first: what the program sets up once (the
