@@ -96,12 +96,7 @@ struct PtyBench {
     CommPortNo = 0;
     clearBaseMemoryTable();
     setLinkTimeout(5);
-    identifyBase();
-    BaseMemoryTable[0].Kind = 2;
-    ReadInfoVesk(0);
-    selectTwoChannels();
-    LoadFromMemory = 1;
-    MemoryEntryNo = 0;
+    chooseFirstMemoryEntry();
   }
   int argc = 1;
   char name[8] = "bench";

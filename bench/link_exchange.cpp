@@ -152,12 +152,7 @@ struct LineRateBench {
     clearBaseMemoryTable();
     setLinkTimeout(5);
     link->setLineRate(0);
-    identifyBase();
-    BaseMemoryTable[0].Kind = 2;
-    ReadInfoVesk(0);
-    selectTwoChannels();
-    LoadFromMemory = 1;
-    MemoryEntryNo = 0;
+    chooseFirstMemoryEntry();
     // One download at full speed first: what the program sets up once (the
     // first use of its code and tables) is no cost of a download.
     LoadDataFromVesk();
