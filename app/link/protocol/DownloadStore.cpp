@@ -31,7 +31,7 @@ ClassData& newDestination(size_t k) {
 
 // Time stamp and whole seconds of sample i.
 struct SampleClock {
-  double start = 0;
+  CalendarBase start;  // the channel's start, split once for all its samples
   SampleTimeBase base;
 
   void stamp(ClassData& data, int32_t i) const {
@@ -43,13 +43,13 @@ struct SampleClock {
     }
     // Stamped as a loaded file's samples are (makeTimeData), so a channel
     // saved and loaded again keeps its time stamps to the last bit.
-    data.setDataDate(i, addCalendarSeconds(start, seconds));
+    data.setDataDate(i, start.plusSeconds(seconds));
     data.setDataX(i, static_cast<int32_t>(seconds));
   }
 };
 
 SampleClock clockOf(const ChannelHeader& header) {
-  return SampleClock{header.MeasureStartDate, sampleTimeBase(header.Interval)};
+  return SampleClock{CalendarBase(header.MeasureStartDate), sampleTimeBase(header.Interval)};
 }
 
 int16_t wordAt(const DataWords& words, int32_t i) {
