@@ -267,8 +267,16 @@ TEST_F(SerialPortTest, InputAtTheLineRateIsReadInBlocksNotByteByByte) {
   pty->setLineRate(19200 / 10, 1);
   const std::string line(200, 'A');
   const std::string block(200, '\x55');
-  std::thread sender([&] { pty->sendRaw(line + "\r\n" + block); });
   const SerialReadTally before = serialReadTally();
+  std::thread sender([&] { pty->sendRaw(line + "\r\n" + block); });
+  {
+    // The sender is on its way once its first byte came (a thread can take a
+    // while to start on a loaded machine). Nothing wakes the wait when it
+    // comes: it is looked at on a short tick.
+    QTimer tick;
+    tick.start(5);
+    EXPECT_TRUE(waitRealUntil([] { return getCommInQueue() > 0; }));
+  }
   QString text;
   const bool gotLine = readLineOrTimeOut(text);
   int blockBytes = 0;

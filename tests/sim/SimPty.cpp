@@ -101,6 +101,9 @@ bool PtyLink::quiet() const {
   if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) return false;
   // A write reaches the other side of the terminal a moment later.
   if (realMs() - lastSentMs_ < 3) return false;
+  // A paced write sleeps between its bursts: the rest of it is on its way
+  // however long the sender thread waits for a processor.
+  if (pacedWrites_ > 0) return false;
   if (!busy_) return true;
   const int64_t until = waitingUntil_;
   return until >= 0 && nowMs() < until;
@@ -111,6 +114,7 @@ void PtyLink::writeAll(const std::string& bytes) {
   const int rate = lineRate_;
   const auto burst = static_cast<size_t>(burst_.load());
   const auto start = std::chrono::steady_clock::now();
+  if (rate > 0) ++pacedWrites_;
   size_t done = 0;
   while (done < bytes.size()) {
     size_t piece = bytes.size() - done;
@@ -129,6 +133,7 @@ void PtyLink::writeAll(const std::string& bytes) {
     }
   }
   lastSentMs_ = realMs();
+  if (rate > 0) --pacedWrites_;
 }
 
 void PtyLink::run() {
