@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -68,17 +67,8 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
   }
   Text1[1]->hide();
   Text1[4]->hide();
-  List1 = addControl<QListWidget>(Frame1, QStringLiteral("List1"), 3840, 300, 2300, 1200);
-  Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 3840, 1620, 1100, 372);
-  Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 5040, 1620, 1100, 372);
-
-  const NamePanel panel = addNamePanel(Frame1, 3780, 200, 2440, 1920);
-  Frame2 = panel.frame;
-  Label4 = panel.prompt;
-  Text2 = panel.name;
-  Command6 = panel.regist;
-  Command5 = panel.cancel;
-  Text2->installEventFilter(this);
+  List1 = Registered.addList(Frame1, QStringLiteral("List1"), {3840, 300, 2300, 1200});
+  Registered.addButtons(Frame1, {3840, 1620}, {5040, 1620}, {3780, 200, 2440, 1920});
 
   const ProgressPanel progress =
       addProgressPanel(this, 120, 3960, 4000, 720, 120, 400, 3700, false);
@@ -89,16 +79,31 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
   Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 4020, 1000, 372);
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 4020, 1000, 372);
   Command2->setDefault(true);
-  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
-    b->setAutoDefault(false);
+  Command3->setAutoDefault(false);
 
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  Registered.setWaiting({cboInputCh, cboOutputCh, Command1, Command2, Command3, Command4});
+  Registered.setInputCheck([this] { return normalizeOFInput(); });
+  Registered.bind<OFEntry>(
+      List1, OFList, RegCount,
+      [this](OFEntry& e) {
+        e.UpperThreshold = boxSingle(Text1[0]);
+        e.UpperCount = boxCount(Text1[1]);
+        e.UpperValue = boxSingle(Text1[2]);
+        e.LowerThreshold = boxSingle(Text1[3]);
+        e.LowerCount = boxCount(Text1[4]);
+        e.LowerValue = boxSingle(Text1[5]);
+      },
+      [this](const OFEntry& e) {
+        Text1[0]->setText(numberBoxText(e.UpperThreshold));
+        Text1[1]->setText(numberBoxText(e.UpperCount));
+        Text1[2]->setText(numberBoxText(e.UpperValue));
+        Text1[3]->setText(numberBoxText(e.LowerThreshold));
+        Text1[4]->setText(numberBoxText(e.LowerCount));
+        Text1[5]->setText(numberBoxText(e.LowerValue));
+      });
+
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
 
   setFormSize(6660, 4920);
   Form_Load();
@@ -114,22 +119,16 @@ void FormOFFilter::Form_Load() {
   Label1[1]->setText(QStringLiteral("Destination CH"));
   Label3->setText(QStringLiteral("→"));
   Frame1->setTitle(QStringLiteral("Setting of Scalling"));
-  Command1->setText(QStringLiteral("Regist"));
-  Command4->setText(QStringLiteral("Delete"));
-  Label4->setText(QStringLiteral("Enter registration name and press registration button."));
-  Command6->setText(QStringLiteral("Regist"));
-  Command5->setText(QStringLiteral("Cancel"));
   Label5->setText(QStringLiteral("Scaling in progress..."));
   Command2->setText(QStringLiteral("Exec"));
   Command3->setText(QStringLiteral("Cancel"));
 
   for (QLineEdit* box : Text1) box->clear();
-  Text2->clear();
   fillChannelList(cboInputCh);
   fillChannelList(cboOutputCh);
   cboInputCh->setCurrentIndex(0);
   cboOutputCh->setCurrentIndex(defaultDestination());
-  RegCount = showRegisteredNames(List1, OFList);
+  Registered.showNames();
   Busy = false;
 }
 
@@ -178,59 +177,7 @@ void FormOFFilter::setPanelControlsEnabled(bool enabled) {
     w->setEnabled(enabled);
 }
 
-void FormOFFilter::Command1_Click() {
-  Frame2->show();
-  Frame2->raise();
-  setPanelControlsEnabled(false);
-  Text2->setFocus();
-}
-
-void FormOFFilter::Command5_Click() {
-  Frame2->hide();
-  setPanelControlsEnabled(true);
-}
-
-bool FormOFFilter::registOF() {
-  normalizeOFInput();
-  if (!checkRegistration(Text2->text(), RegCount)) return false;
-  OFEntry& e = OFList[static_cast<size_t>(RegCount)];
-  e.Name = Text2->text();
-  e.UpperThreshold = boxSingle(Text1[0]);
-  e.UpperCount = boxCount(Text1[1]);
-  e.UpperValue = boxSingle(Text1[2]);
-  e.LowerThreshold = boxSingle(Text1[3]);
-  e.LowerCount = boxCount(Text1[4]);
-  e.LowerValue = boxSingle(Text1[5]);
-  ++RegCount;
-  List1->addItem(e.Name);
-  Command5_Click();
-  return true;
-}
-
-void FormOFFilter::Command4_Click() {
-  if (deleteSelectedEntry(List1, OFList)) RegCount = packList(OFList);
-}
-
-void FormOFFilter::List1_Click() {
-  const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount) return;
-  const OFEntry& e = OFList[static_cast<size_t>(row)];
-  Text1[0]->setText(numberBoxText(e.UpperThreshold));
-  Text1[1]->setText(numberBoxText(e.UpperCount));
-  Text1[2]->setText(numberBoxText(e.UpperValue));
-  Text1[3]->setText(numberBoxText(e.LowerThreshold));
-  Text1[4]->setText(numberBoxText(e.LowerCount));
-  Text1[5]->setText(numberBoxText(e.LowerValue));
-}
-
 bool FormOFFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Text2 && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      registOF();
-      return true;
-    }
-  }
   for (int i = 0; i < 6; ++i) {
     if (watched != Text1[i]) continue;
     if (event->type() == QEvent::FocusIn) {

@@ -5,17 +5,17 @@
 // settings are registered in OFList.
 #include <cstdint>
 
+#include "app/processing/RegisteredListPanel.h"
 #include "app/processing/WindowKit.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 
-class FormOFFilter : public DerivingWindow {
+class FormOFFilter : public DerivingWindow, public RegisteredControls {
   Q_OBJECT
  public:
   explicit FormOFFilter(QWidget* owner = nullptr);
@@ -23,11 +23,11 @@ class FormOFFilter : public DerivingWindow {
   void Command2_Click();
   void Command3_Click() { reject(); }
   bool normalizeOFInput();
-  void Command1_Click();
-  void Command5_Click();
+  void Command1_Click() { Registered.open(); }
+  void Command5_Click() { Registered.close(); }
   void Command6_Click() { registOF(); }
-  void Command4_Click();
-  void List1_Click();
+  void Command4_Click() { Registered.deleteSelected(); }
+  void List1_Click() { Registered.recall(0); }
 
   int16_t RegCount = 0;
 
@@ -37,28 +37,23 @@ class FormOFFilter : public DerivingWindow {
   QComboBox* cboInputCh = nullptr;
   QComboBox* cboOutputCh = nullptr;
   QGroupBox* Frame1 = nullptr;
-  QListWidget* List1 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command4 = nullptr;
   QLineEdit* Text1[6]{};
-  QGroupBox* Frame2 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QPushButton* Command6 = nullptr;
-  QPushButton* Command5 = nullptr;
   QGroupBox* Frame3 = nullptr;
   QLabel* Label5 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
 
+  // OFList in List1.
+  RegisteredListPanel Registered{*this};
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Form_Load();
-  bool registOF();
-  // The source and destination lists and the buttons, which wait while the
-  // name panel is open or a run goes on.
+  bool registOF() { return Registered.regist(0); }
+  // The source and destination lists and the buttons, which wait while a run
+  // goes on.
   void setPanelControlsEnabled(bool enabled);
 };

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -34,7 +33,7 @@ FormPower::FormPower(QWidget* owner) : DerivingWindow("FormPower", owner) {
   cboOutputCh = addControl<QComboBox>(this, QStringLiteral("cboOutputCh"), 2760, 400, 1500, 315);
 
   Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 840, 6300, 2100);
-  List1 = addControl<QListWidget>(Frame1, QStringLiteral("List1"), 120, 300, 2300, 1680);
+  List1 = Registered.addList(Frame1, QStringLiteral("List1"), {120, 300, 2300, 1680});
   for (int i = 0; i < 2; ++i) {
     Label2[i] =
         plainLabel(Frame1, QStringLiteral("Label2_%1").arg(i), 2600, 340 + 400 * i, 600, 255);
@@ -44,17 +43,8 @@ FormPower::FormPower(QWidget* owner) : DerivingWindow("FormPower", owner) {
   }
   Label2[2] = plainLabel(Frame1, QStringLiteral("Label2_2"), 4620, 300, 900, 255);
   Combo1 = addControl<QComboBox>(Frame1, QStringLiteral("Combo1"), 4620, 580, 1100, 315);
-  Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 2600, 1560, 1100, 372);
-  Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 3820, 1560, 1100, 372);
-
   // The name panel and the progress panel cover the registered list.
-  const NamePanel panel = addNamePanel(Frame1, 60, 200, 2440, 1840);
-  Frame2 = panel.frame;
-  Label4 = panel.prompt;
-  Text2 = panel.name;
-  Command6 = panel.regist;
-  Command5 = panel.cancel;
-  Text2->installEventFilter(this);
+  Registered.addButtons(Frame1, {2600, 1560}, {3820, 1560}, {60, 200, 2440, 1840});
 
   const ProgressPanel progress =
       addProgressPanel(Frame1, 60, 200, 2440, 1840, 500, 820, 2200, true);
@@ -66,16 +56,25 @@ FormPower::FormPower(QWidget* owner) : DerivingWindow("FormPower", owner) {
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3060, 1000, 372);
   Command2->setDefault(true);
   Command2->setAutoDefault(false);
-  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
-    b->setAutoDefault(false);
+  Command3->setAutoDefault(false);
 
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  Registered.setWaiting({cboInputCh, cboOutputCh, Command1, Command2, Command3, Command4});
+  Registered.setInputCheck([this] { return checkPowerInput(); });
+  Registered.bind<PowerEntry>(
+      List1, PowerList, RegCount,
+      [this](PowerEntry& e) {
+        e.Voltage = boxSingle(Text1[0]);
+        e.PowerFactor = boxSingle(Text1[1]);
+        e.Unit = Combo1->currentText();
+      },
+      [this](const PowerEntry& e) {
+        Text1[0]->setText(formatPowerBox(e.Voltage));
+        Text1[1]->setText(formatPowerBox(e.PowerFactor));
+        Combo1->setCurrentIndex(e.Unit == QStringLiteral("kW") ? 1 : 0);
+      });
+
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
 
   setFormSize(6660, 3600);
   Form_Load();
@@ -90,10 +89,6 @@ void FormPower::Form_Load() {
   Label2[0]->setText(QStringLiteral("Volt"));
   Label2[1]->setText(QStringLiteral("PF"));
   Label2[2]->setText(QStringLiteral("Unit"));
-  Command1->setText(QStringLiteral("Regist"));
-  Command4->setText(QStringLiteral("Delete"));
-  Command6->setText(QStringLiteral("Regist"));
-  Command5->setText(QStringLiteral("Cancel"));
   Command2->setText(QStringLiteral("Exec"));
   Command3->setText(QStringLiteral("Cancel"));
   for (QLineEdit* box : Text1) box->clear();
@@ -102,8 +97,6 @@ void FormPower::Form_Load() {
   Combo1->addItems({QStringLiteral("W"), QStringLiteral("kW")});
   Combo1->setCurrentIndex(0);
   Label5->setText(QStringLiteral("Scaling in progress..."));
-  Label4->setText(QStringLiteral("Enter registration name and press registration button."));
-  Text2->clear();
   fillChannelList(cboOutputCh);
   cboOutputCh->setCurrentIndex(0);
 
@@ -113,7 +106,7 @@ void FormPower::Form_Load() {
   cboInputCh->setCurrentIndex(0);
   cboOutputCh->setCurrentIndex(defaultDestination());
 
-  RegCount = showRegisteredNames(List1, PowerList);
+  Registered.showNames();
   Text1[0]->setText(QStringLiteral("100"));
   Text1[1]->setText(QStringLiteral("1"));
   Busy = false;
@@ -178,54 +171,9 @@ void FormPower::Command2_Click() {
   Busy = false;
 }
 
-// ---- Registered settings ----
-
-void FormPower::Command1_Click() {
-  Frame2->show();
-  Frame2->raise();
-  setControlsEnabled(false);
-  Text2->setFocus();
-}
-
-void FormPower::Command5_Click() {
-  Frame2->hide();
-  setControlsEnabled(true);
-}
-
-bool FormPower::registPower() {
-  if (!checkPowerInput()) return false;
-  if (!checkRegistration(Text2->text(), RegCount)) return false;
-  PowerEntry& e = PowerList[static_cast<size_t>(RegCount)];
-  e.Name = Text2->text();
-  e.Voltage = boxSingle(Text1[0]);
-  e.PowerFactor = boxSingle(Text1[1]);
-  e.Unit = Combo1->currentText();
-  ++RegCount;
-  List1->addItem(e.Name);
-  Command5_Click();
-  return true;
-}
-
-void FormPower::Command4_Click() {
-  if (deleteSelectedEntry(List1, PowerList)) RegCount = packList(PowerList);
-}
-
-void FormPower::List1_Click() {
-  const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount) return;
-  const PowerEntry& e = PowerList[static_cast<size_t>(row)];
-  Text1[0]->setText(formatPowerBox(e.Voltage));
-  Text1[1]->setText(formatPowerBox(e.PowerFactor));
-  Combo1->setCurrentIndex(e.Unit == QStringLiteral("kW") ? 1 : 0);
-}
-
 bool FormPower::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == Text2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      registPower();
-      return true;
-    }
     // Both value boxes take six typed characters.
     for (QLineEdit* box : Text1) {
       if (watched == box && typesCharacter(key) && box->text().size() > 5) return true;

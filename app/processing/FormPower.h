@@ -6,30 +6,30 @@
 #include <array>
 #include <cstdint>
 
+#include "app/processing/RegisteredListPanel.h"
 #include "app/processing/WindowKit.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 
-class FormPower : public DerivingWindow {
+class FormPower : public DerivingWindow, public RegisteredControls {
   Q_OBJECT
  public:
   explicit FormPower(QWidget* owner = nullptr);
 
   void Command2_Click();
   void Command3_Click() { reject(); }
-  void Command1_Click();
-  void Command5_Click();
+  void Command1_Click() { Registered.open(); }
+  void Command5_Click() { Registered.close(); }
   void Command6_Click() { registPower(); }
-  void Command4_Click();
-  void List1_Click();
+  void Command4_Click() { Registered.deleteSelected(); }
+  void List1_Click() { Registered.recall(0); }
   bool checkPowerInput();
-  bool registPower();
+  bool registPower() { return Registered.regist(0); }
 
   // Entry k: the slot shown at position k of the source list; entry 0 is -1
   // while no channel holds data.
@@ -41,22 +41,17 @@ class FormPower : public DerivingWindow {
   QLabel* Label3 = nullptr;
   QComboBox* cboOutputCh = nullptr;
   QGroupBox* Frame1 = nullptr;
-  QListWidget* List1 = nullptr;
   QLabel* Label2[3]{};
   QLineEdit* Text1[2]{};
   QComboBox* Combo1 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command4 = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QPushButton* Command6 = nullptr;
-  QPushButton* Command5 = nullptr;
   QGroupBox* Frame3 = nullptr;
   QLabel* Label5 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
+
+  // PowerList in List1.
+  RegisteredListPanel Registered{*this};
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

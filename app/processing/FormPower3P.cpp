@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -72,7 +71,7 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
   cboOutputCh = addControl<QComboBox>(this, QStringLiteral("cboOutputCh"), 3660, 980, 1300, 315);
 
   Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 1440, 6300, 2100);
-  List1 = addControl<QListWidget>(Frame1, QStringLiteral("List1"), 120, 300, 2300, 1680);
+  List1 = Registered.addList(Frame1, QStringLiteral("List1"), {120, 300, 2300, 1680});
   // U1, U2 and PF down the middle; the unit beside them.
   const int rowTop[3] = {300, 1100, 700};  // Text1(0) U1, Text1(1) PF, Text1(2) U2
   const int labelOf[3] = {0, 1, 3};
@@ -85,17 +84,8 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
   }
   Label2[2] = plainLabel(Frame1, QStringLiteral("Label2_2"), 4620, 300, 900, 255);
   Combo1 = addControl<QComboBox>(Frame1, QStringLiteral("Combo1"), 4620, 580, 1100, 315);
-  Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 2600, 1560, 1100, 372);
-  Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 3820, 1560, 1100, 372);
-
   // The name panel and the progress panel cover the registered list.
-  const NamePanel panel = addNamePanel(Frame1, 60, 200, 2440, 1840);
-  Frame2 = panel.frame;
-  Label4 = panel.prompt;
-  Text2 = panel.name;
-  Command6 = panel.regist;
-  Command5 = panel.cancel;
-  Text2->installEventFilter(this);
+  Registered.addButtons(Frame1, {2600, 1560}, {3820, 1560}, {60, 200, 2440, 1840});
 
   const ProgressPanel progress =
       addProgressPanel(Frame1, 60, 200, 2440, 1840, 500, 820, 2200, true);
@@ -107,17 +97,28 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3660, 1000, 372);
   Command2->setDefault(true);
   Command2->setAutoDefault(false);
-  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
-    b->setAutoDefault(false);
+  Command3->setAutoDefault(false);
+
+  Registered.setWaiting({cboInputCh, cboOutputCh, Command1, Command2, Command3, Command4});
+  Registered.setInputCheck([this] { return checkPowerInput(); });
+  Registered.bind<Power3PEntry>(
+      List1, Power3PList, RegCount,
+      [this](Power3PEntry& e) {
+        e.Voltage1 = boxSingle(Text1[0]);
+        e.Voltage2 = boxSingle(Text1[2]);
+        e.PowerFactor = boxSingle(Text1[1]);
+        e.Unit = Combo1->currentText();
+      },
+      [this](const Power3PEntry& e) {
+        Text1[0]->setText(formatPowerBox(e.Voltage1));
+        Text1[2]->setText(formatPowerBox(e.Voltage2));
+        Text1[1]->setText(formatPowerBox(e.PowerFactor));
+        Combo1->setCurrentIndex(e.Unit == QStringLiteral("kW") ? 1 : 0);
+      });
 
   connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
 
   setFormSize(6660, 4200);
   Form_Load();
@@ -135,10 +136,6 @@ void FormPower3P::Form_Load() {
   Label2[3]->setText(QStringLiteral("U2"));
   Label2[1]->setText(QStringLiteral("PF"));
   Label2[2]->setText(QStringLiteral("Unit"));
-  Command1->setText(QStringLiteral("Regist"));
-  Command4->setText(QStringLiteral("Delete"));
-  Command6->setText(QStringLiteral("Regist"));
-  Command5->setText(QStringLiteral("Cancel"));
   Command2->setText(QStringLiteral("Exec"));
   Command3->setText(QStringLiteral("Cancel"));
   for (QLineEdit* box : Text1) box->clear();
@@ -152,8 +149,6 @@ void FormPower3P::Form_Load() {
   dispFormula(PowerType1p2w);
 
   Label5->setText(QStringLiteral("Scaling in progress..."));
-  Label4->setText(QStringLiteral("Enter registration name and press registration button."));
-  Text2->clear();
   fillChannelList(cboOutputCh);
   cboOutputCh->setCurrentIndex(0);
 
@@ -174,7 +169,7 @@ void FormPower3P::Form_Load() {
   cboInputCh2->setCurrentIndex(second);
   cboOutputCh->setCurrentIndex(defaultDestination());
 
-  RegCount = showRegisteredNames(List1, Power3PList);
+  Registered.showNames();
   Busy = false;
 }
 
@@ -297,62 +292,9 @@ void FormPower3P::Command2_Click() {
   dispFormula(type);
 }
 
-// ---- Registered settings ----
-
-void FormPower3P::setPanelControlsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                    Command3, Command4})
-    w->setEnabled(enabled);
-}
-
-void FormPower3P::Command1_Click() {
-  Frame2->show();
-  Frame2->raise();
-  setPanelControlsEnabled(false);
-  Text2->setFocus();
-}
-
-void FormPower3P::Command5_Click() {
-  Frame2->hide();
-  setPanelControlsEnabled(true);
-}
-
-bool FormPower3P::registPower() {
-  if (!checkPowerInput()) return false;
-  if (!checkRegistration(Text2->text(), RegCount)) return false;
-  Power3PEntry& e = Power3PList[static_cast<size_t>(RegCount)];
-  e.Name = Text2->text();
-  e.Voltage1 = boxSingle(Text1[0]);
-  e.Voltage2 = boxSingle(Text1[2]);
-  e.PowerFactor = boxSingle(Text1[1]);
-  e.Unit = Combo1->currentText();
-  ++RegCount;
-  List1->addItem(e.Name);
-  Command5_Click();
-  return true;
-}
-
-void FormPower3P::Command4_Click() {
-  if (deleteSelectedEntry(List1, Power3PList)) RegCount = packList(Power3PList);
-}
-
-void FormPower3P::List1_Click() {
-  const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount) return;
-  const Power3PEntry& e = Power3PList[static_cast<size_t>(row)];
-  Text1[0]->setText(formatPowerBox(e.Voltage1));
-  Text1[2]->setText(formatPowerBox(e.Voltage2));
-  Text1[1]->setText(formatPowerBox(e.PowerFactor));
-  Combo1->setCurrentIndex(e.Unit == QStringLiteral("kW") ? 1 : 0);
-}
-
 bool FormPower3P::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == Text2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      registPower();
-      return true;
-    }
     // U1 and PF take six typed characters, U2 eight.
     for (int i = 0; i < 2; ++i) {
       if (watched == Text1[i] && typesCharacter(key) && Text1[i]->text().size() > 5) return true;

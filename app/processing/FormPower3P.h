@@ -6,17 +6,17 @@
 #include <array>
 #include <cstdint>
 
+#include "app/processing/RegisteredListPanel.h"
 #include "app/processing/WindowKit.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 
-class FormPower3P : public DerivingWindow {
+class FormPower3P : public DerivingWindow, public RegisteredControls {
   Q_OBJECT
  public:
   explicit FormPower3P(QWidget* owner = nullptr);
@@ -24,13 +24,13 @@ class FormPower3P : public DerivingWindow {
   void Combo2_Click() { dispFormula(Combo2CurrentType()); }
   void Command2_Click();
   void Command3_Click() { reject(); }
-  void Command1_Click();
-  void Command5_Click();
+  void Command1_Click() { Registered.open(); }
+  void Command5_Click() { Registered.close(); }
   void Command6_Click() { registPower(); }
-  void Command4_Click();
-  void List1_Click();
+  void Command4_Click() { Registered.deleteSelected(); }
+  void List1_Click() { Registered.recall(0); }
   bool checkPowerInput();
-  bool registPower();
+  bool registPower() { return Registered.regist(0); }
   void dispFormula(int type);
   // The channel whose samples pair with slot s (same sample count, interval
   // and start); s itself when there is none.
@@ -49,22 +49,17 @@ class FormPower3P : public DerivingWindow {
   QLabel* Label3 = nullptr;
   QComboBox* cboOutputCh = nullptr;
   QGroupBox* Frame1 = nullptr;
-  QListWidget* List1 = nullptr;
   QLabel* Label2[4]{};
   QLineEdit* Text1[3]{};
   QComboBox* Combo1 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command4 = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QPushButton* Command6 = nullptr;
-  QPushButton* Command5 = nullptr;
   QGroupBox* Frame3 = nullptr;
   QLabel* Label5 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
+
+  // Power3PList in List1.
+  RegisteredListPanel Registered{*this};
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +68,5 @@ class FormPower3P : public DerivingWindow {
   void Form_Load();
   int Combo2CurrentType() const;
   int16_t slotAt(const QComboBox* list) const;
-  void setPanelControlsEnabled(bool enabled);
   void setRunControlsEnabled(bool enabled);
 };

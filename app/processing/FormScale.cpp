@@ -68,17 +68,9 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
                                      320, 1100, 300);
   }
 
-  List1 = addControl<QListWidget>(Frame1, QStringLiteral("List1"), 3840, 300, 2300, 1320);
-  List2 = addControl<QListWidget>(Frame1, QStringLiteral("List2"), 3840, 300, 2300, 1320);
-  Command1 = addControl<QPushButton>(Frame1, QStringLiteral("Command1"), 3840, 1760, 1100, 372);
-  Command4 = addControl<QPushButton>(Frame1, QStringLiteral("Command4"), 5040, 1760, 1100, 372);
-
-  const NamePanel panel = addNamePanel(Frame1, 3780, 200, 2440, 2160);
-  Frame2 = panel.frame;
-  Label4 = panel.prompt;
-  Text2 = panel.name;
-  Command6 = panel.regist;
-  Command5 = panel.cancel;
+  List1 = Registered.addList(Frame1, QStringLiteral("List1"), {3840, 300, 2300, 1320});
+  List2 = Registered.addList(Frame1, QStringLiteral("List2"), {3840, 300, 2300, 1320});
+  Registered.addButtons(Frame1, {3840, 1760}, {5040, 1760}, {3780, 200, 2440, 2160});
 
   const ProgressPanel progress =
       addProgressPanel(this, 120, 3780, 4000, 720, 120, 400, 3700, false);
@@ -90,23 +82,52 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3840, 1000, 372);
   Command2->setDefault(true);
   Command2->setAutoDefault(false);
-  for (QPushButton* b : {Command1, Command3, Command4, Command5, Command6})
-    b->setAutoDefault(false);
+  Command3->setAutoDefault(false);
 
   for (QLineEdit* box : Text1) box->installEventFilter(this);
   for (QLineEdit* box : Text5) box->installEventFilter(this);
-  Text2->installEventFilter(this);
+
+  Registered.setWaiting(
+      {cboInputCh, cboOutputCh, Command1, Command2, Command3, Command4, Option1[0], Option1[1]});
+  Registered.setInputCheck([this] { return checkScaleInput(); });
+  Registered.setCurrentList([this] { return int{ScaleMode}; });
+  Registered.setCloseRule(RegisteredListPanel::CloseRule::ByButtonOnly);
+  Registered.setNameTabStopWhileOpen(true);
+  Registered.bind<ScaleEntry>(
+      List1, ScaleList, RegCount,
+      [this](ScaleEntry& e) {
+        e.A = boxSingle(Text1[0]);
+        e.B = boxSingle(Text1[1]);
+        e.Unit = Text1[2]->text();
+      },
+      [this](const ScaleEntry& e) {
+        Text1[0]->setText(numberBoxText(e.A));
+        Text1[1]->setText(numberBoxText(e.B));
+        Text1[2]->setText(e.Unit);
+      },
+      [this] { return Text1[2]->text(); });
+  Registered.bind<Scale2Entry>(
+      List2, Scale2List, RegCount2,
+      [this](Scale2Entry& e) {
+        e.X1 = boxSingle(Text5[0]);
+        e.Y1 = boxSingle(Text5[2]);
+        e.X2 = boxSingle(Text5[1]);
+        e.Y2 = boxSingle(Text5[3]);
+        e.Unit = Text5[4]->text();
+      },
+      [this](const Scale2Entry& e) {
+        Text5[0]->setText(numberBoxText(e.X1));
+        Text5[1]->setText(numberBoxText(e.X2));
+        Text5[2]->setText(numberBoxText(e.Y1));
+        Text5[3]->setText(numberBoxText(e.Y2));
+        Text5[4]->setText(e.Unit);
+      },
+      [this] { return Text5[4]->text(); });
 
   connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
   connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-  connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-  connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-  connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
-  connect(List2, &QListWidget::itemClicked, this, [this] { List2_Click(); });
 
   setFormSize(6660, 4740);
   Form_Load();
@@ -130,11 +151,6 @@ void FormScale::Form_Load() {
   Label6[3]->setText(QStringLiteral("Destination 2"));
   Label6[4]->setText(QStringLiteral("Unit"));
   Frame1->setTitle(QStringLiteral("Setting of Scalling"));
-  Command1->setText(QStringLiteral("Regist"));
-  Command4->setText(QStringLiteral("Delete"));
-  Label4->setText(QStringLiteral("Enter registration name and press registration button."));
-  Command6->setText(QStringLiteral("Regist"));
-  Command5->setText(QStringLiteral("Cancel"));
   Label5->setText(QStringLiteral("Scaling in progress..."));
 
   fillChannelList(cboInputCh);
@@ -144,13 +160,11 @@ void FormScale::Form_Load() {
 
   for (QLineEdit* box : Text1) box->clear();
   for (QLineEdit* box : Text5) box->clear();
-  Text2->clear();
   Text1[0]->setText(QStringLiteral("1"));
   Text1[1]->setText(QStringLiteral("0"));
   Text1[2]->setText(ChData[0] ? ChData[0]->MeasureUnitStr : QString());
 
-  RegCount = showRegisteredNames(List1, ScaleList);
-  RegCount2 = showRegisteredNames(List2, Scale2List);
+  Registered.showNames();
 
   Option1[1]->setChecked(true);
   Option1_Click(1);
@@ -261,111 +275,9 @@ void FormScale::execScale() {
   Busy = false;
 }
 
-// ---- Registered settings ----
-
-void FormScale::setPanelControlsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                    Command3, Command4, Option1[0], Option1[1]})
-    w->setEnabled(enabled);
-}
-
-void FormScale::Command1_Click() {
-  Frame2->show();
-  Frame2->raise();
-  setPanelControlsEnabled(false);
-  Text2->setFocusPolicy(Qt::StrongFocus);
-  Text2->setFocus();
-}
-
-void FormScale::Command5_Click() {
-  Text2->setFocusPolicy(Qt::ClickFocus);
-  Frame2->hide();
-  setPanelControlsEnabled(true);
-}
-
-void FormScale::Command6_Click() {
-  if (ScaleMode == 0) {
-    registScale();
-  } else {
-    registScale2();
-  }
-  Command5_Click();
-}
-
-void FormScale::Text2_Enter() {
-  if (ScaleMode == 0) {
-    registScale();
-  } else {
-    registScale2();
-  }
-}
-
-bool FormScale::registScale() {
-  if (!checkScaleInput()) return false;
-  if (!checkRegistration(Text2->text(), RegCount, Text1[2]->text())) return false;
-  ScaleEntry& e = ScaleList[static_cast<size_t>(RegCount)];
-  e.Name = Text2->text();
-  e.A = boxSingle(Text1[0]);
-  e.B = boxSingle(Text1[1]);
-  e.Unit = Text1[2]->text();
-  ++RegCount;
-  List1->addItem(e.Name);
-  return true;
-}
-
-bool FormScale::registScale2() {
-  if (!checkScaleInput()) return false;
-  if (!checkRegistration(Text2->text(), RegCount2, Text5[4]->text())) return false;
-  Scale2Entry& e = Scale2List[static_cast<size_t>(RegCount2)];
-  e.Name = Text2->text();
-  e.X1 = boxSingle(Text5[0]);
-  e.Y1 = boxSingle(Text5[2]);
-  e.X2 = boxSingle(Text5[1]);
-  e.Y2 = boxSingle(Text5[3]);
-  e.Unit = Text5[4]->text();
-  ++RegCount2;
-  List2->addItem(e.Name);
-  return true;
-}
-
-void FormScale::packScaleList() {
-  RegCount = packList(ScaleList);
-  RegCount2 = packList(Scale2List);
-}
-
-void FormScale::Command4_Click() {
-  const bool deleted = ScaleMode == 0 ? deleteSelectedEntry(List1, ScaleList)
-                                      : deleteSelectedEntry(List2, Scale2List);
-  if (deleted) packScaleList();
-}
-
-void FormScale::List1_Click() {
-  const int row = List1->currentRow();
-  if (row < 0 || row >= RegSlotCount) return;
-  const ScaleEntry& e = ScaleList[static_cast<size_t>(row)];
-  Text1[0]->setText(numberBoxText(e.A));
-  Text1[1]->setText(numberBoxText(e.B));
-  Text1[2]->setText(e.Unit);
-}
-
-void FormScale::List2_Click() {
-  const int row = List2->currentRow();
-  if (row < 0 || row >= RegSlotCount) return;
-  const Scale2Entry& e = Scale2List[static_cast<size_t>(row)];
-  Text5[0]->setText(numberBoxText(e.X1));
-  Text5[1]->setText(numberBoxText(e.X2));
-  Text5[2]->setText(numberBoxText(e.Y1));
-  Text5[3]->setText(numberBoxText(e.Y2));
-  Text5[4]->setText(e.Unit);
-}
-
 bool FormScale::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == Text2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      Text2_Enter();
-      return true;
-    }
     // A and B take at most six typed characters, every value box eight.
     if ((watched == Text1[0] || watched == Text1[1]) && typesCharacter(key) &&
         Text1[watched == Text1[0] ? 0 : 1]->text().size() > 5)

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/processing/RegisteredListPanel.h"
 #include "app/processing/WindowKit.h"
 
 class QComboBox;
@@ -18,7 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class FormScale : public DerivingWindow {
+class FormScale : public DerivingWindow, public RegisteredControls {
   Q_OBJECT
  public:
   explicit FormScale(QWidget* owner = nullptr);
@@ -28,13 +29,15 @@ class FormScale : public DerivingWindow {
   void Command3_Click() { reject(); }
   bool checkScaleInput();
   void execScale();
-  void Command1_Click();
-  void Command5_Click();
-  void Command6_Click();
-  void Text2_Enter();
-  void Command4_Click();
-  void List1_Click();
-  void List2_Click();
+  void Command1_Click() { Registered.open(); }
+  void Command5_Click() { Registered.close(); }
+  // Registers in the list of the mode and always closes the name panel.
+  void Command6_Click() { Registered.registByButton(); }
+  // The Enter key in the name box: registers and leaves the panel open.
+  void Text2_Enter() { Registered.registCurrent(); }
+  void Command4_Click() { Registered.deleteSelected(); }
+  void List1_Click() { Registered.recall(0); }
+  void List2_Click() { Registered.recall(1); }
 
   int16_t ScaleMode = 0;  // 0 A x + B, 1 two-point
   int16_t RegCount = 0;
@@ -51,31 +54,25 @@ class FormScale : public DerivingWindow {
   QLabel* Label6[5]{};
   QLineEdit* Text5[5]{};
   QGroupBox* Frame1 = nullptr;
-  QListWidget* List1 = nullptr;
   QListWidget* List2 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command4 = nullptr;
-  QGroupBox* Frame2 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLineEdit* Text2 = nullptr;
-  QPushButton* Command6 = nullptr;
-  QPushButton* Command5 = nullptr;
   QGroupBox* Frame3 = nullptr;
   QLabel* Label5 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* Command2 = nullptr;
   QPushButton* Command3 = nullptr;
 
+  // ScaleList in List1, Scale2List in List2, by mode.
+  RegisteredListPanel Registered{*this};
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Form_Load();
-  bool registScale();
-  bool registScale2();
-  void packScaleList();
+  bool registScale() { return Registered.regist(0); }
+  bool registScale2() { return Registered.regist(1); }
+  void packScaleList() { Registered.packAll(); }
   void setRunControlsEnabled(bool enabled);
-  void setPanelControlsEnabled(bool enabled);
   // A and B of the selected mode, from the boxes.
   void currentAB(float& a, float& b) const;
 };

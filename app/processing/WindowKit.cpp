@@ -7,9 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
-#include <QPushButton>
 
 #include <array>
 #include <cmath>
@@ -135,18 +133,6 @@ void DerivingWindow::done(int result) {
   graphService().autosetTYAxis();
 }
 
-int selectedRegRow(const QListWidget* list) {
-  const int row = list->currentRow();
-  if (row < 0 || row >= RegSlotCount || !list->currentItem() || !list->currentItem()->isSelected())
-    return -1;
-  return row;
-}
-
-void removeListRow(QListWidget* list, int row) {
-  delete list->takeItem(row);
-  list->setCurrentRow(-1);
-}
-
 int fillSourceLists(std::array<int16_t, 17>& positions, std::initializer_list<QComboBox*> lists) {
   static_assert(ChannelCount <= 17, "every channel needs a position");
   positions.fill(-1);
@@ -158,19 +144,6 @@ int fillSourceLists(std::array<int16_t, 17>& positions, std::initializer_list<QC
     positions[static_cast<size_t>(count++)] = slot;
   }
   return count;
-}
-
-NamePanel addNamePanel(QWidget* parent, int left, int top, int width, int height) {
-  NamePanel p{};
-  p.frame = addControl<QGroupBox>(parent, QStringLiteral("Frame2"), left, top, width, height);
-  p.prompt = plainLabel(p.frame, QStringLiteral("Label4"), 60, 120, 2300, 620);
-  p.prompt->setWordWrap(true);
-  p.name = addControl<QLineEdit>(p.frame, QStringLiteral("Text2"), 60, 800, 2300, 300);
-  p.regist = addControl<QPushButton>(p.frame, QStringLiteral("Command6"), 60, 1300, 1100, 372);
-  p.cancel = addControl<QPushButton>(p.frame, QStringLiteral("Command5"), 1260, 1300, 1100, 372);
-  p.frame->setAutoFillBackground(true);
-  p.frame->hide();
-  return p;
 }
 
 ProgressPanel addProgressPanel(QWidget* parent, int left, int top, int width, int height,
@@ -185,10 +158,6 @@ ProgressPanel addProgressPanel(QWidget* parent, int left, int top, int width, in
   p.frame->hide();
   return p;
 }
-
-void clearList(QListWidget* list) { list->clear(); }
-
-void addListName(QListWidget* list, const QString& name) { list->addItem(name); }
 
 void endRunProgress(QProgressBar* bar, QWidget* panel) {
   setScreenBusy(-1);

@@ -19,9 +19,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QProgressBar;
-class QPushButton;
 
 // A box's number: the leading number of its text (blanks skipped, "." as
 // decimal point, 0 when there is none) as a Single, kept within the range of
@@ -51,19 +49,6 @@ int fillSourceLists(std::array<int16_t, 17>& positions, std::initializer_list<QC
 // The lowest empty slot, else 0 (CH1).
 int defaultDestination();
 
-// The registration name panel of a registered-settings frame (Frame2): the
-// prompt (Label4, wrapped), the name box (Text2), Regist (Command6) and
-// Cancel (Command5). It is hidden and paints its background, so that while
-// it is open it covers the list and buttons beneath it.
-struct NamePanel {
-  QGroupBox* frame;
-  QLabel* prompt;
-  QLineEdit* name;
-  QPushButton* regist;
-  QPushButton* cancel;
-};
-NamePanel addNamePanel(QWidget* parent, int left, int top, int width, int height);
-
 // The progress panel of a run: a frame (hidden until a run) with a caption
 // and a bar without text, both innerWidth wide at labelTop and barTop inside
 // it. A panel that covers other controls paints its own background.
@@ -74,39 +59,6 @@ struct ProgressPanel {
 };
 ProgressPanel addProgressPanel(QWidget* parent, int left, int top, int width, int height,
                                int labelTop, int barTop, int innerWidth, bool covers);
-
-// Empties a list; adds a name at its end.
-void clearList(QListWidget* list);
-void addListName(QListWidget* list, const QString& name);
-
-// Shows the names of a registered-settings list's named entries, in slot
-// order, in place of what the list showed. Returns how many there are.
-template <class Entry>
-int16_t showRegisteredNames(QListWidget* list, const RegList<Entry>& entries) {
-  clearList(list);
-  for (const Entry& e : entries) {
-    if (!e.Name.isEmpty()) addListName(list, e.Name);
-  }
-  return countNamed(entries);
-}
-
-// The row of a registered-settings list that Delete acts on: the current
-// row when it is selected and within the slots, else -1.
-int selectedRegRow(const QListWidget* list);
-// Takes a row out of a list and leaves no row current.
-void removeListRow(QListWidget* list, int row);
-
-// Delete of a registered-settings list: empties the selected entry's name and
-// takes its row out of the list. False, with nothing changed, when no row is
-// selected; the caller then packs the list again.
-template <class Entry>
-bool deleteSelectedEntry(QListWidget* list, RegList<Entry>& entries) {
-  const int row = selectedRegRow(list);
-  if (row < 0) return false;
-  entries[static_cast<size_t>(row)].Name.clear();
-  removeListRow(list, row);
-  return true;
-}
 
 // The progress of a run shown on a bar: value 0, the source's sample count as
 // maximum and the frame's update step; each update moves the bar and lets
