@@ -317,7 +317,9 @@ TEST_F(BinaryFile, ARepeatedChannelNumberLoadsTheLaterRecordInPlaceOfTheEarlier)
   EXPECT_EQ(ChData[4]->getDataY(0), 2.0f);
   EXPECT_EQ(GraphChSettings[4].Color, 0x00FF00);
   for (int ch = 0; ch < 16; ++ch) {
-    if (ch != 4) EXPECT_FALSE(ChData[static_cast<size_t>(ch)]) << ch;
+    if (ch != 4) {
+      EXPECT_FALSE(ChData[static_cast<size_t>(ch)]) << ch;
+    }
   }
 }
 

@@ -65,7 +65,9 @@ TEST_F(SerialBoxTest, TypingGivesTheDigitsTypedWithoutCompletingFromTheList) {
                        {"reserve minute", editor.cboMinute, entries(editor.cboMinute), {}}};
   for (const Box& b : boxes) {
     SCOPED_TRACE(b.name);
-    if (!b.offered.isEmpty()) ASSERT_GE(b.combo->findText(b.offered), 0);
+    if (!b.offered.isEmpty()) {
+      ASSERT_GE(b.combo->findText(b.offered), 0);
+    }
     // Typed into the active window's box that has the keyboard focus.
     QWidget* window = b.combo->window();
     window->show();
