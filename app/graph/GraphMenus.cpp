@@ -78,66 +78,15 @@ int16_t getYStepIndex(float v) {
   return i;
 }
 
-GraphMainCommands mainWindowCommands() {
-  GraphMainCommands c;
-  // Each procedure finds the main window when it runs.
-  const auto on = [](void (frmMain::*procedure)()) {
-    return [procedure] {
-      if (frmMain* m = frmMain::instance()) (m->*procedure)();
-    };
-  };
-  c.mnuFile_Click = on(&frmMain::mnuFile_Click);
-  c.mnuFileOpenSub = on(&frmMain::mnuFileOpenSub);
-  c.mnuFileSaveSub = on(&frmMain::mnuFileSaveSub);
-  c.mnuFilePrintData_Click = on(&frmMain::mnuFilePrintData_Click);
-  c.mnuFileExit_Click = on(&frmMain::mnuFileExit_Click);
-  c.mnuCommStartSub = on(&frmMain::mnuCommStartSub);
-  c.mnuCommStartMoxxSub = on(&frmMain::mnuCommStartMoxxSub);
-  c.mnuCommStartWexaSub = on(&frmMain::mnuCommStartWexaSub);
-  c.mnuLoadVeskSub = on(&frmMain::mnuLoadVeskSub);
-  c.mnuLoadLoggerSub = on(&frmMain::mnuLoadLoggerSub);
-  c.mnuCommSelect_Click = [](int16_t port) {
-    if (frmMain* m = frmMain::instance()) m->mnuCommSelect_Click(port);
-  };
-  c.mnuCommSetTimeSub = on(&frmMain::mnuCommSetTimeSub);
-  c.mnuCommClearSub = on(&frmMain::mnuCommClearSub);
-  c.APSOn = on(&frmMain::APSOn);
-  c.APSOff = on(&frmMain::APSOff);
-  c.mnuData_Click = on(&frmMain::mnuData_Click);
-  c.mnuDataAllLoadSub = on(&frmMain::mnuDataAllLoadSub);
-  c.mnuDataAllUnloadSub = on(&frmMain::mnuDataAllUnloadSub);
-  c.mnuDataList_Click = [](int16_t index) {
-    if (frmMain* m = frmMain::instance()) m->mnuDataList_Click(index);
-  };
-  c.processingWindow = [](int which) {
-    processingService().LoadGraphIniFile();
-    processingService().showProcessingWindow(static_cast<ProcessingWindow>(which),
-                                             frmMain::instance());
-    processingService().SaveGraphIniFile();
-  };
-  c.processingWindowOnly = [](int which) {
-    processingService().showProcessingWindow(static_cast<ProcessingWindow>(which),
-                                             frmMain::instance());
-  };
-  c.mnuProcessMove_Click = on(&frmMain::mnuProcessMove_Click);
-  c.mnuProcessDeleteSub = on(&frmMain::mnuProcessDeleteSub);
-  c.mnuWindowArrange = [](int how) {
-    if (frmMain* m = frmMain::instance()) m->mnuWindowArrange(how);
-  };
-  c.listChildWindows = [](QMenu* menu) {
-    if (frmMain* m = frmMain::instance()) m->listChildWindows(menu);
-  };
-  c.helpDefaultTopic = [] { showHelpTopic(); };
-  c.mnuHelpAboutSub = on(&frmMain::mnuHelpAboutSub);
-  c.mainMenus = []() -> MainMenus* {
-    frmMain* m = frmMain::instance();
-    return m ? &m->menus() : nullptr;
-  };
-  return c;
+MainMenus* GraphMenus::mainMenus() {
+  frmMain* m = frmMain::instance();
+  return m ? &m->menus() : nullptr;
 }
 
 GraphMenus::GraphMenus(FormGraph& window) : QObject(&window), w_(window) {
-  commands = mainWindowCommands();
+  runMain = [](MainCommand command, int arg, bool bracketed) {
+    runMainMenuCommand(frmMain::instance(), command, arg, bracketed);
+  };
   build();
   connectItems();
 }
@@ -158,17 +107,11 @@ void GraphMenus::build() {
     return menu;
   };
 
-  // File
-  mnuFile = top("mnuFile", "&File");
-  mnuFileOpen = item(mnuFile, "mnuFileOpen", "&Open");
-  mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  mnuFileSave = item(mnuFile, "mnuFileSave", "&Save");
-  mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  mnuFilePrintGraph = item(mnuFile, "mnuFilePrintGraph", "&Print Graph");
-  mnuFilePrintGraph->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  mnuFilePrintData = item(mnuFile, "mnuFilePrintData", "Print &Data");
-  mnuFileBar6 = separator(mnuFile, QStringLiteral("mnuFileBar6"));
-  mnuFileExit = item(mnuFile, "mnuFileExit", "E&xit");
+  // The copy of the main window's menus.
+  buildMenuEntries(*this, nullptr, MenuSide::GraphCopy);
+  // The copy lists the old conditions entry first.
+  mnuComm->removeAction(mnuCommStart_Old);
+  mnuComm->insertAction(mnuComm->actions().value(0), mnuCommStart_Old);
 
   // Edit: only Copy is ever shown.
   MenuItem1 = top("MenuItem(1)", "&Edit");
@@ -182,52 +125,6 @@ void GraphMenus::build() {
   for (int i : {0, 2, 3}) {
     MenuEditItem[i]->setVisible(false);
     MenuEditItem[i]->setEnabled(false);
-  }
-
-  // Communications
-  mnuComm = top("mnuComm", "&Communications");
-  mnuCommStart_Old = item(mnuComm, "mnuCommStart_Old", "&Set Measurement Conditions");
-  mnuCommStart = subMenu(mnuComm, QStringLiteral("mnuCommStart"),
-                         QStringLiteral("&Set Measurement Conditions"));
-  mnuCommStartLoxx_2 = item(mnuCommStart, "mnuCommStartLoxx_2", "Loxx");
-  mnuCommStartMoxx_2 = item(mnuCommStart, "mnuCommStartMoxx_2", "Moxx");
-  mnuCommStartWexa_2 = item(mnuCommStart, "mnuCommStartWexa_2", "Wexa");
-  mnuCommStartLoxx = item(mnuComm, "mnuCommStartLoxx", "Loxx");
-  mnuCommStartMoxx = item(mnuComm, "mnuCommStartMoxx", "Moxx");
-  mnuCommStartWexa = item(mnuComm, "mnuCommStartWexa", "Wexa");
-  menuCommBar0 = separator(mnuComm, QStringLiteral("menuCommBar0"));
-  mnuLoadVesk = item(mnuComm, "mnuLoadVesk", "&Load Data from COMMUNICATION BASE");
-  mnuLoadLogger = item(mnuComm, "mnuLoadLogger", "Load Data &from Logger");
-  menuCommBar1 = separator(mnuComm, QStringLiteral("menuCommBar1"));
-  mnuCommSelect = subMenu(mnuComm, QStringLiteral("mnuCommSelect"),
-                          QStringLiteral("Select Communication Port"));
-  mnuCommSelectUSB = item(mnuCommSelect, "mnuCommSelectUSB", "USB");
-  mnuCommSelectUSB->setCheckable(true);
-  for (int i = 0; i < 6; ++i) {
-    mnuCommSelectCom[i] = item(mnuCommSelect, QStringLiteral("mnuCommSelectCom%1").arg(i + 1),
-                               QStringLiteral("COM%1").arg(i + 1));
-    mnuCommSelectCom[i]->setCheckable(true);
-  }
-  menuCommBar2 = separator(mnuComm, QStringLiteral("menuCommBar2"));
-  mnuCommSetTime = item(mnuComm, "mnuCommSetTime", "Set &Time");
-  mnuCommClear = item(mnuComm, "mnuCommClear", "&Clear COMMUNICATION BASE Memory");
-  mnuCommClear->setEnabled(false);
-  mnuCommAPS =
-      subMenu(mnuComm, QStringLiteral("mnuCommAPS"), QStringLiteral("&Power Save Options"));
-  mnuCommAPSOn = item(mnuCommAPS, "mnuCommAPSOn", "On");
-  mnuCommAPSOff = item(mnuCommAPS, "mnuCommAPSOff", "Off");
-  for (QAction* hidden :
-       {mnuCommStart->menuAction(), mnuCommStartLoxx, mnuCommStartMoxx, mnuCommStartWexa})
-    hidden->setVisible(false);
-
-  // Data Tables
-  mnuData = top("mnuData", "Data &Tables");
-  mnuDataAllLoad = item(mnuData, "mnuDataAllLoad", "&Open All");
-  mnuDataAllUnload = item(mnuData, "mnuDataAllUnload", "&Close All");
-  mnuDataBar1 = separator(mnuData, QStringLiteral("mnuDataBar1"));
-  for (int i = 0; i < 16; ++i) {
-    mnuDataList[i] = item(mnuData, indexed("mnuDataList", i), QStringLiteral("CH%1").arg(i + 1));
-    mnuDataList[i]->setCheckable(true);
   }
 
   // Graph
@@ -288,38 +185,6 @@ void GraphMenus::build() {
       item(MenuCurMove, indexed("MenuCurMoveItem", 0), QStringLiteral("Cursor &A..."));
   MenuCurMoveItem[1] =
       item(MenuCurMove, indexed("MenuCurMoveItem", 1), QStringLiteral("Cursor &B..."));
-
-  // Process Data
-  mnuProcess = top("mnuProcess", "Process &Data");
-  mnuProcessScale = item(mnuProcess, "mnuProcessScale", "&Scalling...");
-  mnuProcessOF = item(mnuProcess, "mnuProcessOF", "OF Filter...");
-  mnuProcessPower = item(mnuProcess, "mnuProcessPower", "Calculate &Power...");
-  mnuProcessWh = item(mnuProcess, "mnuProcessWh", "Electric &Charges...");
-  mnuProcessOperation = item(mnuProcess, "mnuProcessOperation", "Rate of &Operation...");
-  mnuProcessIntegration = item(mnuProcess, "mnuProcessIntegration", "&Integration...");
-  mnuProcessDewPoint = item(mnuProcess, "mnuProcessDewPoint", "Dew Point...");
-  mnuProcessMove = item(mnuProcess, "mnuProcessMove", "&Order Channels...");
-  mnuProcessDelete = item(mnuProcess, "mnuProcessDelete", "&Delete Channels...");
-  for (QAction* hidden : {mnuProcessOF, mnuProcessWh, mnuProcessDewPoint})
-    hidden->setVisible(false);
-
-  // Option: a top entry without a menu, hidden and without an action.
-  mnuOption = new QAction(QStringLiteral("Option..."), nullptr);
-  mnuOption->setObjectName(QStringLiteral("mnuOption"));
-  mnuOption->setVisible(false);
-
-  // Window
-  mnuWindow = top("mnuWindow", "&Window");
-  mnuWindowCascade = item(mnuWindow, "mnuWindowCascade", "&Cascade");
-  mnuWindowTileHorizontal = item(mnuWindow, "mnuWindowTileHorizontal", "Tile &Horizontally");
-  mnuWindowTileVertical = item(mnuWindow, "mnuWindowTileVertical", "Tile &Vertically");
-  mnuWindowArrangeIcons = item(mnuWindow, "mnuWindowArrangeIcons", "&Arrange Icons");
-
-  // Help
-  mnuHelp = top("mnuHelp", "&Help");
-  mnuHelpContents = item(mnuHelp, "mnuHelpContents", "&Contents...");
-  mnuHelpBar1 = separator(mnuHelp, QStringLiteral("mnuHelpBar1"));
-  mnuHelpAbout = item(mnuHelp, "mnuHelpAbout", "&About...");
 
   // The plot's context menu.
   MenuMul = new QMenu(QStringLiteral("MenuMul"));
@@ -387,61 +252,46 @@ void GraphMenus::connectItems() {
   };
   GraphCore& core = w_.core();
 
+  // The copied entries run the main window's commands; the Option entry has
+  // no action here.
+  forEachMenuEntry(*this, [this](const MainMenuEntry& e, QAction* action, int arg) {
+    if (e.command == MainCommand::None || e.kind == MainMenuEntry::BarItem) return;
+    const MainCommand command = e.graphCommand != MainCommand::None ? e.graphCommand : e.command;
+    const bool bracketed = (e.flags & MainMenuEntry::GraphBracket) != 0;
+    const bool lock = (e.flags & MainMenuEntry::GraphLock) != 0;
+    connect(action, &QAction::triggered, this, [this, command, arg, bracketed, lock] {
+      const auto run = [this, command, arg, bracketed] {
+        if (runMain) runMain(command, arg, bracketed);
+      };
+      if (lock)
+        locked(run);
+      else
+        run();
+    });
+  });
+
   // File
   connect(mnuFile, &QMenu::aboutToShow, this, [this] {
-    if (commands.mnuFile_Click) commands.mnuFile_Click();
+    if (frmMain* m = frmMain::instance()) m->mnuFile_Click();
     mirrorFileMenu();
     w_.readoutGrid().endCommentEdit();
   });
-  on(mnuFileOpen, [this] { locked(commands.mnuFileOpenSub); });
-  on(mnuFileSave, [this] { locked(commands.mnuFileSaveSub); });
   on(mnuFilePrintGraph, [this] { locked(w_.onPrintGraph); });
-  on(mnuFilePrintData, [this] { locked(commands.mnuFilePrintData_Click); });
-  on(mnuFileExit, [this] {
-    if (commands.mnuFileExit_Click) commands.mnuFileExit_Click();
-  });
 
   // Edit
   on(MenuEditItem[1], [this] { w_.copyGraphToClipboard(); });
 
-  // Communications
+  // Communications: the port marks follow the main window's after a port change.
   connect(mnuComm, &QMenu::aboutToShow, this, [this] { syncCommMenu(); });
-  const auto start = [this] { locked(commands.mnuCommStartSub); };
-  const auto moxx = [this] { locked(commands.mnuCommStartMoxxSub); };
-  const auto wexa = [this] { locked(commands.mnuCommStartWexaSub); };
-  on(mnuCommStart_Old, start);
-  on(mnuCommStartLoxx, start);
-  on(mnuCommStartLoxx_2, start);
-  on(mnuCommStartMoxx, moxx);
-  on(mnuCommStartMoxx_2, moxx);
-  on(mnuCommStartWexa, wexa);
-  on(mnuCommStartWexa_2, wexa);
-  on(mnuLoadVesk, [this] { locked(commands.mnuLoadVeskSub); });
-  on(mnuLoadLogger, [this] { locked(commands.mnuLoadLoggerSub); });
-  const auto port = [this](int16_t p) {
-    if (commands.mnuCommSelect_Click) commands.mnuCommSelect_Click(p);
-    syncPortChecks();
-  };
-  on(mnuCommSelectUSB, [port] { port(CommPortUsb); });
-  for (int i = 0; i < 6; ++i) on(mnuCommSelectCom[i], [port, i] { port(static_cast<int16_t>(i)); });
-  on(mnuCommSetTime, [this] { locked(commands.mnuCommSetTimeSub); });
-  on(mnuCommClear, [this] { locked(commands.mnuCommClearSub); });
-  on(mnuCommAPSOn, [this] { locked(commands.APSOn); });
-  on(mnuCommAPSOff, [this] { locked(commands.APSOff); });
+  on(mnuCommSelectUSB, [this] { syncPortChecks(); });
+  for (QAction* port : mnuCommSelectCom) on(port, [this] { syncPortChecks(); });
 
   // Data Tables
   connect(mnuData, &QMenu::aboutToShow, this, [this] {
-    if (commands.mnuData_Click) commands.mnuData_Click();
+    if (frmMain* m = frmMain::instance()) m->mnuData_Click();
     syncDataMenu();
   });
-  on(mnuDataAllLoad, [this] { locked(commands.mnuDataAllLoadSub); });
-  on(mnuDataAllUnload, [this] { locked(commands.mnuDataAllUnloadSub); });
-  for (int i = 0; i < 16; ++i) {
-    on(mnuDataList[i], [this, i] {
-      if (commands.mnuDataList_Click) commands.mnuDataList_Click(static_cast<int16_t>(i));
-      syncDataMenu();
-    });
-  }
+  for (QAction* channel : mnuDataList) on(channel, [this] { syncDataMenu(); });
 
   // Graph
   connect(MenuItemG, &QMenu::aboutToShow, this, [this] { setYItemEnabled(); });
@@ -466,47 +316,9 @@ void GraphMenus::connectItems() {
   }
   for (int i = 0; i < 2; ++i) on(MenuCurMoveItem[i], [this, i] { moveCursorByDialog(w_, i); });
 
-  // Process Data
-  const auto processing = [this](int which) {
-    locked([this, which] {
-      if (commands.processingWindow) commands.processingWindow(which);
-    });
-  };
-  on(mnuProcessScale, [processing] { processing(int(ProcessingWindow::Scale)); });
-  on(mnuProcessOF, [processing] { processing(int(ProcessingWindow::OFFilter)); });
-  on(mnuProcessPower, [processing] { processing(int(ProcessingWindow::Power3P)); });
-  on(mnuProcessWh, [processing] { processing(int(ProcessingWindow::Wh)); });
-  on(mnuProcessOperation, [processing] { processing(int(ProcessingWindow::Ope)); });
-  on(mnuProcessIntegration, [this] {
-    if (commands.processingWindowOnly) commands.processingWindowOnly(int(ProcessingWindow::Intg));
-  });
-  on(mnuProcessDewPoint, [this] {
-    locked([this] {
-      if (commands.processingWindowOnly)
-        commands.processingWindowOnly(int(ProcessingWindow::DewPoint));
-    });
-  });
-  on(mnuProcessMove, [this] { locked(commands.mnuProcessMove_Click); });
-  on(mnuProcessDelete, [this] { locked(commands.mnuProcessDeleteSub); });
-
-  // Window
+  // Window: the list of the open child windows.
   connect(mnuWindow, &QMenu::aboutToShow, this, [this] {
-    if (commands.listChildWindows) commands.listChildWindows(mnuWindow);
-  });
-  const auto arrange = [this](int how) {
-    if (commands.mnuWindowArrange) commands.mnuWindowArrange(how);
-  };
-  on(mnuWindowCascade, [arrange] { arrange(0); });
-  on(mnuWindowTileHorizontal, [arrange] { arrange(1); });
-  on(mnuWindowTileVertical, [arrange] { arrange(2); });
-  on(mnuWindowArrangeIcons, [arrange] { arrange(3); });
-
-  // Help
-  on(mnuHelpContents, [this] {
-    if (commands.helpDefaultTopic) commands.helpDefaultTopic();
-  });
-  on(mnuHelpAbout, [this] {
-    if (commands.mnuHelpAboutSub) commands.mnuHelpAboutSub();
+    if (frmMain* m = frmMain::instance()) m->listChildWindows(mnuWindow);
   });
 
   // The plot's context menu.
@@ -631,7 +443,7 @@ void GraphMenus::setYItemEnabled() {
 }
 
 void GraphMenus::syncCommMenu() {
-  MainMenus* m = commands.mainMenus ? commands.mainMenus() : nullptr;
+  MainMenus* m = mainMenus();
   if (!m) return;
   const auto copyEnabled = [](QAction* to, QAction* from) {
     if (to && from) to->setEnabled(from->isEnabled());
@@ -654,7 +466,7 @@ void GraphMenus::syncCommMenu() {
 }
 
 void GraphMenus::syncPortChecks() {
-  MainMenus* m = commands.mainMenus ? commands.mainMenus() : nullptr;
+  MainMenus* m = mainMenus();
   if (!m) return;
   for (int i = 0; i < 6; ++i)
     if (m->mnuCommSelectCom[i])
@@ -663,7 +475,7 @@ void GraphMenus::syncPortChecks() {
 }
 
 void GraphMenus::mirrorFileMenu() {
-  MainMenus* m = commands.mainMenus ? commands.mainMenus() : nullptr;
+  MainMenus* m = mainMenus();
   if (m) {
     if (m->mnuFileOpen) mnuFileOpen->setEnabled(m->mnuFileOpen->isEnabled());
     if (m->mnuFileSave) mnuFileSave->setEnabled(m->mnuFileSave->isEnabled());
@@ -676,7 +488,7 @@ void GraphMenus::mirrorFileMenu() {
 }
 
 void GraphMenus::syncDataMenu() {
-  MainMenus* m = commands.mainMenus ? commands.mainMenus() : nullptr;
+  MainMenus* m = mainMenus();
   if (!m) return;
   for (int i = 0; i < 16; ++i) {
     QAction* from = m->mnuDataList[static_cast<size_t>(i)];

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/shell/ChData.h"
 #include "app/shell/ConditionWindowService.h"
@@ -14,6 +15,7 @@
 #include "app/shell/LinkService.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProcessingService.h"
+#include "app/shell/StopDateWindowService.h"
 #include "app/shell/frmAbout.h"
 #include "app/shell/frmMain.h"
 #include "app/shell/frmOption.h"
@@ -36,6 +38,127 @@ class MenuBracket {
 };
 
 }  // namespace
+
+void runMainMenuCommand(frmMain* m, MainCommand command, int arg, bool bracketed) {
+  using C = MainCommand;
+  const auto port = static_cast<int16_t>(arg);
+  std::optional<MenuBracket> bracket;
+  if (bracketed && m) bracket.emplace(*m);
+  // These need no main window.
+  switch (command) {
+    case C::Processing:
+      processingService().LoadGraphIniFile();
+      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
+      processingService().SaveGraphIniFile();
+      return;
+    case C::ProcessingOnly:
+      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
+      return;
+    case C::HelpContents:
+      showHelpContents();
+      return;
+    case C::HelpTopic:
+      showHelpTopic();
+      return;
+    case C::TestDebugSet:
+      linkService().mnuTestDebugSet_Click();
+      return;
+    default:
+      break;
+  }
+  if (!m) return;
+  switch (command) {
+    case C::FileOpen:
+      m->mnuFileOpenSub();
+      break;
+    case C::FileSave:
+      m->mnuFileSaveSub();
+      break;
+    case C::FilePrintData:
+      m->mnuFilePrintDataSub();
+      break;
+    case C::FilePageSetup:
+      fileService().mnuFilePageSetupSub();
+      break;
+    case C::FilePrint:
+      fileService().mnuFilePrintSub();
+      break;
+    case C::FileExit:
+      m->mnuFileExit_Click();
+      break;
+    case C::CommStart:
+      m->mnuCommStartSub();
+      break;
+    case C::CommStartMoxx:
+      m->mnuCommStartMoxxSub();
+      break;
+    case C::CommStartWexa:
+      m->mnuCommStartWexaSub();
+      break;
+    case C::LoadVesk:
+      m->mnuLoadVeskSub();
+      break;
+    case C::LoadLogger:
+      m->mnuLoadLoggerSub();
+      break;
+    case C::CommSelect:
+      m->mnuCommSelect_Click(port);
+      break;
+    case C::CommSetTime:
+      m->mnuCommSetTimeSub();
+      break;
+    case C::CommClear:
+      m->mnuCommClearSub();
+      break;
+    case C::APSOn:
+      m->APSOn();
+      break;
+    case C::APSOff:
+      m->APSOff();
+      break;
+    case C::DataAllLoad:
+      m->mnuDataAllLoadSub();
+      break;
+    case C::DataAllUnload:
+      m->mnuDataAllUnloadSub();
+      break;
+    case C::DataList:
+      m->mnuDataList_Click(port);
+      break;
+    case C::DataColorMethod:
+      m->mnuDataColorMethod_Click(port);
+      break;
+    case C::GraphDisp:
+      m->mnuGraphDisp_Click();
+      break;
+    case C::ProcessMove:
+      m->mnuProcessMoveSub();
+      break;
+    case C::ProcessDelete:
+      m->mnuProcessDeleteSub();
+      break;
+    case C::Option:
+      m->mnuOption_Click();
+      break;
+    case C::WindowArrange:
+      m->mnuWindowArrange(arg);
+      break;
+    case C::HelpAbout:
+      m->mnuHelpAboutSub();
+      break;
+    case C::CommTest:
+      m->mnuCommTest_Click();
+      break;
+    case C::TestAskStopDate:
+      stopDateWindowService().showStopDateWindow(m);
+      break;
+    case C::ClearAllCh:
+      m->mnuClearAllCh_Click();
+      break;
+    default:
+      break;
+  }
+}
 
 // ---- Commands of other subsystems ----
 

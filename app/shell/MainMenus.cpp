@@ -5,248 +5,487 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <vector>
+
+#include "app/shell/MainGlobals.h"
+#include "app/shell/ProcessingService.h"
+
 namespace {
 
-QMenu* topMenu(QMenuBar* bar, const char* name, const QString& caption = QString()) {
-  QMenu* menu = bar->addMenu(caption);
-  menu->setObjectName(QString::fromLatin1(name));
-  menu->menuAction()->setObjectName(QString::fromLatin1(name));
-  return menu;
+using E = MainMenuEntry;
+using C = MainCommand;
+
+constexpr E menu(const char* name, QMenu* MainMenus::*slot, const char* caption, uint16_t flags = 0,
+                 const char* defined = nullptr) {
+  return {.kind = E::Menu,
+          .name = name,
+          .defined = defined,
+          .caption = caption,
+          .flags = flags,
+          .menu = slot};
+}
+constexpr E end() { return {.kind = E::End}; }
+constexpr E bar(const char* name, QAction* MainMenus::*slot, uint16_t flags = 0) {
+  return {.kind = E::Bar, .name = name, .flags = flags, .action = slot};
+}
+constexpr E row(const char* name, int count, int first, const char* defined, uint16_t flags,
+                C command, std::span<QAction*> (*slot)(MainMenus&)) {
+  return {.kind = E::Row,
+          .name = name,
+          .defined = defined,
+          .flags = flags,
+          .command = command,
+          .count = count,
+          .first = first,
+          .row = slot};
 }
 
-QMenu* subMenu(QMenu* parent, const char* name, const QString& caption = QString()) {
-  QMenu* menu = parent->addMenu(caption);
-  menu->setObjectName(QString::fromLatin1(name));
-  menu->menuAction()->setObjectName(QString::fromLatin1(name));
-  return menu;
+std::span<QAction*> colourMethods(MainMenus& m) { return m.mnuDataColorMethod; }
+
+int processing(ProcessingWindow w) { return static_cast<int>(w); }
+
+const std::vector<E>& entries() {
+  static const std::vector<E> list = {
+      menu("mnuFile", &MainMenus::mnuFile, "&File"),
+      {.name = "mnuFileOpen",
+       .caption = "&Open",
+       .ctrl = 'O',
+       .flags = E::Long,
+       .command = C::FileOpen,
+       .action = &MainMenus::mnuFileOpen},
+      {.name = "mnuFileSave",
+       .caption = "&Save",
+       .ctrl = 'S',
+       .flags = E::Long,
+       .command = C::FileSave,
+       .action = &MainMenus::mnuFileSave},
+      {.name = "mnuFileSaveAs",
+       .defined = "Save &As...",
+       .flags = E::Hidden | E::MainOnly,
+       .action = &MainMenus::mnuFileSaveAs},
+      {.name = "mnuFileSaveAll",
+       .defined = "Save A&ll",
+       .flags = E::Hidden | E::MainOnly,
+       .action = &MainMenus::mnuFileSaveAll},
+      // The graph window prints its graph; the main window has nothing to print.
+      {.name = "mnuFilePrintGraph",
+       .caption = "&Print Graph",
+       .ctrl = 'P',
+       .flags = E::Disabled,
+       .action = &MainMenus::mnuFilePrintGraph},
+      {.name = "mnuFilePrintData",
+       .caption = "Print &Data",
+       .flags = E::Long | E::GraphBracket,
+       .command = C::FilePrintData,
+       .action = &MainMenus::mnuFilePrintData},
+      {.name = "mnuFilePageSetup",
+       .defined = "Page Set&up...",
+       .flags = E::Hidden | E::MainOnly | E::MainBracket,
+       .command = C::FilePageSetup,
+       .action = &MainMenus::mnuFilePageSetup},
+      {.name = "mnuFilePrintPreview",
+       .defined = "Print Pre&view",
+       .flags = E::Hidden | E::MainOnly,
+       .action = &MainMenus::mnuFilePrintPreview},
+      {.name = "mnuFilePrint",
+       .defined = "&Print...",
+       .flags = E::Hidden | E::MainOnly | E::MainBracket,
+       .command = C::FilePrint,
+       .action = &MainMenus::mnuFilePrint},
+      bar("mnuFileBar4", &MainMenus::mnuFileBar4, E::MainOnly),
+      row("mnuFileMRU(%1)", 4, 0, nullptr, E::Hidden | E::MainOnly, C::None,
+          [](MainMenus& m) { return std::span<QAction*>(m.mnuFileMRU); }),
+      bar("mnuFileBar6", &MainMenus::mnuFileBar6, E::Hidden),
+      {.name = "mnuFileExit",
+       .caption = "E&xit",
+       .command = C::FileExit,
+       .action = &MainMenus::mnuFileExit},
+      end(),
+
+      // Edit: disabled by the definition and never enabled.
+      menu("mnuEdit", &MainMenus::mnuEdit, nullptr, E::Disabled | E::MainOnly, "Edit"),
+      {.name = "mnuEditUndo", .defined = "&Undo", .action = &MainMenus::mnuEditUndo},
+      {.name = "mnuEditCut", .defined = "Cu&t", .action = &MainMenus::mnuEditCut},
+      {.name = "mnuEditCopy", .defined = "Copy", .action = &MainMenus::mnuEditCopy},
+      end(),
+
+      menu("mnuComm", &MainMenus::mnuComm, "&Communications"),
+      menu("mnuCommStart", &MainMenus::mnuCommStart, "&Set Measurement Conditions",
+           E::StartupHidden | E::GraphHidden),
+      {.name = "mnuCommStartLoxx_2",
+       .defined = "Loxx",
+       .flags = E::Long,
+       .command = C::CommStart,
+       .action = &MainMenus::mnuCommStartLoxx_2},
+      {.name = "mnuCommStartMoxx_2",
+       .defined = "Moxx",
+       .flags = E::Long,
+       .command = C::CommStartMoxx,
+       .action = &MainMenus::mnuCommStartMoxx_2},
+      {.name = "mnuCommStartWexa_2",
+       .defined = "Wexa",
+       .flags = E::Long,
+       .command = C::CommStartWexa,
+       .action = &MainMenus::mnuCommStartWexa_2},
+      end(),
+      {.name = "mnuCommStartLoxx",
+       .defined = "Loxx",
+       .flags = E::Long | E::StartupHidden | E::GraphHidden,
+       .command = C::CommStart,
+       .action = &MainMenus::mnuCommStartLoxx},
+      {.name = "mnuCommStartMoxx",
+       .defined = "Moxx",
+       .flags = E::Long | E::StartupHidden | E::GraphHidden,
+       .command = C::CommStartMoxx,
+       .action = &MainMenus::mnuCommStartMoxx},
+      {.name = "mnuCommStartWexa",
+       .defined = "Wexa",
+       .flags = E::Long | E::StartupHidden | E::GraphHidden,
+       .command = C::CommStartWexa,
+       .action = &MainMenus::mnuCommStartWexa},
+      bar("menuCommBar0", &MainMenus::menuCommBar0, E::StartupHidden),
+      {.name = "mnuCommStart_Old",
+       .caption = "&Set Measurement Conditions",
+       .flags = E::Long,
+       .command = C::CommStart,
+       .action = &MainMenus::mnuCommStart_Old},
+      {.name = "mnuLoadVesk",
+       .caption = "&Load Data from COMMUNICATION BASE",
+       .flags = E::Long,
+       .command = C::LoadVesk,
+       .action = &MainMenus::mnuLoadVesk},
+      {.name = "mnuLoadLogger",
+       .caption = "Load Data &from Logger",
+       .flags = E::Long,
+       .command = C::LoadLogger,
+       .action = &MainMenus::mnuLoadLogger},
+      bar("menuCommBar1", &MainMenus::menuCommBar1),
+      menu("mnuCommSelect", &MainMenus::mnuCommSelect, "Select Communication Port"),
+      {.name = "mnuCommSelectUSB",
+       .defined = "USB",
+       .flags = E::Checkable,
+       .command = C::CommSelect,
+       .arg = CommPortUsb,
+       .action = &MainMenus::mnuCommSelectUSB},
+      row("mnuCommSelectCom%1", 6, 1, "COM%1", E::Checkable, C::CommSelect,
+          [](MainMenus& m) { return std::span<QAction*>(m.mnuCommSelectCom); }),
+      end(),
+      bar("menuCommBar2", &MainMenus::menuCommBar2),
+      {.name = "mnuCommSetTime",
+       .caption = "Set &Time",
+       .flags = E::Long,
+       .command = C::CommSetTime,
+       .action = &MainMenus::mnuCommSetTime},
+      {.name = "mnuCommClear",
+       .caption = "&Clear COMMUNICATION BASE Memory",
+       .flags = E::Long | E::GraphDisabled,
+       .command = C::CommClear,
+       .action = &MainMenus::mnuCommClear},
+      menu("mnuCommAPS", &MainMenus::mnuCommAPS, "&Power Save Options"),
+      {.name = "mnuCommAPSOn",
+       .caption = "On",
+       .flags = E::Long,
+       .command = C::APSOn,
+       .action = &MainMenus::mnuCommAPSOn},
+      {.name = "mnuCommAPSOff",
+       .caption = "Off",
+       .flags = E::Long,
+       .command = C::APSOff,
+       .action = &MainMenus::mnuCommAPSOff},
+      end(),
+      {.name = "mnuCommSetComment",
+       .defined = "Set Co&mment...",
+       .flags = E::Hidden | E::Disabled | E::MainOnly,
+       .action = &MainMenus::mnuCommSetComment},
+      end(),
+
+      menu("mnuData", &MainMenus::mnuData, "Data &Tables"),
+      {.name = "mnuDataAllLoad",
+       .caption = "&Open All",
+       .flags = E::Long,
+       .command = C::DataAllLoad,
+       .action = &MainMenus::mnuDataAllLoad},
+      {.name = "mnuDataAllUnload",
+       .caption = "&Close All",
+       .flags = E::Long,
+       .command = C::DataAllUnload,
+       .action = &MainMenus::mnuDataAllUnload},
+      bar("mnuDataBar1", &MainMenus::mnuDataBar1),
+      row("mnuDataList(%1)", 16, 0, "CH%1", E::GraphCheckable, C::DataList,
+          [](MainMenus& m) { return std::span<QAction*>(m.mnuDataList); }),
+      bar("mnuDataBar2", &MainMenus::mnuDataBar2, E::Hidden | E::MainOnly),
+      menu("mnuDataColor", &MainMenus::mnuDataColor, nullptr, E::Hidden | E::MainOnly, "Co&lour"),
+      {.name = "mnuDataColorMethod(0)",
+       .defined = "None",
+       .command = C::DataColorMethod,
+       .arg = 0,
+       .row = colourMethods},
+      {.name = "mnuDataColorMethod(1)",
+       .defined = "Text Colour",
+       .command = C::DataColorMethod,
+       .arg = 1,
+       .row = colourMethods},
+      {.name = "mnuDataColorMethod(2)",
+       .defined = "Cell Colour",
+       .command = C::DataColorMethod,
+       .arg = 2,
+       .row = colourMethods},
+      end(),
+      end(),
+
+      menu("mnuGraph", &MainMenus::mnuGraph, "&Graph", E::MainOnly),
+      {.name = "mnuGraphDisp",
+       .defined = "Open",
+       .command = C::GraphDisp,
+       .action = &MainMenus::mnuGraphDisp},
+      end(),
+
+      menu("mnuProcess", &MainMenus::mnuProcess, "Process &Data"),
+      {.name = "mnuProcessScale",
+       .caption = "&Scalling...",
+       .flags = E::Long,
+       .command = C::Processing,
+       .arg = processing(ProcessingWindow::Scale),
+       .action = &MainMenus::mnuProcessScale},
+      // This build does not offer the over-range correction and the
+      // electricity charge.
+      {.name = "mnuProcessOF",
+       .defined = "&Over-range Correction...",
+       .graphCaption = "OF Filter...",
+       .flags = E::Long | E::CaptionHidden | E::GraphHidden,
+       .command = C::Processing,
+       .arg = processing(ProcessingWindow::OFFilter),
+       .action = &MainMenus::mnuProcessOF},
+      {.name = "mnuProcessPower",
+       .caption = "Calculate &Power...",
+       .flags = E::Long,
+       .command = C::Processing,
+       .arg = processing(ProcessingWindow::Power3P),
+       .action = &MainMenus::mnuProcessPower},
+      {.name = "mnuProcessWh",
+       .caption = "Electric &Charges...",
+       .flags = E::Long | E::CaptionHidden | E::GraphHidden,
+       .command = C::Processing,
+       .arg = processing(ProcessingWindow::Wh),
+       .action = &MainMenus::mnuProcessWh},
+      {.name = "mnuProcessOperation",
+       .caption = "Rate of &Operation...",
+       .flags = E::Long,
+       .command = C::Processing,
+       .arg = processing(ProcessingWindow::Ope),
+       .action = &MainMenus::mnuProcessOperation},
+      {.name = "mnuProcessIntegration",
+       .caption = "&Integration...",
+       .command = C::ProcessingOnly,
+       .arg = processing(ProcessingWindow::Intg),
+       .action = &MainMenus::mnuProcessIntegration},
+      {.name = "mnuProcessDewPoint",
+       .defined = "Dew &Point...",
+       .graphCaption = "Dew Point...",
+       .flags = E::GraphLock | E::StartupHidden | E::GraphHidden,
+       .command = C::ProcessingOnly,
+       .arg = processing(ProcessingWindow::DewPoint),
+       .action = &MainMenus::mnuProcessDewPoint},
+      {.name = "mnuProcessMove",
+       .caption = "&Order Channels...",
+       .flags = E::Long | E::GraphBracket,
+       .command = C::ProcessMove,
+       .action = &MainMenus::mnuProcessMove},
+      {.name = "mnuProcessDelete",
+       .caption = "&Delete Channels...",
+       .flags = E::Long,
+       .command = C::ProcessDelete,
+       .action = &MainMenus::mnuProcessDelete},
+      end(),
+
+      // Option: an entry of the bar itself (in the graph's copy without an action).
+      {.kind = E::BarItem,
+       .name = "mnuOption",
+       .defined = "Option...",
+       .flags = E::StartupHidden | E::GraphHidden,
+       .command = C::Option,
+       .action = &MainMenus::mnuOption},
+
+      menu("mnuWindow", &MainMenus::mnuWindow, "&Window"),
+      {.name = "mnuWindowCascade",
+       .caption = "&Cascade",
+       .command = C::WindowArrange,
+       .arg = 0,
+       .action = &MainMenus::mnuWindowCascade},
+      {.name = "mnuWindowTileHorizontal",
+       .caption = "Tile &Horizontally",
+       .command = C::WindowArrange,
+       .arg = 1,
+       .action = &MainMenus::mnuWindowTileHorizontal},
+      {.name = "mnuWindowTileVertical",
+       .caption = "Tile &Vertically",
+       .command = C::WindowArrange,
+       .arg = 2,
+       .action = &MainMenus::mnuWindowTileVertical},
+      {.name = "mnuWindowArrangeIcons",
+       .caption = "&Arrange Icons",
+       .command = C::WindowArrange,
+       .arg = 3,
+       .action = &MainMenus::mnuWindowArrangeIcons},
+      end(),
+
+      menu("mnuHelp", &MainMenus::mnuHelp, "&Help"),
+      // The graph window's Contents shows the help file's default topic.
+      {.name = "mnuHelpContents",
+       .caption = "&Contents...",
+       .command = C::HelpContents,
+       .graphCommand = C::HelpTopic,
+       .action = &MainMenus::mnuHelpContents},
+      bar("mnuHelpBar1", &MainMenus::mnuHelpBar1),
+      {.name = "mnuHelpAbout",
+       .caption = "&About...",
+       .flags = E::MainBracket,
+       .command = C::HelpAbout,
+       .action = &MainMenus::mnuHelpAbout},
+      end(),
+
+      // Test: hidden and disabled by the definition.
+      menu("mnuTest", &MainMenus::mnuTest, nullptr, E::Hidden | E::Disabled | E::MainOnly, "Test"),
+      {.name = "mnuCommTest",
+       .defined = "Communication Test",
+       .command = C::CommTest,
+       .action = &MainMenus::mnuCommTest},
+      {.name = "mnuTestAskStopDate",
+       .defined = "Stop Date...",
+       .command = C::TestAskStopDate,
+       .action = &MainMenus::mnuTestAskStopDate},
+      bar("mnuTestBar2", &MainMenus::mnuTestBar2),
+      {.name = "mnuTestDebugSet",
+       .defined = "Debug Set",
+       .command = C::TestDebugSet,
+       .action = &MainMenus::mnuTestDebugSet},
+      {.name = "mnuClearAllCh",
+       .defined = "Clear All Channels",
+       .command = C::ClearAllCh,
+       .action = &MainMenus::mnuClearAllCh},
+      end(),
+  };
+  return list;
 }
 
-QAction* item(QMenu* menu, const QString& name, const QString& caption = QString()) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  return action;
-}
+QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
-QAction* item(QMenu* menu, const char* name, const QString& caption = QString()) {
-  return item(menu, QString::fromLatin1(name), caption);
-}
+void name(QObject* object, const QString& n) { object->setObjectName(n); }
 
-QAction* separator(QMenu* menu, const char* name) {
-  QAction* action = menu->addSeparator();
-  action->setObjectName(QString::fromLatin1(name));
-  return action;
-}
-
-QString indexed(const char* name, int index) {
-  return QStringLiteral("%1(%2)").arg(QString::fromLatin1(name)).arg(index);
+// Where an item is kept: its own member, or its place in a row member.
+QAction*& slotOf(const E& e, MainMenus& m) {
+  return e.row ? e.row(m)[static_cast<size_t>(e.arg)] : m.*e.action;
 }
 
 }  // namespace
 
+std::span<const MainMenuEntry> mainMenuEntries() { return entries(); }
+
 QAction* topEntry(QMenu* menu) { return menu ? menu->menuAction() : nullptr; }
 
-MainMenus buildMainMenus(QMenuBar* bar) {
+void buildMenuEntries(MainMenus& m, QMenuBar* menuBar, MenuSide side) {
+  const bool graph = side == MenuSide::GraphCopy;
+  std::vector<QMenu*> open;
+  int skipped = 0;  // depth inside a menu the copy leaves out
+  for (const E& e : entries()) {
+    if (skipped > 0) {
+      if (e.kind == E::Menu) ++skipped;
+      if (e.kind == E::End) --skipped;
+      continue;
+    }
+    if (graph && (e.flags & E::MainOnly)) {
+      if (e.kind == E::Menu) skipped = 1;
+      continue;
+    }
+    if (e.kind == E::End) {
+      open.pop_back();
+      continue;
+    }
+    const QString caption =
+        text(graph ? (e.graphCaption ? e.graphCaption : (e.caption ? e.caption : e.defined))
+                   : e.defined);
+    QMenu* parent = open.empty() ? nullptr : open.back();
+    std::vector<QAction*> made;
+    switch (e.kind) {
+      case E::Menu: {
+        QMenu* menu = parent    ? parent->addMenu(caption)
+                      : menuBar ? menuBar->addMenu(caption)
+                                : new QMenu(caption);
+        name(menu, QString::fromLatin1(e.name));
+        m.*e.menu = menu;
+        open.push_back(menu);
+        made.push_back(menu->menuAction());
+        break;
+      }
+      case E::Item:
+        made.push_back(slotOf(e, m) = parent->addAction(caption));
+        break;
+      case E::Bar:
+        made.push_back(m.*e.action = parent->addSeparator());
+        break;
+      case E::BarItem:
+        made.push_back(m.*e.action =
+                           menuBar ? menuBar->addAction(caption) : new QAction(caption, nullptr));
+        break;
+      case E::Row: {
+        std::span<QAction*> rowItems = e.row(m);
+        for (int i = 0; i < e.count; ++i) {
+          QAction* a = parent->addAction(caption.isEmpty() ? caption : caption.arg(i + 1));
+          a->setObjectName(QString::fromLatin1(e.name).arg(i + e.first));
+          rowItems[static_cast<size_t>(i)] = a;
+          made.push_back(a);
+        }
+        break;
+      }
+      case E::End:
+        break;
+    }
+    for (QAction* a : made) {
+      if (e.kind != E::Row) name(a, QString::fromLatin1(e.name));
+      if (e.ctrl) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(e.ctrl)));
+      if ((e.flags & E::Checkable) || (graph && (e.flags & E::GraphCheckable)))
+        a->setCheckable(true);
+      if (e.flags & (graph ? E::GraphHidden : E::Hidden)) a->setVisible(false);
+      if (e.flags & (graph ? E::GraphDisabled : E::Disabled)) a->setEnabled(false);
+    }
+  }
+}
+
+void forEachMenuEntry(MainMenus& m,
+                      const std::function<void(const MainMenuEntry&, QAction*, int)>& visit) {
+  for (const E& e : entries()) {
+    if (e.kind == E::Menu) {
+      if (QMenu* menu = m.*e.menu) visit(e, menu->menuAction(), e.arg);
+    } else if (e.kind == E::Row) {
+      std::span<QAction*> rowItems = e.row(m);
+      for (int i = 0; i < e.count; ++i)
+        if (rowItems[static_cast<size_t>(i)]) visit(e, rowItems[static_cast<size_t>(i)], i);
+    } else if (e.action || e.row) {
+      if (QAction* a = slotOf(e, m)) visit(e, a, e.arg);
+    }
+  }
+}
+
+MainMenus buildMainMenus(QMenuBar* menuBar) {
   MainMenus m;
-
-  // File
-  m.mnuFile = topMenu(bar, "mnuFile");
-  m.mnuFileOpen = item(m.mnuFile, "mnuFileOpen");
-  m.mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  m.mnuFileSave = item(m.mnuFile, "mnuFileSave");
-  m.mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  m.mnuFileSaveAs = item(m.mnuFile, "mnuFileSaveAs", QStringLiteral("Save &As..."));
-  m.mnuFileSaveAll = item(m.mnuFile, "mnuFileSaveAll", QStringLiteral("Save A&ll"));
-  m.mnuFilePrintGraph = item(m.mnuFile, "mnuFilePrintGraph");
-  m.mnuFilePrintGraph->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  m.mnuFilePrintGraph->setEnabled(false);
-  m.mnuFilePrintData = item(m.mnuFile, "mnuFilePrintData");
-  m.mnuFilePageSetup = item(m.mnuFile, "mnuFilePageSetup", QStringLiteral("Page Set&up..."));
-  m.mnuFilePrintPreview = item(m.mnuFile, "mnuFilePrintPreview", QStringLiteral("Print Pre&view"));
-  m.mnuFilePrint = item(m.mnuFile, "mnuFilePrint", QStringLiteral("&Print..."));
-  m.mnuFileBar4 = separator(m.mnuFile, "mnuFileBar4");
-  for (int i = 0; i < 4; ++i) {
-    m.mnuFileMRU[i] = item(m.mnuFile, indexed("mnuFileMRU", i));
-  }
-  m.mnuFileBar6 = separator(m.mnuFile, "mnuFileBar6");
-  m.mnuFileExit = item(m.mnuFile, "mnuFileExit");
-  for (QAction* hidden : {m.mnuFileSaveAs, m.mnuFileSaveAll, m.mnuFilePageSetup,
-                          m.mnuFilePrintPreview, m.mnuFilePrint, m.mnuFileBar6}) {
-    hidden->setVisible(false);
-  }
-  for (QAction* mru : m.mnuFileMRU) mru->setVisible(false);
-
-  // Edit: disabled by the definition and never enabled.
-  m.mnuEdit = topMenu(bar, "mnuEdit", QStringLiteral("Edit"));
-  m.mnuEditUndo = item(m.mnuEdit, "mnuEditUndo", QStringLiteral("&Undo"));
-  m.mnuEditCut = item(m.mnuEdit, "mnuEditCut", QStringLiteral("Cu&t"));
-  m.mnuEditCopy = item(m.mnuEdit, "mnuEditCopy", QStringLiteral("Copy"));
-  m.mnuEdit->menuAction()->setEnabled(false);
-
-  // Communications
-  m.mnuComm = topMenu(bar, "mnuComm");
-  m.mnuCommStart = subMenu(m.mnuComm, "mnuCommStart");
-  m.mnuCommStartLoxx_2 = item(m.mnuCommStart, "mnuCommStartLoxx_2", QStringLiteral("Loxx"));
-  m.mnuCommStartMoxx_2 = item(m.mnuCommStart, "mnuCommStartMoxx_2", QStringLiteral("Moxx"));
-  m.mnuCommStartWexa_2 = item(m.mnuCommStart, "mnuCommStartWexa_2", QStringLiteral("Wexa"));
-  m.mnuCommStartLoxx = item(m.mnuComm, "mnuCommStartLoxx", QStringLiteral("Loxx"));
-  m.mnuCommStartMoxx = item(m.mnuComm, "mnuCommStartMoxx", QStringLiteral("Moxx"));
-  m.mnuCommStartWexa = item(m.mnuComm, "mnuCommStartWexa", QStringLiteral("Wexa"));
-  m.menuCommBar0 = separator(m.mnuComm, "menuCommBar0");
-  m.mnuCommStart_Old = item(m.mnuComm, "mnuCommStart_Old");
-  m.mnuLoadVesk = item(m.mnuComm, "mnuLoadVesk");
-  m.mnuLoadLogger = item(m.mnuComm, "mnuLoadLogger");
-  m.menuCommBar1 = separator(m.mnuComm, "menuCommBar1");
-  m.mnuCommSelect = subMenu(m.mnuComm, "mnuCommSelect");
-  m.mnuCommSelectUSB = item(m.mnuCommSelect, "mnuCommSelectUSB", QStringLiteral("USB"));
-  m.mnuCommSelectUSB->setCheckable(true);
-  for (int i = 0; i < 6; ++i) {
-    m.mnuCommSelectCom[i] = item(m.mnuCommSelect, QStringLiteral("mnuCommSelectCom%1").arg(i + 1),
-                                 QStringLiteral("COM%1").arg(i + 1));
-    m.mnuCommSelectCom[i]->setCheckable(true);
-  }
-  m.menuCommBar2 = separator(m.mnuComm, "menuCommBar2");
-  m.mnuCommSetTime = item(m.mnuComm, "mnuCommSetTime");
-  m.mnuCommClear = item(m.mnuComm, "mnuCommClear");
-  m.mnuCommAPS = subMenu(m.mnuComm, "mnuCommAPS");
-  m.mnuCommAPSOn = item(m.mnuCommAPS, "mnuCommAPSOn");
-  m.mnuCommAPSOff = item(m.mnuCommAPS, "mnuCommAPSOff");
-  m.mnuCommSetComment = item(m.mnuComm, "mnuCommSetComment", QStringLiteral("Set Co&mment..."));
-  m.mnuCommSetComment->setVisible(false);
-  m.mnuCommSetComment->setEnabled(false);
-
-  // Data Tables
-  m.mnuData = topMenu(bar, "mnuData");
-  m.mnuDataAllLoad = item(m.mnuData, "mnuDataAllLoad");
-  m.mnuDataAllUnload = item(m.mnuData, "mnuDataAllUnload");
-  m.mnuDataBar1 = separator(m.mnuData, "mnuDataBar1");
-  for (int i = 0; i < 16; ++i) {
-    m.mnuDataList[i] =
-        item(m.mnuData, indexed("mnuDataList", i), QStringLiteral("CH%1").arg(i + 1));
-  }
-  m.mnuDataBar2 = separator(m.mnuData, "mnuDataBar2");
-  m.mnuDataColor = subMenu(m.mnuData, "mnuDataColor", QStringLiteral("Co&lour"));
-  const QString methods[3] = {QStringLiteral("None"), QStringLiteral("Text Colour"),
-                              QStringLiteral("Cell Colour")};
-  for (int i = 0; i < 3; ++i) {
-    m.mnuDataColorMethod[i] = item(m.mnuDataColor, indexed("mnuDataColorMethod", i), methods[i]);
-  }
-  m.mnuDataBar2->setVisible(false);
-  m.mnuDataColor->menuAction()->setVisible(false);
-
-  // Graph
-  m.mnuGraph = topMenu(bar, "mnuGraph");
-  m.mnuGraphDisp = item(m.mnuGraph, "mnuGraphDisp", QStringLiteral("Open"));
-
-  // Process Data
-  m.mnuProcess = topMenu(bar, "mnuProcess");
-  m.mnuProcessScale = item(m.mnuProcess, "mnuProcessScale");
-  m.mnuProcessOF = item(m.mnuProcess, "mnuProcessOF", QStringLiteral("&Over-range Correction..."));
-  m.mnuProcessPower = item(m.mnuProcess, "mnuProcessPower");
-  m.mnuProcessWh = item(m.mnuProcess, "mnuProcessWh");
-  m.mnuProcessOperation = item(m.mnuProcess, "mnuProcessOperation");
-  m.mnuProcessIntegration = item(m.mnuProcess, "mnuProcessIntegration");
-  m.mnuProcessDewPoint = item(m.mnuProcess, "mnuProcessDewPoint", QStringLiteral("Dew &Point..."));
-  m.mnuProcessMove = item(m.mnuProcess, "mnuProcessMove");
-  m.mnuProcessDelete = item(m.mnuProcess, "mnuProcessDelete");
-
-  // Option: an entry of the bar itself.
-  m.mnuOption = bar->addAction(QStringLiteral("Option..."));
-  m.mnuOption->setObjectName(QStringLiteral("mnuOption"));
-
-  // Window
-  m.mnuWindow = topMenu(bar, "mnuWindow");
-  m.mnuWindowCascade = item(m.mnuWindow, "mnuWindowCascade");
-  m.mnuWindowTileHorizontal = item(m.mnuWindow, "mnuWindowTileHorizontal");
-  m.mnuWindowTileVertical = item(m.mnuWindow, "mnuWindowTileVertical");
-  m.mnuWindowArrangeIcons = item(m.mnuWindow, "mnuWindowArrangeIcons");
-
-  // Help
-  m.mnuHelp = topMenu(bar, "mnuHelp");
-  m.mnuHelpContents = item(m.mnuHelp, "mnuHelpContents");
-  m.mnuHelpBar1 = separator(m.mnuHelp, "mnuHelpBar1");
-  m.mnuHelpAbout = item(m.mnuHelp, "mnuHelpAbout");
-
-  // Test: hidden and disabled by the definition.
-  m.mnuTest = topMenu(bar, "mnuTest", QStringLiteral("Test"));
-  m.mnuCommTest = item(m.mnuTest, "mnuCommTest", QStringLiteral("Communication Test"));
-  m.mnuTestAskStopDate = item(m.mnuTest, "mnuTestAskStopDate", QStringLiteral("Stop Date..."));
-  m.mnuTestBar2 = separator(m.mnuTest, "mnuTestBar2");
-  m.mnuTestDebugSet = item(m.mnuTest, "mnuTestDebugSet", QStringLiteral("Debug Set"));
-  m.mnuClearAllCh = item(m.mnuTest, "mnuClearAllCh", QStringLiteral("Clear All Channels"));
-  m.mnuTest->menuAction()->setVisible(false);
-  m.mnuTest->menuAction()->setEnabled(false);
-
+  buildMenuEntries(m, menuBar, MenuSide::Main);
   return m;
 }
 
 void setMenuCaptions(MainMenus& m) {
-  const auto caption = [](QObject* entry, const char* text) {
-    const QString t = QString::fromUtf8(text);
-    if (auto* menu = qobject_cast<QMenu*>(entry)) {
-      menu->setTitle(t);
-    } else if (auto* action = qobject_cast<QAction*>(entry)) {
-      action->setText(t);
+  forEachMenuEntry(m, [](const E& e, QAction* a, int) {
+    if (e.caption) {
+      if (QMenu* menu = a->menu())
+        menu->setTitle(text(e.caption));
+      else
+        a->setText(text(e.caption));
     }
-  };
-  caption(m.mnuFile, "&File");
-  caption(m.mnuFileOpen, "&Open");
-  caption(m.mnuFileSave, "&Save");
-  caption(m.mnuFilePrintGraph, "&Print Graph");
-  caption(m.mnuFilePrintData, "Print &Data");
-  caption(m.mnuFileExit, "E&xit");
-
-  caption(m.mnuComm, "&Communications");
-  caption(m.mnuCommStart, "&Set Measurement Conditions");
-  caption(m.mnuCommStart_Old, "&Set Measurement Conditions");
-  caption(m.mnuLoadVesk, "&Load Data from COMMUNICATION BASE");
-  caption(m.mnuLoadLogger, "Load Data &from Logger");
-  caption(m.mnuCommSelect, "Select Communication Port");
-  caption(m.mnuCommSelectCom[0], "COM1");
-  caption(m.mnuCommSelectCom[1], "COM2");
-  caption(m.mnuCommSetTime, "Set &Time");
-  caption(m.mnuCommClear, "&Clear COMMUNICATION BASE Memory");
-  caption(m.mnuCommAPS, "&Power Save Options");
-  caption(m.mnuCommAPSOn, "On");
-  caption(m.mnuCommAPSOff, "Off");
-
-  caption(m.mnuData, "Data &Tables");
-  caption(m.mnuDataAllLoad, "&Open All");
-  caption(m.mnuDataAllUnload, "&Close All");
-
-  caption(m.mnuGraph, "&Graph");
-
-  caption(m.mnuProcess, "Process &Data");
-  caption(m.mnuProcessScale, "&Scalling...");
-  caption(m.mnuProcessPower, "Calculate &Power...");
-  caption(m.mnuProcessWh, "Electric &Charges...");
-  caption(m.mnuProcessOperation, "Rate of &Operation...");
-  caption(m.mnuProcessIntegration, "&Integration...");
-  caption(m.mnuProcessMove, "&Order Channels...");
-  caption(m.mnuProcessDelete, "&Delete Channels...");
-  // This build does not offer the over-range correction and the
-  // electricity charge.
-  m.mnuProcessWh->setVisible(false);
-  m.mnuProcessOF->setVisible(false);
-
-  caption(m.mnuOption, "Option...");
-
-  caption(m.mnuWindow, "&Window");
-  caption(m.mnuWindowCascade, "&Cascade");
-  caption(m.mnuWindowTileHorizontal, "Tile &Horizontally");
-  caption(m.mnuWindowTileVertical, "Tile &Vertically");
-  caption(m.mnuWindowArrangeIcons, "&Arrange Icons");
-
-  caption(m.mnuHelp, "&Help");
-  caption(m.mnuHelpContents, "&Contents...");
-  caption(m.mnuHelpAbout, "&About...");
+    if (e.flags & E::CaptionHidden) a->setVisible(false);
+  });
 }
 
 void hideStartupEntries(MainMenus& m) {
-  m.mnuCommStart->menuAction()->setVisible(false);
-  m.mnuCommStartLoxx->setVisible(false);
-  m.mnuCommStartMoxx->setVisible(false);
-  m.mnuCommStartWexa->setVisible(false);
-  m.menuCommBar0->setVisible(false);
-  m.mnuProcessDewPoint->setVisible(false);
-  m.mnuOption->setVisible(false);
+  forEachMenuEntry(m, [](const E& e, QAction* a, int) {
+    if (e.flags & E::StartupHidden) a->setVisible(false);
+  });
 }

@@ -15,10 +15,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/ChildMenuBar.h"
 #include "app/shell/FormLayout.h"
-#include "app/shell/LinkService.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/ProcessingService.h"
-#include "app/shell/StopDateWindowService.h"
 
 namespace {
 frmMain* g_instance = nullptr;
@@ -166,67 +163,11 @@ void frmMain::connectMenus() {
   connect(m.mnuProcess, &QMenu::aboutToShow, this, &frmMain::mnuProcess_Click);
   connect(m.mnuWindow, &QMenu::aboutToShow, this, &frmMain::mnuWindow_Click);
 
-  const auto on = [this](QAction* action, auto handler) {
-    connect(action, &QAction::triggered, this, handler);
-  };
-  on(m.mnuFileOpen, [this] { mnuFileOpen_Click(); });
-  on(m.mnuFileSave, [this] { mnuFileSave_Click(); });
-  on(m.mnuFilePrintData, [this] { mnuFilePrintData_Click(); });
-  on(m.mnuFilePageSetup, [this] { mnuFilePageSetup_Click(); });
-  on(m.mnuFilePrint, [this] { mnuFilePrint_Click(); });
-  on(m.mnuFileExit, [this] { mnuFileExit_Click(); });
-
-  on(m.mnuCommStart_Old, [this] { mnuCommStart_Old_Click(); });
-  on(m.mnuCommStartLoxx, [this] { mnuCommStart_Old_Click(); });
-  on(m.mnuCommStartLoxx_2, [this] { mnuCommStart_Old_Click(); });
-  on(m.mnuCommStartMoxx, [this] { mnuCommStartMoxx_Click(); });
-  on(m.mnuCommStartMoxx_2, [this] { mnuCommStartMoxx_Click(); });
-  on(m.mnuCommStartWexa, [this] { mnuCommStartWexa_Click(); });
-  on(m.mnuCommStartWexa_2, [this] { mnuCommStartWexa_Click(); });
-  on(m.mnuLoadVesk, [this] { mnuLoadVesk_Click(); });
-  on(m.mnuLoadLogger, [this] { mnuLoadLogger_Click(); });
-  on(m.mnuCommSelectUSB, [this] { mnuCommSelect_Click(CommPortUsb); });
-  for (int i = 0; i < 6; ++i) {
-    on(m.mnuCommSelectCom[i], [this, i] { mnuCommSelect_Click(static_cast<int16_t>(i)); });
-  }
-  on(m.mnuCommSetTime, [this] { mnuCommSetTime_Click(); });
-  on(m.mnuCommClear, [this] { mnuCommClear_Click(); });
-  on(m.mnuCommAPSOn, [this] { mnuCommAPSOn_Click(); });
-  on(m.mnuCommAPSOff, [this] { mnuCommAPSOff_Click(); });
-
-  on(m.mnuDataAllLoad, [this] { mnuDataAllLoad_Click(); });
-  on(m.mnuDataAllUnload, [this] { mnuDataAllUnload_Click(); });
-  for (int i = 0; i < 16; ++i) {
-    on(m.mnuDataList[i], [this, i] { mnuDataList_Click(static_cast<int16_t>(i)); });
-  }
-  for (int i = 0; i < 3; ++i) {
-    on(m.mnuDataColorMethod[i], [this, i] { mnuDataColorMethod_Click(static_cast<int16_t>(i)); });
-  }
-
-  on(m.mnuGraphDisp, [this] { mnuGraphDisp_Click(); });
-
-  on(m.mnuProcessScale, [this] { openProcessingWindow(int(ProcessingWindow::Scale)); });
-  on(m.mnuProcessOF, [this] { openProcessingWindow(int(ProcessingWindow::OFFilter)); });
-  on(m.mnuProcessPower, [this] { openProcessingWindow(int(ProcessingWindow::Power3P)); });
-  on(m.mnuProcessWh, [this] { openProcessingWindow(int(ProcessingWindow::Wh)); });
-  on(m.mnuProcessOperation, [this] { openProcessingWindow(int(ProcessingWindow::Ope)); });
-  on(m.mnuProcessIntegration, [this] { mnuProcessIntegration_Click(); });
-  on(m.mnuProcessDewPoint, [this] { mnuProcessDewPoint_Click(); });
-  on(m.mnuProcessMove, [this] { mnuProcessMove_Click(); });
-  on(m.mnuProcessDelete, [this] { mnuProcessDelete_Click(); });
-
-  on(m.mnuOption, [this] { mnuOption_Click(); });
-
-  on(m.mnuWindowCascade, [this] { mnuWindowArrange(0); });
-  on(m.mnuWindowTileHorizontal, [this] { mnuWindowArrange(1); });
-  on(m.mnuWindowTileVertical, [this] { mnuWindowArrange(2); });
-  on(m.mnuWindowArrangeIcons, [this] { mnuWindowArrange(3); });
-
-  on(m.mnuHelpContents, [this] { mnuHelpContents_Click(); });
-  on(m.mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
-
-  on(m.mnuCommTest, [this] { mnuCommTest_Click(); });
-  on(m.mnuTestAskStopDate, [this] { stopDateWindowService().showStopDateWindow(this); });
-  on(m.mnuTestDebugSet, [] { linkService().mnuTestDebugSet_Click(); });
-  on(m.mnuClearAllCh, [this] { mnuClearAllCh_Click(); });
+  forEachMenuEntry(m, [this](const MainMenuEntry& e, QAction* action, int arg) {
+    if (e.command == MainCommand::None) return;
+    const bool bracketed = (e.flags & MainMenuEntry::MainBracket) != 0;
+    connect(action, &QAction::triggered, this, [this, command = e.command, arg, bracketed] {
+      runMainMenuCommand(this, command, arg, bracketed);
+    });
+  });
 }

@@ -198,83 +198,69 @@ TEST_F(GraphMenusTest, ZoomBackScaleMemoryAndGridFromTheMenus) {
   EXPECT_FALSE(m().MenuMulItem[2]->isEnabled());
 }
 
-// Every copied item and the procedure it reaches; a lock entry says whether
-// the graph window's menus are locked while it runs.
+// Every copied item and the main window's command it runs, with the main
+// window's bracket or without; a lock entry says whether the graph window's
+// menus are locked while it runs.
 TEST_F(GraphMenusTest, CopiedItemsReachTheMainWindowsProcedures) {
   std::vector<std::string> calls;
   bool lockedDuringCall = false;
   const auto note = [&](std::string name) {
-    return [&, name] {
-      calls.push_back(name);
-      lockedDuringCall = !m().MenuItemG->menuAction()->isEnabled() &&
-                         !m().mnuFile->menuAction()->isEnabled() &&
-                         form->cursor().shape() == Qt::WaitCursor;
-    };
+    calls.push_back(name);
+    lockedDuringCall = !m().MenuItemG->menuAction()->isEnabled() &&
+                       !m().mnuFile->menuAction()->isEnabled() &&
+                       form->cursor().shape() == Qt::WaitCursor;
   };
-  GraphMainCommands& c = m().commands;
-  c.mnuFileOpenSub = note("mnuFileOpenSub");
-  c.mnuFileSaveSub = note("mnuFileSaveSub");
-  c.mnuFilePrintData_Click = note("mnuFilePrintData_Click");
-  c.mnuFileExit_Click = note("mnuFileExit_Click");
-  c.mnuCommStartSub = note("mnuCommStartSub");
-  c.mnuCommStartMoxxSub = note("mnuCommStartMoxxSub");
-  c.mnuCommStartWexaSub = note("mnuCommStartWexaSub");
-  c.mnuLoadVeskSub = note("mnuLoadVeskSub");
-  c.mnuLoadLoggerSub = note("mnuLoadLoggerSub");
-  c.mnuCommSetTimeSub = note("mnuCommSetTimeSub");
-  c.mnuCommClearSub = note("mnuCommClearSub");
-  c.APSOn = note("APSOn");
-  c.APSOff = note("APSOff");
-  c.mnuDataAllLoadSub = note("mnuDataAllLoadSub");
-  c.mnuDataAllUnloadSub = note("mnuDataAllUnloadSub");
-  c.mnuProcessMove_Click = note("mnuProcessMove_Click");
-  c.mnuProcessDeleteSub = note("mnuProcessDeleteSub");
-  c.helpDefaultTopic = note("helpDefaultTopic");
-  c.mnuHelpAboutSub = note("mnuHelpAboutSub");
-  c.mnuCommSelect_Click = [&](int16_t p) { note("mnuCommSelect_Click " + std::to_string(p))(); };
-  c.mnuDataList_Click = [&](int16_t i) { note("mnuDataList_Click " + std::to_string(i))(); };
-  c.processingWindow = [&](int w) { note("processingWindow " + std::to_string(w))(); };
-  c.processingWindowOnly = [&](int w) { note("processingWindowOnly " + std::to_string(w))(); };
-  c.mnuWindowArrange = [&](int how) { note("mnuWindowArrange " + std::to_string(how))(); };
-  form->onPrintGraph = note("printGraph");
+  m().runMain = [&](MainCommand command, int arg, bool bracketed) {
+    note(std::to_string(int(command)) + " " + std::to_string(arg) +
+         (bracketed ? " bracketed" : ""));
+  };
+  form->onPrintGraph = [&] { note("printGraph"); };
 
+  using C = MainCommand;
+  const auto run = [](C command, int arg = 0, bool bracketed = false) {
+    return std::to_string(int(command)) + " " + std::to_string(arg) +
+           (bracketed ? " bracketed" : "");
+  };
+  const int scale = int(ProcessingWindow::Scale), power = int(ProcessingWindow::Power3P),
+            ope = int(ProcessingWindow::Ope), intg = int(ProcessingWindow::Intg),
+            dewPoint = int(ProcessingWindow::DewPoint);
   struct Row {
     QAction* item;
-    const char* procedure;
+    std::string procedure;
     bool locked;
   };
   const Row rows[] = {
-      {m().mnuFileOpen, "mnuFileOpenSub", true},
-      {m().mnuFileSave, "mnuFileSaveSub", true},
+      {m().mnuFileOpen, run(C::FileOpen), true},
+      {m().mnuFileSave, run(C::FileSave), true},
       {m().mnuFilePrintGraph, "printGraph", true},
-      {m().mnuFilePrintData, "mnuFilePrintData_Click", true},
-      {m().mnuFileExit, "mnuFileExit_Click", false},
-      {m().mnuCommStart_Old, "mnuCommStartSub", true},
-      {m().mnuCommStartLoxx_2, "mnuCommStartSub", true},
-      {m().mnuCommStartMoxx, "mnuCommStartMoxxSub", true},
-      {m().mnuCommStartWexa_2, "mnuCommStartWexaSub", true},
-      {m().mnuLoadVesk, "mnuLoadVeskSub", true},
-      {m().mnuLoadLogger, "mnuLoadLoggerSub", true},
-      {m().mnuCommSelectCom[2], "mnuCommSelect_Click 2", false},
-      {m().mnuCommSelectUSB, "mnuCommSelect_Click 100", false},
-      {m().mnuCommSetTime, "mnuCommSetTimeSub", true},
-      {m().mnuCommClear, "mnuCommClearSub", true},
-      {m().mnuCommAPSOn, "APSOn", true},
-      {m().mnuCommAPSOff, "APSOff", true},
-      {m().mnuDataAllLoad, "mnuDataAllLoadSub", true},
-      {m().mnuDataAllUnload, "mnuDataAllUnloadSub", true},
-      {m().mnuDataList[15], "mnuDataList_Click 15", false},
-      {m().mnuProcessScale, "processingWindow 0", true},
-      {m().mnuProcessPower, "processingWindow 2", true},
-      {m().mnuProcessOperation, "processingWindow 4", true},
-      {m().mnuProcessIntegration, "processingWindowOnly 5", false},
-      {m().mnuProcessDewPoint, "processingWindowOnly 6", true},
-      {m().mnuProcessMove, "mnuProcessMove_Click", true},
-      {m().mnuProcessDelete, "mnuProcessDeleteSub", true},
-      {m().mnuWindowTileVertical, "mnuWindowArrange 2", false},
-      {m().mnuWindowArrangeIcons, "mnuWindowArrange 3", false},
-      {m().mnuHelpContents, "helpDefaultTopic", false},
-      {m().mnuHelpAbout, "mnuHelpAboutSub", false},
+      {m().mnuFilePrintData, run(C::FilePrintData, 0, true), true},
+      {m().mnuFileExit, run(C::FileExit), false},
+      {m().mnuCommStart_Old, run(C::CommStart), true},
+      {m().mnuCommStartLoxx_2, run(C::CommStart), true},
+      {m().mnuCommStartMoxx, run(C::CommStartMoxx), true},
+      {m().mnuCommStartWexa_2, run(C::CommStartWexa), true},
+      {m().mnuLoadVesk, run(C::LoadVesk), true},
+      {m().mnuLoadLogger, run(C::LoadLogger), true},
+      {m().mnuCommSelectCom[2], run(C::CommSelect, 2), false},
+      {m().mnuCommSelectUSB, run(C::CommSelect, 100), false},
+      {m().mnuCommSetTime, run(C::CommSetTime), true},
+      {m().mnuCommClear, run(C::CommClear), true},
+      {m().mnuCommAPSOn, run(C::APSOn), true},
+      {m().mnuCommAPSOff, run(C::APSOff), true},
+      {m().mnuDataAllLoad, run(C::DataAllLoad), true},
+      {m().mnuDataAllUnload, run(C::DataAllUnload), true},
+      {m().mnuDataList[15], run(C::DataList, 15), false},
+      {m().mnuProcessScale, run(C::Processing, scale), true},
+      {m().mnuProcessPower, run(C::Processing, power), true},
+      {m().mnuProcessOperation, run(C::Processing, ope), true},
+      {m().mnuProcessIntegration, run(C::ProcessingOnly, intg), false},
+      {m().mnuProcessDewPoint, run(C::ProcessingOnly, dewPoint), true},
+      {m().mnuProcessMove, run(C::ProcessMove, 0, true), true},
+      {m().mnuProcessDelete, run(C::ProcessDelete), true},
+      {m().mnuWindowTileVertical, run(C::WindowArrange, 2), false},
+      {m().mnuWindowArrangeIcons, run(C::WindowArrange, 3), false},
+      {m().mnuHelpContents, run(C::HelpTopic), false},
+      {m().mnuHelpAbout, run(C::HelpAbout), false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.procedure);
