@@ -19,6 +19,18 @@ constexpr float kClamp = 3000.0f;
 // The diameter of a sample's dot on the plot.
 constexpr int kDotWidth = 5;
 
+// toLong of a plot coordinate: halves to even, NaN to 0. Adding and taking
+// away 1.5 * 2^52 rounds a double of magnitude below 2^51 to the nearest
+// whole number, halves to even, without a library call; anything else goes
+// through toLong.
+inline int32_t pixelOf(float v) {
+  const double d = static_cast<double>(v);
+  if (!(d > -1.0e9 && d < 1.0e9)) [[unlikely]]
+    return toLong(d);
+  constexpr double kMagic = 6755399441055744.0;
+  return static_cast<int32_t>((d + kMagic) - kMagic);
+}
+
 float clampCoord(float v) {
   if (v < -kClamp) return -kClamp;
   if (v > kClamp) return kClamp;
@@ -96,7 +108,22 @@ struct ScreenSink {
     flush();
     dc.moveTo(x, y);
   }
+  // The common case first: one more point in the pending chain's column.
+  // Only the plot's position moves; the kept calls end with a move that the
+  // chain's flush replaces.
   void linePx(int32_t x, int32_t y) {
+    if (pending && x == column && x == dc.currentX()) [[likely]] {
+      const int32_t cy = dc.currentY();
+      if (y == cy) return;
+      endLeftOut = y < lo || y > hi;
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+      dc.dc.moveTo(x, y);
+      return;
+    }
+    lineSlow(x, y);
+  }
+  [[gnu::noinline]] void lineSlow(int32_t x, int32_t y) {
     const int32_t cx = dc.currentX();
     const int32_t cy = dc.currentY();
     const int64_t dx = static_cast<int64_t>(x) - cx;
@@ -141,19 +168,19 @@ struct ScreenSink {
     dc.moveTo(x, y);
   }
 
-  void moveTo(float x, float y) { movePx(toLong(x), toLong(y)); }
-  void lineTo(float x, float y) { linePx(toLong(x), toLong(y)); }
+  void moveTo(float x, float y) { movePx(pixelOf(x), pixelOf(y)); }
+  void lineTo(float x, float y) { linePx(pixelOf(x), pixelOf(y)); }
   // The merged run of one column, both ends included.
   void vertical(float x, int32_t minY, int32_t maxY) {
-    movePx(toLong(x), minY);
-    linePx(toLong(x), maxY + 1);
+    movePx(pixelOf(x), minY);
+    linePx(pixelOf(x), maxY + 1);
   }
   // A 5-pixel dot one pixel above the sample.
-  void dotAt(float x, float y, bool) { dc.dot(toLong(x), toLong(y - 1.0f), kDotWidth, color); }
+  void dotAt(float x, float y, bool) { dc.dot(pixelOf(x), pixelOf(y - 1.0f), kDotWidth, color); }
   void bar(float x0, float y0, float x1, float y1, int32_t w) {
     for (int32_t k = 0; k < w; ++k) {
-      movePx(toLong(x0 + static_cast<float>(k)), toLong(y0));
-      linePx(toLong(x1 + static_cast<float>(k)), toLong(y1));
+      movePx(pixelOf(x0 + static_cast<float>(k)), pixelOf(y0));
+      linePx(pixelOf(x1 + static_cast<float>(k)), pixelOf(y1));
     }
   }
 };
