@@ -374,8 +374,8 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
     if (!bar && x0 == x1 && i != iEnd) {
       // Same column: widen the pending vertical line.
       for (float y : {y0, y1}) {
-        if (y < static_cast<float>(minY)) minY = toLong(y);
-        if (y > static_cast<float>(maxY)) maxY = toLong(y);
+        if (y < static_cast<float>(minY)) minY = pixelOf(y);
+        if (y > static_cast<float>(maxY)) maxY = pixelOf(y);
       }
       continue;
     }
