@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "app/graph/PixelMath.h"
@@ -354,6 +355,48 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   float prevX = xOf(i0);
   float prevSampleY = yOf(i0);
   for (int i = bar ? i0 : i0 + 1; i <= iEnd; ++i) {
+    if constexpr (std::is_same_v<Sink, ScreenSink>) {
+      // The samples that stay in the screen's pending pixel column only
+      // widen its span: the same steps as below, without the calls.
+      if (!bar && minY == 99999 && sink.pending && sink.column == sink.dc.currentX()) {
+        const int32_t col = sink.column;
+        int32_t cy = sink.dc.currentY();
+        int32_t lo = sink.lo;
+        int32_t hi = sink.hi;
+        bool endLeftOut = sink.endLeftOut;
+        float cx0 = clampCoord(prevX);
+        float cy0 = clampCoord(prevSampleY);
+        while (i < iEnd) {
+          const float xr = xOf(i);
+          const float yr = yOf(i);
+          const float cx1 = clampCoord(xr);
+          const float cy1 = clampCoord(yr);
+          if (cx1 == cx0) break;  // the same x: merged below
+          const bool hidden = cx1 < static_cast<float>(gamenLeft) ||
+                              cx0 > static_cast<float>(gamenRight) ||
+                              (prevY < 0.0f && cy0 < 0.0f && cy1 < 0.0f) ||
+                              (prevY > gamenHeight && cy0 > gamenHeight && cy1 > gamenHeight);
+          if (hidden || pixelOf(cx1) != col) break;
+          const int32_t y = pixelOf(cy1);
+          if (y != cy) {
+            endLeftOut = y < lo || y > hi;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+            cy = y;
+          }
+          prevX = xr;
+          prevSampleY = yr;
+          prevY = cy1;
+          cx0 = cx1;
+          cy0 = cy1;
+          ++i;
+        }
+        sink.lo = lo;
+        sink.hi = hi;
+        sink.endLeftOut = endLeftOut;
+        sink.dc.dc.moveTo(col, cy);
+      }
+    }
     if (bar) {
       x0 = x1 = xOf(i) + static_cast<float>(BouNo) * static_cast<float>(w);
       y0 = zeroY;
