@@ -358,7 +358,8 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
     if constexpr (std::is_same_v<Sink, ScreenSink>) {
       // The samples that stay in the screen's pending pixel column only
       // widen its span: the same steps as below, without the calls.
-      if (!bar && minY == 99999 && sink.pending && sink.column == sink.dc.currentX()) {
+      if (!bar && minY == 99999 && sink.pending && sink.column == sink.dc.currentX() &&
+          sink.column > -3000 && sink.column < 3000) {
         const int32_t col = sink.column;
         int32_t cy = sink.dc.currentY();
         int32_t lo = sink.lo;
@@ -366,17 +367,24 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
         bool endLeftOut = sink.endLeftOut;
         float cx0 = clampCoord(prevX);
         float cy0 = clampCoord(prevSampleY);
-        while (i < iEnd) {
-          const float xr = xOf(i);
-          const float yr = yOf(i);
-          const float cx1 = clampCoord(xr);
-          const float cy1 = clampCoord(yr);
+        // The x that round to this column (halves to even): they lie
+        // inside the clamp range, and a column between the plot's left and
+        // right edges is never hidden by its x.
+        const float left = static_cast<float>(col) - 0.5f;
+        const float right = static_cast<float>(col) + 0.5f;
+        const bool evenColumn = (col & 1) == 0;
+        const bool inside = cx0 <= static_cast<float>(gamenRight) &&
+                            left >= static_cast<float>(gamenLeft) &&
+                            right <= static_cast<float>(gamenRight);
+        while (inside && i < iEnd) {
+          const float cx1 = xOf(i);
+          if (evenColumn ? !(cx1 >= left && cx1 <= right) : !(cx1 > left && cx1 < right)) break;
           if (cx1 == cx0) break;  // the same x: merged below
-          const bool hidden = cx1 < static_cast<float>(gamenLeft) ||
-                              cx0 > static_cast<float>(gamenRight) ||
-                              (prevY < 0.0f && cy0 < 0.0f && cy1 < 0.0f) ||
-                              (prevY > gamenHeight && cy0 > gamenHeight && cy1 > gamenHeight);
-          if (hidden || pixelOf(cx1) != col) break;
+          const float yr = yOf(i);
+          const float cy1 = clampCoord(yr);
+          if ((cy1 < 0.0f && cy0 < 0.0f && prevY < 0.0f) ||
+              (cy1 > gamenHeight && cy0 > gamenHeight && prevY > gamenHeight))
+            break;  // hidden
           const int32_t y = pixelOf(cy1);
           if (y != cy) {
             endLeftOut = y < lo || y > hi;
@@ -384,7 +392,7 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
             hi = std::max(hi, y);
             cy = y;
           }
-          prevX = xr;
+          prevX = cx1;
           prevSampleY = yr;
           prevY = cy1;
           cx0 = cx1;
