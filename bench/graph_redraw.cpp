@@ -1,12 +1,13 @@
 // Redrawing the graph: a full drawing of 16 channels of 32,000 samples into a
-// 1200 x 700 plot, beside two references drawn with QPainter into the same
-// kind of picture: every sample joined by one drawPolyline per channel, and
-// the min/max envelope (one vertical line per pixel column and channel),
-// which is what any decimating renderer has to draw at least. Then a scroll
-// by one step and a resize of the plot with noisy data. The Ratio benchmarks
-// time both sides in the same loop and report redraw / envelope (a repaint
-// of the same view, and the first drawing after a change) and
-// scroll / redraw.
+// 1200 x 700 plot, beside two references drawn into the same kind of picture:
+// every sample joined by one QPainter drawPolyline per channel, and the min/max
+// envelope, which is what any decimating renderer has to do at least: it reads
+// every sample's time and value, maps them to pixels, keeps each pixel
+// column's lowest and highest row, joins each column to the previous column's
+// last row and writes the pixels straight into the picture. Then a scroll by
+// one step and a resize of the plot with noisy data. The Ratio benchmarks time
+// both sides in the same loop and report redraw / envelope (the first drawing
+// after new data, and a repaint of the same view) and scroll / redraw.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,8 +45,6 @@ using graphbench::kWidth;
 struct Scene {
   GraphCore core;
   std::vector<std::vector<QPoint>> polylines;
-  // Per channel: the lowest and highest y of the samples in each pixel column.
-  std::vector<std::vector<std::pair<int, int>>> envelopes;
 
   explicit Scene(bool noisy = false) {
     fillChannels(noisy);
@@ -64,15 +64,7 @@ struct Scene {
         const double y = v.ScaleHeight - (d.getDataY(i) - v.YPosition) * v.YScale - 1.0;
         points.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
       }
-      std::vector<std::pair<int, int>> columns(kWidth, {INT_MAX, INT_MIN});
-      for (const QPoint& p : points) {
-        if (p.x() < 0 || p.x() >= kWidth) continue;
-        auto& c = columns[static_cast<size_t>(p.x())];
-        c.first = std::min(c.first, p.y());
-        c.second = std::max(c.second, p.y());
-      }
       polylines.push_back(std::move(points));
-      envelopes.push_back(std::move(columns));
     }
   }
   ~Scene() {
@@ -86,6 +78,14 @@ struct Scene {
   void forgetDrawings() {
     for (ClassGraph& t : core.traces) t.forgetDrawing();
   }
+  // New data in every channel (the same values written again): the next
+  // drawing also converts every sample's time stamp again.
+  void renewData() {
+    for (int ch = 0; ch < kChannels; ++ch) {
+      ClassData& d = *ChData[static_cast<size_t>(ch)];
+      d.setDataY(0, d.getDataY(0));
+    }
+  }
 
   void polylineReference(QImage& target) {
     target.fill(Qt::white);
@@ -98,17 +98,60 @@ struct Scene {
     }
   }
 
+  // The envelope from the samples: per channel and pixel column the lowest
+  // and highest row, the column joined to the previous column's last row by
+  // a vertical span, written into the picture pixel by pixel.
   void envelopeReference(QImage& target) {
     target.fill(Qt::white);
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    const GraphView& v = core.view;
+    const double timeScale = static_cast<double>(v.TimeScale);
+    const double index = static_cast<double>(v.IndexTime);
+    const float top = v.ScaleHeight - 1.0f;
+    auto* pixels = reinterpret_cast<QRgb*>(target.bits());
+    const qsizetype row = target.bytesPerLine() / 4;
+    // To the nearest whole pixel (the scene stays far inside the range
+    // where adding 1.5 * 2^52 rounds).
+    const auto px = [](double u) {
+      constexpr double magic = 6755399441055744.0;
+      return static_cast<int>((u + magic) - magic);
+    };
     for (int ch = 0; ch < kChannels; ++ch) {
-      painter.setPen(QPen(QColor(rgbFromLong(getDefaultColor(ch))), 0));
-      const auto& columns = envelopes[static_cast<size_t>(ch)];
-      for (int x = 0; x < kWidth; ++x) {
-        const auto& c = columns[static_cast<size_t>(x)];
-        if (c.first <= c.second) painter.drawLine(x, c.first, x, c.second);
+      const QRgb color = rgbFromLong(getDefaultColor(ch)) | 0xFF000000u;
+      ClassData& d = *ChData[static_cast<size_t>(ch)];
+      const float* values = d.valuesData();
+      const int32_t* seconds = d.graphSeconds(kSamples).seconds;
+      int column = INT_MIN;
+      int lo = 0;
+      int hi = 0;
+      int last = 0;
+      int joined = INT_MIN;  // the previous column's last row
+      const auto put = [&] {
+        if (column < 0 || column >= kWidth) return;
+        int from = lo;
+        int to = hi;
+        if (joined != INT_MIN) {
+          from = std::min(from, joined);
+          to = std::max(to, joined);
+        }
+        from = std::max(from, 0);
+        to = std::min(to, kHeight - 1);
+        for (int y = from; y <= to; ++y) pixels[y * row + column] = color;
+      };
+      for (int i = 0; i < kSamples; ++i) {
+        const int x = px(timeScale * (static_cast<double>(seconds[i]) - index));
+        const int y = px(top - (values[i] - v.YPosition) * v.YScale);
+        if (x != column) {
+          put();
+          joined = column == INT_MIN ? INT_MIN : last;
+          column = x;
+          lo = hi = y;
+        } else {
+          lo = std::min(lo, y);
+          hi = std::max(hi, y);
+        }
+        last = y;
       }
+      put();
     }
   }
 
@@ -179,30 +222,37 @@ double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).co
 void BM_RatioRedrawToEnvelope(benchmark::State& state) {
   Scene& s = scene();
   QImage target(kWidth, kHeight, QImage::Format_RGB32);
-  double redraw = 0.0;
+  double replay = 0.0;
   double envelope = 0.0;
   double first = 0.0;
   for (auto _ : state) {
-    s.forgetDrawings();
+    state.PauseTiming();
+    s.renewData();
+    state.ResumeTiming();
     const auto a = Clock::now();
     s.fullRedraw();
     const auto b = Clock::now();
     s.fullRedraw();
     const auto c = Clock::now();
+    // The envelope converts the time stamps as the drawing did.
+    s.renewData();
+    const auto c2 = Clock::now();
     s.envelopeReference(target);
     const auto d = Clock::now();
     first += secondsOf(b - a);
-    redraw += secondsOf(c - b);
-    envelope += secondsOf(d - c);
+    replay += secondsOf(c - b);
+    envelope += secondsOf(d - c2);
+    benchmark::DoNotOptimize(target.constBits());
   }
   const double n = static_cast<double>(state.iterations());
-  // ratio: a repaint of an unchanged view; first_ratio: the drawing after a
-  // change of scale, origin or data, through every sample.
-  state.counters["redraw_ms"] = 1000.0 * redraw / n;
+  // first_ratio: the drawing after new data, through every sample and its
+  // time stamp; replay_ratio: a repaint of the unchanged view, which plays
+  // the kept drawing calls again.
   state.counters["first_redraw_ms"] = 1000.0 * first / n;
+  state.counters["replay_ms"] = 1000.0 * replay / n;
   state.counters["envelope_ms"] = 1000.0 * envelope / n;
-  state.counters["ratio"] = envelope > 0.0 ? redraw / envelope : 0.0;
   state.counters["first_ratio"] = envelope > 0.0 ? first / envelope : 0.0;
+  state.counters["replay_ratio"] = envelope > 0.0 ? replay / envelope : 0.0;
 }
 BENCHMARK(BM_RatioRedrawToEnvelope)->Unit(benchmark::kMillisecond);
 
@@ -236,19 +286,25 @@ void BM_ResizeNoisy(benchmark::State& state) {
   Scene& s = *g_scene;
   bool smaller = true;
   double total = 0.0;
+  double cpu = 0.0;
   for (auto _ : state) {
     const int w = smaller ? kWidth - 8 : kWidth;
     const int h = smaller ? kHeight - 6 : kHeight;
     smaller = !smaller;
+    const std::clock_t cpuStart = std::clock();
     const auto a = Clock::now();
     s.core.setPlotSize(w, h);
     s.core.setHScrollRange();
     s.core.setVScrollRange();
     s.core.gamenRefreshJob();
     total += secondsOf(Clock::now() - a);
+    cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
   }
+  // Wall time of one resize and the processor time it took (on a loaded
+  // machine the wall time also counts the waits for a processor).
   state.counters["ms"] = 1000.0 * total / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ResizeNoisy)->Unit(benchmark::kMillisecond);
 

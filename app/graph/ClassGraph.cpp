@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "app/graph/PixelMath.h"
@@ -18,6 +19,18 @@ namespace {
 constexpr float kClamp = 3000.0f;
 // The diameter of a sample's dot on the plot.
 constexpr int kDotWidth = 5;
+
+// toLong of a plot coordinate: halves to even, NaN to 0. Adding and taking
+// away 1.5 * 2^52 rounds a double of magnitude below 2^51 to the nearest
+// whole number, halves to even, without a library call; anything else goes
+// through toLong.
+inline int32_t pixelOf(float v) {
+  const double d = static_cast<double>(v);
+  if (!(d > -1.0e9 && d < 1.0e9)) [[unlikely]]
+    return toLong(d);
+  constexpr double kMagic = 6755399441055744.0;
+  return static_cast<int32_t>((d + kMagic) - kMagic);
+}
 
 float clampCoord(float v) {
   if (v < -kClamp) return -kClamp;
@@ -96,7 +109,22 @@ struct ScreenSink {
     flush();
     dc.moveTo(x, y);
   }
+  // The common case first: one more point in the pending chain's column.
+  // Only the plot's position moves; the kept calls end with a move that the
+  // chain's flush replaces.
   void linePx(int32_t x, int32_t y) {
+    if (pending && x == column && x == dc.currentX()) [[likely]] {
+      const int32_t cy = dc.currentY();
+      if (y == cy) return;
+      endLeftOut = y < lo || y > hi;
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+      dc.dc.moveTo(x, y);
+      return;
+    }
+    lineSlow(x, y);
+  }
+  [[gnu::noinline]] void lineSlow(int32_t x, int32_t y) {
     const int32_t cx = dc.currentX();
     const int32_t cy = dc.currentY();
     const int64_t dx = static_cast<int64_t>(x) - cx;
@@ -141,19 +169,19 @@ struct ScreenSink {
     dc.moveTo(x, y);
   }
 
-  void moveTo(float x, float y) { movePx(toLong(x), toLong(y)); }
-  void lineTo(float x, float y) { linePx(toLong(x), toLong(y)); }
+  void moveTo(float x, float y) { movePx(pixelOf(x), pixelOf(y)); }
+  void lineTo(float x, float y) { linePx(pixelOf(x), pixelOf(y)); }
   // The merged run of one column, both ends included.
   void vertical(float x, int32_t minY, int32_t maxY) {
-    movePx(toLong(x), minY);
-    linePx(toLong(x), maxY + 1);
+    movePx(pixelOf(x), minY);
+    linePx(pixelOf(x), maxY + 1);
   }
   // A 5-pixel dot one pixel above the sample.
-  void dotAt(float x, float y, bool) { dc.dot(toLong(x), toLong(y - 1.0f), kDotWidth, color); }
+  void dotAt(float x, float y, bool) { dc.dot(pixelOf(x), pixelOf(y - 1.0f), kDotWidth, color); }
   void bar(float x0, float y0, float x1, float y1, int32_t w) {
     for (int32_t k = 0; k < w; ++k) {
-      movePx(toLong(x0 + static_cast<float>(k)), toLong(y0));
-      linePx(toLong(x1 + static_cast<float>(k)), toLong(y1));
+      movePx(pixelOf(x0 + static_cast<float>(k)), pixelOf(y0));
+      linePx(pixelOf(x1 + static_cast<float>(k)), pixelOf(y1));
     }
   }
 };
@@ -327,6 +355,56 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   float prevX = xOf(i0);
   float prevSampleY = yOf(i0);
   for (int i = bar ? i0 : i0 + 1; i <= iEnd; ++i) {
+    if constexpr (std::is_same_v<Sink, ScreenSink>) {
+      // The samples that stay in the screen's pending pixel column only
+      // widen its span: the same steps as below, without the calls.
+      if (!bar && minY == 99999 && sink.pending && sink.column == sink.dc.currentX() &&
+          sink.column > -3000 && sink.column < 3000) {
+        const int32_t col = sink.column;
+        int32_t cy = sink.dc.currentY();
+        int32_t lo = sink.lo;
+        int32_t hi = sink.hi;
+        bool endLeftOut = sink.endLeftOut;
+        float cx0 = clampCoord(prevX);
+        float cy0 = clampCoord(prevSampleY);
+        // The x that round to this column (halves to even): they lie
+        // inside the clamp range, and a column between the plot's left and
+        // right edges is never hidden by its x.
+        const float left = static_cast<float>(col) - 0.5f;
+        const float right = static_cast<float>(col) + 0.5f;
+        const bool evenColumn = (col & 1) == 0;
+        const bool inside = cx0 <= static_cast<float>(gamenRight) &&
+                            left >= static_cast<float>(gamenLeft) &&
+                            right <= static_cast<float>(gamenRight);
+        while (inside && i < iEnd) {
+          const float cx1 = xOf(i);
+          if (evenColumn ? !(cx1 >= left && cx1 <= right) : !(cx1 > left && cx1 < right)) break;
+          if (cx1 == cx0) break;  // the same x: merged below
+          const float yr = yOf(i);
+          const float cy1 = clampCoord(yr);
+          if ((cy1 < 0.0f && cy0 < 0.0f && prevY < 0.0f) ||
+              (cy1 > gamenHeight && cy0 > gamenHeight && prevY > gamenHeight))
+            break;  // hidden
+          const int32_t y = pixelOf(cy1);
+          if (y != cy) {
+            endLeftOut = y < lo || y > hi;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+            cy = y;
+          }
+          prevX = cx1;
+          prevSampleY = yr;
+          prevY = cy1;
+          cx0 = cx1;
+          cy0 = cy1;
+          ++i;
+        }
+        sink.lo = lo;
+        sink.hi = hi;
+        sink.endLeftOut = endLeftOut;
+        sink.dc.dc.moveTo(col, cy);
+      }
+    }
     if (bar) {
       x0 = x1 = xOf(i) + static_cast<float>(BouNo) * static_cast<float>(w);
       y0 = zeroY;
@@ -347,8 +425,8 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
     if (!bar && x0 == x1 && i != iEnd) {
       // Same column: widen the pending vertical line.
       for (float y : {y0, y1}) {
-        if (y < static_cast<float>(minY)) minY = toLong(y);
-        if (y > static_cast<float>(maxY)) maxY = toLong(y);
+        if (y < static_cast<float>(minY)) minY = pixelOf(y);
+        if (y > static_cast<float>(maxY)) maxY = pixelOf(y);
       }
       continue;
     }

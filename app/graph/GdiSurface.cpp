@@ -122,6 +122,18 @@ void Dc::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   const int64_t adx = dx < 0 ? -dx : dx;
   const int64_t ady = dy < 0 ? -dy : dy;
   if (adx == 0 && ady == 0) return;
+  if (dx == 0 && style_ == PenStyle::Solid && x0 >= 0 && x0 < W) {
+    // A solid vertical line, the trace's most common one: the rows from y0
+    // towards y1, y1 left out, cut to the picture.
+    const int64_t top = dy > 0 ? std::max<int64_t>(y0, 0) : std::max<int64_t>(y1 + 1, 0);
+    const int64_t bottom = dy > 0 ? std::min<int64_t>(y1 - 1, H - 1) : std::min<int64_t>(y0, H - 1);
+    if (top > bottom) return;
+    auto* pixels = reinterpret_cast<QRgb*>(writableBits());
+    const qsizetype row = surface_->bytesPerLine() / 4;
+    QRgb* at = pixels + static_cast<qsizetype>(top) * row + x0;
+    for (int64_t y = top; y <= bottom; ++y, at += row) *at = color_;
+    return;
+  }
   const int64_t sx = dx < 0 ? -1 : 1;
   const int64_t sy = dy < 0 ? -1 : 1;
   const bool xMajor = adx >= ady;

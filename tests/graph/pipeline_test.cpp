@@ -269,3 +269,28 @@ TEST_F(GraphPipeline, PrintedTraceLabelAndMonochromePens) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new plot size keeps the old picture where both sizes overlap and is
+// white everywhere else, whether it grows or shrinks in either direction.
+TEST(GraphSurfacesResize, KeepsTheOverlapAndWhitensTheRest) {
+  GraphSurfaces s;
+  s.recreate(5, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) s.plot.setPixel(x, y, qRgb(x * 40, y * 50, 7));
+  const QImage before = s.plot.copy();
+  const struct { int w, h; } sizes[] = {{8, 6}, {3, 7}, {7, 2}, {2, 2}};
+  for (const auto& size : sizes) {
+    s.plot = before.copy();
+    s.recreate(size.w, size.h);
+    ASSERT_EQ(s.plot.size(), QSize(size.w, size.h));
+    for (int y = 0; y < size.h; ++y)
+      for (int x = 0; x < size.w; ++x) {
+        const QRgb want = x < 5 && y < 4 ? before.pixel(x, y) : gdi::White;
+        EXPECT_EQ(s.plot.pixel(x, y), want) << size.w << "x" << size.h << " at " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace

@@ -258,7 +258,7 @@ TEST(GraphLines, PictureSharedDuringDrawingIsNotWrittenThrough) {
 
 struct Scene {
   const char* name;
-  int kind;         // 0 smooth, 1 noisy, 2 sparse, 3 with a gap, 4 starts later, 5 tall
+  int kind;  // 0 smooth, 1 noisy, 2 sparse, 3 with a gap, 4 starts later, 5 tall, 6 at the edges
   int16_t mode;     // GraphModeLine or GraphModeBar
   float timeScale;  // pixels per second
   float yScale;     // pixels per unit
@@ -297,6 +297,12 @@ void putScene(int kind) {
     }
     case 4:
       putRegular(0, start + 250.0 / 86400.0, 500, 4, [&](int i) { return 30.0f + (i % 17); });
+      break;
+    case 6:
+      // Noise about the top edge, then about the bottom edge: runs of
+      // samples just off the plot between samples on it.
+      putRegular(0, start, 3000, 1,
+                 [&](int i) { return i < 1500 ? 116.5f + 6.0f * rnd() : -2.5f + 6.0f * rnd(); });
       break;
     default:
       // Values far above and below the plot: clamping and saturation.
@@ -348,6 +354,17 @@ const Scene kScenes[] = {
     {"noisy line, dense", 1, GraphModeLine, 0.08f, 1.1f, 0.0f, 0, 0, -1},
     {"noisy line, stripe", 1, GraphModeLine, 0.08f, 1.1f, 0.0f, 300, 1500, 2100},
     {"noisy bars", 1, GraphModeBar, 0.3f, 1.0f, 0.0f, 500, 0, -1},
+    // Many samples per pixel column at a scale whose columns rarely share an
+    // exact x, at one where they do (1/8), off the top and bottom, and
+    // zoomed in so that neighbours lie one column and many rows apart.
+    {"noisy line, 27 per column", 1, GraphModeLine, 0.037f, 1.3f, 5.0f, 17, 0, -1},
+    {"noisy line, exact columns", 1, GraphModeLine, 0.125f, 1.1f, 0.0f, 40, 0, -1},
+    {"noisy line, off top and bottom", 1, GraphModeLine, 0.09f, 3.0f, 40.0f, 0, 0, -1},
+    {"noisy line, zoomed", 1, GraphModeLine, 0.9f, 1.4f, 0.0f, 1200, 0, -1},
+    {"noisy line, zoomed stripe", 1, GraphModeLine, 1.3f, 1.2f, 0.0f, 1000, 1100, 1130},
+    {"smooth line, dense stripe", 0, GraphModeLine, 0.013f, 1.0f, 0.0f, 0, 2000, 4000},
+    {"noisy about the edges", 6, GraphModeLine, 0.07f, 1.0f, 0.0f, 0, 0, -1},
+    {"noisy about the edges, zoomed", 6, GraphModeLine, 0.3f, 1.0f, 0.0f, 1300, 0, -1},
     {"sparse with dots", 2, GraphModeLine, 0.25f, 1.5f, 10.0f, 0, 0, -1},
     {"sparse, scrolled", 2, GraphModeLine, 0.25f, 1.5f, 10.0f, 333, 0, -1},
     {"sparse bars, wide", 2, GraphModeBar, 1.5f, 1.0f, 0.0f, 200, 0, -1},
