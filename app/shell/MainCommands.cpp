@@ -42,120 +42,162 @@ class MenuBracket {
 void runMainMenuCommand(frmMain* m, MainCommand command, int arg, bool bracketed) {
   using C = MainCommand;
   const auto port = static_cast<int16_t>(arg);
-  std::optional<MenuBracket> bracket;
-  if (bracketed && m) bracket.emplace(*m);
   // These need no main window.
-  switch (command) {
-    case C::Processing:
-      processingService().LoadGraphIniFile();
-      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
-      processingService().SaveGraphIniFile();
-      return;
-    case C::ProcessingOnly:
-      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
-      return;
-    case C::HelpContents:
-      showHelpContents();
-      return;
-    case C::HelpTopic:
-      showHelpTopic();
-      return;
-    case C::TestDebugSet:
-      linkService().mnuTestDebugSet_Click();
-      return;
-    default:
-      break;
+  if (!m) {
+    switch (command) {
+      case C::Processing:
+        processingService().LoadGraphIniFile();
+        processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), nullptr);
+        processingService().SaveGraphIniFile();
+        break;
+      case C::ProcessingOnly:
+        processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), nullptr);
+        break;
+      case C::HelpContents:
+        showHelpContents();
+        break;
+      case C::HelpTopic:
+        showHelpTopic();
+        break;
+      case C::TestDebugSet:
+        linkService().mnuTestDebugSet_Click();
+        break;
+      default:
+        break;
+    }
+    return;
   }
-  if (!m) return;
+  // A long command runs through its entry's own handler, which holds the
+  // bracket, or without the bracket where the caller asks so.
+  const auto run = [m, bracketed](void (frmMain::*click)(), void (frmMain::*sub)()) {
+    (m->*(bracketed ? click : sub))();
+  };
+  // The commands without a handler of their own get the bracket here.
+  std::optional<MenuBracket> bracket;
+  const auto bracketHere = [&] {
+    if (bracketed) bracket.emplace(*m);
+  };
   switch (command) {
     case C::FileOpen:
-      m->mnuFileOpenSub();
+      run(&frmMain::mnuFileOpen_Click, &frmMain::mnuFileOpenSub);
       break;
     case C::FileSave:
-      m->mnuFileSaveSub();
+      run(&frmMain::mnuFileSave_Click, &frmMain::mnuFileSaveSub);
       break;
     case C::FilePrintData:
-      m->mnuFilePrintDataSub();
+      run(&frmMain::mnuFilePrintData_Click, &frmMain::mnuFilePrintDataSub);
       break;
     case C::FilePageSetup:
-      fileService().mnuFilePageSetupSub();
+      run(&frmMain::mnuFilePageSetup_Click, &frmMain::mnuFilePageSetupSub);
       break;
     case C::FilePrint:
-      fileService().mnuFilePrintSub();
+      run(&frmMain::mnuFilePrint_Click, &frmMain::mnuFilePrintSub);
       break;
     case C::FileExit:
+      bracketHere();
       m->mnuFileExit_Click();
       break;
     case C::CommStart:
-      m->mnuCommStartSub();
+      run(&frmMain::mnuCommStart_Old_Click, &frmMain::mnuCommStartSub);
       break;
     case C::CommStartMoxx:
-      m->mnuCommStartMoxxSub();
+      run(&frmMain::mnuCommStartMoxx_Click, &frmMain::mnuCommStartMoxxSub);
       break;
     case C::CommStartWexa:
-      m->mnuCommStartWexaSub();
+      run(&frmMain::mnuCommStartWexa_Click, &frmMain::mnuCommStartWexaSub);
       break;
     case C::LoadVesk:
-      m->mnuLoadVeskSub();
+      run(&frmMain::mnuLoadVesk_Click, &frmMain::mnuLoadVeskSub);
       break;
     case C::LoadLogger:
-      m->mnuLoadLoggerSub();
+      run(&frmMain::mnuLoadLogger_Click, &frmMain::mnuLoadLoggerSub);
       break;
     case C::CommSelect:
+      bracketHere();
       m->mnuCommSelect_Click(port);
       break;
     case C::CommSetTime:
-      m->mnuCommSetTimeSub();
+      run(&frmMain::mnuCommSetTime_Click, &frmMain::mnuCommSetTimeSub);
       break;
     case C::CommClear:
-      m->mnuCommClearSub();
+      run(&frmMain::mnuCommClear_Click, &frmMain::mnuCommClearSub);
       break;
     case C::APSOn:
-      m->APSOn();
+      run(&frmMain::mnuCommAPSOn_Click, &frmMain::APSOn);
       break;
     case C::APSOff:
-      m->APSOff();
+      run(&frmMain::mnuCommAPSOff_Click, &frmMain::APSOff);
       break;
     case C::DataAllLoad:
-      m->mnuDataAllLoadSub();
+      run(&frmMain::mnuDataAllLoad_Click, &frmMain::mnuDataAllLoadSub);
       break;
     case C::DataAllUnload:
-      m->mnuDataAllUnloadSub();
+      run(&frmMain::mnuDataAllUnload_Click, &frmMain::mnuDataAllUnloadSub);
       break;
     case C::DataList:
+      bracketHere();
       m->mnuDataList_Click(port);
       break;
     case C::DataColorMethod:
+      bracketHere();
       m->mnuDataColorMethod_Click(port);
       break;
     case C::GraphDisp:
+      bracketHere();
       m->mnuGraphDisp_Click();
       break;
+    case C::Processing:
+      bracketHere();
+      processingService().LoadGraphIniFile();
+      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
+      processingService().SaveGraphIniFile();
+      break;
+    case C::ProcessingOnly:
+      bracketHere();
+      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
+      break;
     case C::ProcessMove:
-      m->mnuProcessMoveSub();
+      run(&frmMain::mnuProcessMove_Click, &frmMain::mnuProcessMoveSub);
       break;
     case C::ProcessDelete:
-      m->mnuProcessDeleteSub();
+      run(&frmMain::mnuProcessDelete_Click, &frmMain::mnuProcessDeleteSub);
       break;
     case C::Option:
+      bracketHere();
       m->mnuOption_Click();
       break;
     case C::WindowArrange:
+      bracketHere();
       m->mnuWindowArrange(arg);
       break;
+    case C::HelpContents:
+      bracketHere();
+      showHelpContents();
+      break;
+    case C::HelpTopic:
+      bracketHere();
+      showHelpTopic();
+      break;
     case C::HelpAbout:
-      m->mnuHelpAboutSub();
+      run(&frmMain::mnuHelpAbout_Click, &frmMain::mnuHelpAboutSub);
       break;
     case C::CommTest:
+      bracketHere();
       m->mnuCommTest_Click();
       break;
     case C::TestAskStopDate:
+      bracketHere();
       stopDateWindowService().showStopDateWindow(m);
       break;
+    case C::TestDebugSet:
+      bracketHere();
+      linkService().mnuTestDebugSet_Click();
+      break;
     case C::ClearAllCh:
+      bracketHere();
       m->mnuClearAllCh_Click();
       break;
-    default:
+    case C::None:
       break;
   }
 }
@@ -166,6 +208,8 @@ void frmMain::OpenDropFile(const QString& fileName) { fileService().OpenDropFile
 void frmMain::mnuFileOpenSub() { fileService().mnuFileOpenSub(); }
 void frmMain::mnuFileSaveSub() { fileService().mnuFileSaveSub(); }
 void frmMain::mnuFilePrintDataSub() { fileService().mnuFilePrintDataSub(); }
+void frmMain::mnuFilePageSetupSub() { fileService().mnuFilePageSetupSub(); }
+void frmMain::mnuFilePrintSub() { fileService().mnuFilePrintSub(); }
 void frmMain::mnuDataAllLoadSub() { fileService().mnuDataAllLoadSub(); }
 void frmMain::mnuDataAllUnloadSub() { fileService().mnuDataAllUnloadSub(); }
 void frmMain::mnuProcessMoveSub() { fileService().mnuProcessMoveSub(); }
@@ -256,12 +300,12 @@ void frmMain::mnuFilePrintData_Click() {
 
 void frmMain::mnuFilePageSetup_Click() {
   MenuBracket bracket(*this);
-  fileService().mnuFilePageSetupSub();
+  mnuFilePageSetupSub();
 }
 
 void frmMain::mnuFilePrint_Click() {
   MenuBracket bracket(*this);
-  fileService().mnuFilePrintSub();
+  mnuFilePrintSub();
 }
 
 void frmMain::mnuFileExit_Click() { close(); }
@@ -371,21 +415,6 @@ void frmMain::mnuGraphDisp_Click() {
 
 // ---- Process Data ----
 
-void frmMain::openProcessingWindow(int which) {
-  MenuBracket bracket(*this);
-  processingService().LoadGraphIniFile();
-  processingService().showProcessingWindow(static_cast<ProcessingWindow>(which), this);
-  processingService().SaveGraphIniFile();
-}
-
-void frmMain::mnuProcessIntegration_Click() {
-  processingService().showProcessingWindow(ProcessingWindow::Intg, this);
-}
-
-void frmMain::mnuProcessDewPoint_Click() {
-  processingService().showProcessingWindow(ProcessingWindow::DewPoint, this);
-}
-
 void frmMain::mnuProcessMove_Click() {
   MenuBracket bracket(*this);
   mnuProcessMoveSub();
@@ -460,8 +489,6 @@ void frmMain::mnuWindowArrange(int how) {
 }
 
 // ---- Help ----
-
-void frmMain::mnuHelpContents_Click() { showHelpContents(); }
 
 void frmMain::mnuHelpAboutSub() {
   frmAbout box(this);

@@ -47,6 +47,8 @@ class frmMain : public QMainWindow {
   void mnuFileOpenSub();
   void mnuFileSaveSub();
   void mnuFilePrintDataSub();
+  void mnuFilePageSetupSub();
+  void mnuFilePrintSub();
   void mnuDataAllLoadSub();
   void mnuDataAllUnloadSub();
   void mnuProcessMoveSub();
@@ -101,9 +103,6 @@ class frmMain : public QMainWindow {
   void mnuDataList_Click(int16_t index);
   void mnuDataColorMethod_Click(int16_t index);
   void mnuGraphDisp_Click();
-  void openProcessingWindow(int which);  // with registered settings
-  void mnuProcessIntegration_Click();
-  void mnuProcessDewPoint_Click();
   void mnuProcessMove_Click();
   void mnuProcessDelete_Click();
   void mnuOption_Click();
@@ -114,7 +113,6 @@ class frmMain : public QMainWindow {
   // The menu bar shows the top entries of the active child's own menu bar
   // while it has one, else the main window's own.
   void showMenusOf(QMdiSubWindow* active);
-  void mnuHelpContents_Click();
   void mnuHelpAbout_Click();
   void mnuClearAllCh_Click();
 
