@@ -113,7 +113,6 @@ Answer messageBox(const QString& text, Buttons buttons, Icon icon, int defaultBu
 }
 
 void setDefaultTitle(const QString& title) { titleStore() = title; }
-QString defaultTitle() { return titleStore(); }
 
 void setMessageBoxResponder(MessageBoxResponder responder) {
   responderStore() = std::move(responder);

@@ -32,7 +32,6 @@ Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon 
                   int defaultButton = 0, const QString& title = QString());
 
 void setDefaultTitle(const QString& title);
-QString defaultTitle();
 
 using MessageBoxResponder = std::function<Answer(const MessageBoxRequest&)>;
 // Replaces the real box; an empty responder restores it.

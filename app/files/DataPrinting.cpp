@@ -80,7 +80,6 @@ void warn(const QString& text) {
 
 }  // namespace
 
-bool listingCancelledByEsc() { return g_escCancelled; }
 
 bool printerDocumentOpen() { return document().painter.isActive(); }
 

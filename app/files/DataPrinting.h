@@ -33,8 +33,6 @@ bool PrintToTextFile2();
 void endPrinterDocument();
 // True while a printer document of the print jobs is open.
 bool printerDocumentOpen();
-// True after Esc ended the last listing.
-bool listingCancelledByEsc();
 
 // The commands.
 void mnuFilePrintDataSub();
