@@ -80,7 +80,6 @@ void warn(const QString& text) {
 
 }  // namespace
 
-
 bool printerDocumentOpen() { return document().painter.isActive(); }
 
 int channelsPerListing(int16_t orientation, int16_t paper) {
