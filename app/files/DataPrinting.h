@@ -41,6 +41,3 @@ void mnuFilePrintDataSub();
 void mnuFilePrintSub();
 void mnuFilePageSetupSub();
 void mnuFilePrintPreview_Click();
-
-// Gives the file job window its print job and its end of document.
-void installPrintJobs();

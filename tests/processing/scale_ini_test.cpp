@@ -53,7 +53,7 @@ TEST_F(ScaleIniTest, WritesTheKnownSetByteForByteAndReadsItBack) {
   SaveGraphIniFile();
   EXPECT_EQ(fileBytes(scaleIniPath()), knownBytes());
 
-  resetRegisteredSettings();
+  resetProcessingState();
   LoadGraphIniFile();
   EXPECT_TRUE(testsupport::dialogs().boxes().empty());
   EXPECT_EQ(ScaleList[0].Name, QStringLiteral("Volt"));
@@ -86,7 +86,7 @@ TEST_F(ScaleIniTest, SinglesThatNeedNineDigitsComeBackExactly) {
   for (int i = 0; i < 5; ++i)
     ScaleList[static_cast<size_t>(i)] = {QStringLiteral("n%1").arg(i), awkward[i], -awkward[i], {}};
   SaveGraphIniFile();
-  resetRegisteredSettings();
+  resetProcessingState();
   LoadGraphIniFile();
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(ScaleList[static_cast<size_t>(i)].A, awkward[i]) << i;
