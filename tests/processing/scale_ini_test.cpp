@@ -174,6 +174,15 @@ TEST_F(ScaleIniTest, AFaultyFileKeepsWhatWasReadIsToldAndIsNotWrittenOver) {
   SaveGraphIniFile();
   EXPECT_TRUE(
       fileBytes(scaleIniPath()).startsWith("[SCALE]\r\nTitle,fixed, 1 , 0 ,V\r\nTitle,new,"));
+
+  // The module's reset forgets a faulty read along with the lists, so that
+  // one test's faulty file does not keep the next from writing.
+  writeBytes(scaleIniPath(), faulty);
+  LoadGraphIniFile();
+  resetProcessingState();
+  EXPECT_TRUE(ScaleList[0].Name.isEmpty());
+  SaveGraphIniFile();
+  EXPECT_NE(fileBytes(scaleIniPath()), faulty);
 }
 
 TEST_F(ScaleIniTest, RegistrationNamesFollowTheSharedRules) {
