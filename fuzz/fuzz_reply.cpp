@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QString text;
   usbReadTextLine(text);
   if (text.size() > valid) fuzzsupport::fail("a text line longer than the reply");
-  resetUsbReadPos();
+  rewindUsbReply();
   for (int32_t i = 0;; ++i) {
     uint8_t b = 0;
     if (!usbReadByte(b)) {

@@ -4,6 +4,7 @@
 // a faulty file is reported once and is then never written over.
 #include <QFile>
 
+#include "app/processing/ProcessingGlobals.h"
 #include "app/processing/RegisteredSettings.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -19,7 +20,7 @@ QByteArray fileBytes(const QString& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testsupport::ScriptedDialogs& dialogs = fuzzsupport::prepare();
-  resetRegisteredSettings();
+  resetProcessingState();
   const QString path = scaleIniPath();
   {
     QFile file(path);
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SaveGraphIniFile();
   const QByteArray written = fileBytes(path);
   if (written != scaleIniText()) fuzzsupport::fail("the file written is not the settings' text");
-  resetRegisteredSettings();
+  resetProcessingState();
   LoadGraphIniFile();
   if (!dialogs.boxes().empty()) fuzzsupport::fail("the file written cannot be read");
   if (scaleIniText() != written)

@@ -365,9 +365,3 @@ void mnuFilePrintSub() { printDataCommand(true); }
 void mnuFilePageSetupSub() { platform::printerSetupDialog(currentPrinter(), frmMain::instance()); }
 
 void mnuFilePrintPreview_Click() {}
-
-void installPrintJobs() {
-  FileJobHooks& hooks = fileJobHooks();
-  hooks.PrintToTextFile2 = [] { return ::PrintToTextFile2(); };
-  hooks.endPrinterDocument = [] { ::endPrinterDocument(); };
-}

@@ -39,6 +39,3 @@ void mnuFilePrintDataSub();
 void mnuFilePrintSub();
 void mnuFilePageSetupSub();
 void mnuFilePrintPreview_Click();
-
-// Gives the file job window its print job and its end of document.
-void installPrintJobs();

@@ -288,21 +288,10 @@ class FileCommandService final : public FileService {
 
 }  // namespace
 
-void installFileJobs() {
-  FileJobHooks& hooks = fileJobHooks();
-  hooks.SaveToTextFile2 = [](int16_t fileNo) { return ::SaveToTextFile2(fileNo); };
-  hooks.LoadFromImportFile = [](int16_t fileNo) { return ::LoadFromImportFile(fileNo); };
-  hooks.freeImportBuffers = [] { ::freeImportBuffers(); };
-  hooks.OrderChannels = [] { return ::OrderChannels(); };
-  hooks.DeleteChannels = [] { return ::DeleteChannels(); };
-}
-
 void installFileServices() {
   static FileCommandService commands;
   installFileService(&commands);
   installFileJobProgress();
-  installFileJobs();
-  installPrintJobs();
 }
 
 void acceptFileDrops(QWidget* mainWindow) {

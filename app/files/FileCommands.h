@@ -26,12 +26,7 @@ int16_t secondFormatFlag(const QString& fileName);
 
 // Installs what the file module provides: the file service (the commands
 // above and the data tables' commands) and the job window's progress
-// (installFileJobProgress), and the print jobs (installPrintJobs). Run once
-// at start-up.
+// (installFileJobProgress). Run once at start-up.
 void installFileServices();
-// Gives the file job window the jobs of this module that it runs by hook:
-// the text export, the import of the second format, reorder and delete (the
-// print hooks are left as they are). Part of installFileServices.
-void installFileJobs();
 // Lets the main window take a drop of one file as OpenDropFile.
 void acceptFileDrops(QWidget* mainWindow);

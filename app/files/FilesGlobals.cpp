@@ -3,6 +3,7 @@
 #include "app/files/FileJob.h"
 #include "app/files/ImportFile.h"
 #include "app/files/MeasFileFormat.h"
+#include "app/files/TextExport.h"
 #include "app/files/frmTable.h"
 #include "app/shell/GraphRecords.h"
 #include "app/shell/StartValues.h"
@@ -31,6 +32,7 @@ std::array<int16_t, 16> noSourceRecords() {
   X(StandardCh, 0)                       \
   X(StandardChMap)                       \
   X(ForceZeroSeconds, 0)                 \
+  X(TextChInfos)                         \
   X(MeasFileHead)                        \
   X(MeasChHeads)                         \
   X(MeasChHeadsV1)                       \

@@ -3,7 +3,7 @@
 // the channel choice of the channel dialogs, the working records of the
 // binary measurement file and the data-table windows. The records these
 // globals hold are declared with the procedures that work on them
-// (FileJob.h, MeasFileFormat.h, GraphRecords.h); resetFilesState puts every
+// (FileJob.h, MeasFileFormat.h, TextExport.h, GraphRecords.h); resetFilesState puts every
 // global back to the value it has when the program starts.
 #include <QPointer>
 
@@ -21,6 +21,7 @@ struct ImportSample;
 struct MeasChHeader;
 struct MeasChHeaderV1;
 struct MeasFileHeader;
+struct TextChInfo;
 class frmTable;
 
 // ---- The job of the file job window ----
@@ -65,6 +66,11 @@ extern int16_t StandardCh;
 extern std::array<int16_t, 16> StandardChMap;
 // -1 when a text save sets each channel's start seconds to 00.
 extern int16_t ForceZeroSeconds;
+
+// ---- The text export and the data listing (TextExport.h) ----
+
+// The channel records of the last preparation of the text tables, by slot.
+extern std::array<TextChInfo, 16> TextChInfos;
 
 // ---- The binary measurement file ----
 

@@ -22,8 +22,6 @@
 #include "app/shell/Tables.h"
 #include "platform/CodePage.h"
 
-std::array<TextChInfo, 16> TextChInfos;
-
 namespace {
 
 // 0.1 s in days: samples this close to a row's time may join it.

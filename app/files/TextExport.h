@@ -64,8 +64,8 @@ class TextSampleTables {
   bool reserved_ = false;
 };
 
-// The channel records and sample tables of the last preparation.
-extern std::array<TextChInfo, 16> TextChInfos;
+// The sample tables of the last preparation (its channel records are
+// TextChInfos, FilesGlobals.h).
 TextSampleTables& textTables();
 
 // The long date and time of a calendar value as this program writes them,

@@ -12,8 +12,12 @@
 #include <exception>
 
 #include "app/files/BinaryFile.h"
+#include "app/files/ChannelMove.h"
+#include "app/files/DataPrinting.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
+#include "app/files/ImportFile.h"
+#include "app/files/TextExport.h"
 #include "app/files/frmSelectSaveCh.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/JobProgressService.h"
@@ -22,12 +26,17 @@
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
-FileJobHooks& fileJobHooks() {
-  static FileJobHooks hooks;
-  return hooks;
-}
+bool FileJobs::saveText(int16_t fileNo) { return SaveToTextFile2(fileNo); }
+bool FileJobs::printListing() { return PrintToTextFile2(); }
+void FileJobs::endPrinterDocument() { ::endPrinterDocument(); }
+int16_t FileJobs::importFile(int16_t fileNo) { return LoadFromImportFile(fileNo); }
+bool FileJobs::orderChannels() { return OrderChannels(); }
+bool FileJobs::deleteChannels() { return DeleteChannels(); }
 
 namespace {
+
+FileJobs g_ownJobs;
+FileJobs* g_jobs = &g_ownJobs;
 
 frmFileAccess* g_current = nullptr;
 
@@ -174,16 +183,18 @@ void frmFileAccess::Timer1_Timer() {
   }
 }
 
+void useFileJobs(FileJobs* jobs) { g_jobs = jobs != nullptr ? jobs : &g_ownJobs; }
+
 void frmFileAccess::runJob() {
-  FileJobHooks& hooks = fileJobHooks();
+  FileJobs& jobs = *g_jobs;
   switch (FileJobMode) {
     case FileJobLoad: {
       JobRunning = -1;
       processEvents();
       int16_t result = 1;
       if (ImportSecondFormat != 0) {
-        if (hooks.LoadFromImportFile) result = hooks.LoadFromImportFile(FileJobFileNo);
-        if (hooks.freeImportBuffers) hooks.freeImportBuffers();
+        result = jobs.importFile(FileJobFileNo);
+        freeImportBuffers();
       } else {
         result = LoadFromBinaryFile(FileJobFileNo);
       }
@@ -204,7 +215,7 @@ void frmFileAccess::runJob() {
       processEvents();
       bool done = false;
       if (SaveKind == 1) {
-        done = hooks.SaveToTextFile2 && hooks.SaveToTextFile2(FileJobFileNo);
+        done = jobs.saveText(FileJobFileNo);
       } else {
         done = SaveToBinaryFile(FileJobFileNo);
       }
@@ -220,8 +231,8 @@ void frmFileAccess::runJob() {
     case FileJobPrint:
     case FileJobPrintMore: {
       processEvents();
-      const bool done = hooks.PrintToTextFile2 && hooks.PrintToTextFile2();
-      if (hooks.endPrinterDocument) hooks.endPrinterDocument();
+      const bool done = jobs.printListing();
+      jobs.endPrinterDocument();
       if (done) {
         FileJobResult = -1;
         if (FileJobMode == FileJobPrintMore) {
@@ -240,8 +251,7 @@ void frmFileAccess::runJob() {
     case FileJobDelete: {
       processEvents();
       const bool order = FileJobMode == FileJobOrder;
-      const std::function<bool()>& job = order ? hooks.OrderChannels : hooks.DeleteChannels;
-      if (job && job()) {
+      if (order ? jobs.orderChannels() : jobs.deleteChannels()) {
         Label1->setText(order ? QStringLiteral("Channels ordered.")
                               : QStringLiteral("Channel deleted."));
         FileJobResult = -1;

@@ -7,7 +7,6 @@
 #include <QDialog>
 
 #include <cstdint>
-#include <functional>
 
 #include "app/files/FilesGlobals.h"
 
@@ -16,19 +15,27 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-// The jobs that other parts of the file subsystem provide. An empty entry
-// stands for a job that is not there: it fails (a load) or is cancelled.
-struct FileJobHooks {
-  std::function<bool(int16_t fileNo)> SaveToTextFile2;  // text export
-  std::function<bool()> PrintToTextFile2;               // print listing
-  std::function<void()> endPrinterDocument;             // the printer's end of document
-  // Import of the second format: 0 loaded, 1 failed, 2 nothing chosen.
-  std::function<int16_t(int16_t fileNo)> LoadFromImportFile;
-  std::function<void()> freeImportBuffers;
-  std::function<bool()> OrderChannels;
-  std::function<bool()> DeleteChannels;
+// The jobs of the window that the rest of the module does: the text export,
+// the print listing, the import of the second format and the channel reorder
+// and delete. The window runs the module's own unless a stand-in is installed
+// (useFileJobs); tests install one to make a job fail, throw part-way or
+// count the printer's end of document, which the real jobs cannot be made to
+// do without a printer that fails or a disk that fills up.
+class FileJobs {
+ public:
+  virtual ~FileJobs() = default;
+  virtual bool saveText(int16_t fileNo);  // SaveToTextFile2
+  virtual bool printListing();            // PrintToTextFile2
+  virtual void endPrinterDocument();      // the printer's end of document
+  // Import of the second format (LoadFromImportFile): 0 loaded, 1 failed,
+  // 2 nothing chosen.
+  virtual int16_t importFile(int16_t fileNo);
+  virtual bool orderChannels();   // OrderChannels
+  virtual bool deleteChannels();  // DeleteChannels
 };
-FileJobHooks& fileJobHooks();
+// Runs jobs in place of the module's own; nullptr brings back the module's
+// own.
+void useFileJobs(FileJobs* jobs);
 
 class frmFileAccess : public QDialog {
   Q_OBJECT

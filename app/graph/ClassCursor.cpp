@@ -15,8 +15,6 @@
 using graphmath::toInteger;
 using graphmath::toLong;
 
-int16_t CursorOverPrev = -1;
-
 namespace {
 
 int16_t g_nextCursorId = 0;

@@ -20,12 +20,9 @@
 
 class GraphCursors;
 
-// The number of the cursor (0 A, 1 B) that GraphCursors was holding over the
-// other at the end of the previous cursor drawing; -1 when none was.
-extern int16_t CursorOverPrev;
-
 // The next cursor number: 0 for the first cursor a loading graph window
-// creates, 1 for the second. resetCursorIds starts the count again.
+// creates, 1 for the second. resetCursorIds starts the count again (every
+// new pair of cursors does, and so does resetGraphState).
 int16_t nextCursorId();
 void resetCursorIds();
 

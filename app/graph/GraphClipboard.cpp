@@ -19,11 +19,6 @@ using graphmath::toLong;
 
 namespace {
 
-ClipboardImageWriter& installedWriter() {
-  static ClipboardImageWriter writer;
-  return writer;
-}
-
 // Text drawn in whole pixels: the pictures are combined by AND, where grey
 // fringes would show as smudges over the plot.
 QFont crisp(QFont font) {
@@ -113,16 +108,8 @@ QImage makeClipboardImage(GraphCore& core) {
 
 void copyGraphToClipboard(GraphCore& core) {
   const QImage image = makeClipboardImage(core);
-  if (installedWriter()) {
-    installedWriter()(image);
-    return;
-  }
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     clipboard->clear();
     clipboard->setImage(image);
   }
-}
-
-void installClipboardImageWriter(ClipboardImageWriter writer) {
-  installedWriter() = std::move(writer);
 }

@@ -4,8 +4,6 @@
 // and time labels under it, on white, put on the clipboard as an image.
 #include <QImage>
 
-#include <functional>
-
 class GraphCore;
 
 // The framed plot starts at (45, 20) of the image, which is 80 pixels wider
@@ -21,9 +19,3 @@ QImage makeClipboardImage(GraphCore& core);
 void drawClipLegend(GraphCore& core, QImage& picture);
 // makeClipboardImage, then the clipboard's content replaced by it.
 void copyGraphToClipboard(GraphCore& core);
-
-// Where a copied image goes: the system clipboard unless a writer is
-// installed (tests read the image back through one). An empty function
-// brings back the system clipboard.
-using ClipboardImageWriter = std::function<void(const QImage&)>;
-void installClipboardImageWriter(ClipboardImageWriter writer);

@@ -1,5 +1,6 @@
 #include "app/graph/GraphGlobals.h"
 
+#include "app/graph/ClassCursor.h"
 #include "app/shell/StartValues.h"
 
 // Every global of GraphGlobals.h with its start value.
@@ -7,8 +8,12 @@
   X(GraphDrawEnabled, 0) \
   X(GraphStopDate, 0.0)  \
   X(BarChannelCount, 1)  \
-  X(CursorOverNo, -1)
+  X(CursorOverNo, -1)    \
+  X(CursorOverPrev, -1)
 
 GRAPH_GLOBALS(TELVYRA_DEFINE_GLOBAL)
 
-void resetGraphState() { GRAPH_GLOBALS(TELVYRA_RESET_GLOBAL) }
+void resetGraphState() {
+  GRAPH_GLOBALS(TELVYRA_RESET_GLOBAL)
+  resetCursorIds();
+}

@@ -14,7 +14,11 @@ extern int16_t BarChannelCount;
 // Number of the cursor (0 A, 1 B) drawn last when both share one pixel
 // column; -1 while their columns differ.
 extern int16_t CursorOverNo;
+// The number of the cursor (0 A, 1 B) that was held over the other at the end
+// of the previous cursor drawing; -1 when none was.
+extern int16_t CursorOverPrev;
 
-// Puts every global above back to its start value. For tests; the program
-// itself never calls it.
+// Puts every global above back to its start value and starts the count of
+// cursor numbers again (ClassCursor.h). For tests; the program itself never
+// calls it.
 void resetGraphState();

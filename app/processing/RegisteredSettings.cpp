@@ -13,16 +13,6 @@
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 
-RegList<ScaleEntry> ScaleList;
-RegList<Scale2Entry> Scale2List;
-RegList<OFEntry> OFList;
-RegList<PowerEntry> PowerList;
-RegList<Power3PEntry> Power3PList;
-float ChargeRate = 0.0f;
-float ChargeVoltage = 0.0f;
-float ChargePowerFactor = 0.0f;
-float OperateThreshold = 0.0f;
-
 namespace {
 
 // False after a read of an existing file that stopped at a fault: the file
@@ -274,15 +264,7 @@ void SaveGraphIniFile() {
   file.commit();
 }
 
-void resetRegisteredSettings() {
-  ScaleList = {};
-  Scale2List = {};
-  OFList = {};
-  PowerList = {};
-  Power3PList = {};
-  ChargeRate = ChargeVoltage = ChargePowerFactor = OperateThreshold = 0.0f;
-  g_fileMayBeWritten = true;
-}
+void forgetScaleIniReadFault() { g_fileMayBeWritten = true; }
 
 bool checkRegistration(const QString& name, int16_t regCount, const QString& unit) {
   auto refuse = [](const QString& text) {

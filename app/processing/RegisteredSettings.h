@@ -12,7 +12,8 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int RegSlotCount = 11;
+#include "app/processing/ProcessingGlobals.h"
+
 // A window registers at most this many entries; the eleventh slot is filled
 // only by a file that holds eleven entries in a section.
 inline constexpr int16_t RegWindowLimit = 10;
@@ -58,19 +59,6 @@ struct Power3PEntry {
   QString Unit;
 };
 
-template <class Entry>
-using RegList = std::array<Entry, RegSlotCount>;
-
-extern RegList<ScaleEntry> ScaleList;
-extern RegList<Scale2Entry> Scale2List;
-extern RegList<OFEntry> OFList;
-extern RegList<PowerEntry> PowerList;
-extern RegList<Power3PEntry> Power3PList;
-extern float ChargeRate;
-extern float ChargeVoltage;
-extern float ChargePowerFactor;
-extern float OperateThreshold;
-
 // The path of scale.ini: files the program writes beside itself go to the
 // per-user data folder.
 QString scaleIniPath();
@@ -90,9 +78,9 @@ void SaveGraphIniFile();
 // The bytes SaveGraphIniFile writes.
 QByteArray scaleIniText();
 
-// Every list and value back to its start (empty names, zero numbers) and the
-// last read counted clean. For tests; the program never calls it.
-void resetRegisteredSettings();
+// Counts the last read of scale.ini clean again, so that SaveGraphIniFile
+// writes. Part of resetProcessingState.
+void forgetScaleIniReadFault();
 
 // The number of named slots of a list (the windows count their entries so).
 template <class Entry>

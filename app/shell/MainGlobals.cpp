@@ -3,6 +3,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/ClassData.h"
 #include "app/shell/GraphRecords.h"
+#include "app/shell/PrinterSetup.h"
 #include "app/shell/StartUp.h"
 #include "app/shell/StartValues.h"
 #include "app/shell/Tables.h"
@@ -25,6 +26,8 @@
   X(AlwaysColorPrint, 0)                 \
   X(AlwaysMonochromePrint, 0)            \
   X(ScaleDPCustom, 0)                    \
+  X(PrintColorMode, 2)                   \
+  X(PrintPxPerPt, 1.0f)                  \
   X(SettingsPath)                        \
   X(IniFilePath)                         \
   X(SavePath)                            \
@@ -60,4 +63,5 @@ SHELL_GLOBALS(TELVYRA_DEFINE_GLOBAL)
 void resetShellState() {
   SHELL_GLOBALS(TELVYRA_RESET_GLOBAL)
   setCommandLine({});
+  dropCurrentPrinter();
 }

@@ -71,6 +71,14 @@ extern int16_t AlwaysColorPrint;
 extern int16_t AlwaysMonochromePrint;
 extern int16_t ScaleDPCustom;
 
+// ---- Printing (PrinterSetup.h) ----
+
+// 2 print in colour, 1 in black and white; set by askPrinterSetup and kept
+// when the dialog is cancelled.
+extern int32_t PrintColorMode;
+// Printer pixels per typographic point (calcPrinterScale).
+extern float PrintPxPerPt;
+
 // The Settings folder (in the per-user data folder) and the path of qv.ini in
 // it. Empty until initSettingsPaths has run.
 extern QString SettingsPath;
@@ -131,6 +139,7 @@ extern std::array<int16_t, PreheatCount> PreheatSeconds;
 extern std::array<QString, NumberStrCount> NumberStr;
 
 // Puts every global above back to its start value (empty slots, empty tables,
-// zero flags, no paths) and forgets the command line the start-up keeps. For
+// zero flags, no paths), forgets the command line the start-up keeps and
+// drops the printer of the run (a fresh one is made when next asked for). For
 // tests; the program itself never calls it.
 void resetShellState();

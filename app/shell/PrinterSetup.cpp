@@ -13,9 +13,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 
-int32_t PrintColorMode = 2;
-float PrintPxPerPt = 1.0f;
-
 namespace {
 std::unique_ptr<QPrinter>& printerHolder() {
   static std::unique_ptr<QPrinter> printer;
@@ -136,8 +133,4 @@ QString padLeft(const QString& text, int16_t width) {
   return text + QString(width - text.size(), QLatin1Char(' '));
 }
 
-void resetPrinterSetup() {
-  printerHolder().reset();
-  PrintColorMode = 2;
-  PrintPxPerPt = 1.0f;
-}
+void dropCurrentPrinter() { printerHolder().reset(); }

@@ -8,15 +8,11 @@
 
 #include <cstdint>
 
+#include "app/shell/MainGlobals.h"
+
 class QPainter;
 class QPrinter;
 class QWidget;
-
-// 2 print in colour, 1 in black and white; set by askPrinterSetup and kept
-// when the dialog is cancelled.
-extern int32_t PrintColorMode;
-// Printer pixels per typographic point (calcPrinterScale).
-extern float PrintPxPerPt;
 
 // Paper codes of the printouts (the printer driver's numbering).
 inline constexpr int16_t PaperLetter = 1;
@@ -66,6 +62,6 @@ bool paperAccepted(int16_t paper);
 QString padRight(const QString& text, int16_t width);
 QString padLeft(const QString& text, int16_t width);
 
-// Puts the set-up back to its start (a fresh printer, colour mode 2). For
-// tests; the program never calls it.
-void resetPrinterSetup();
+// Forgets the printer of the run, so that the next currentPrinter makes a
+// fresh one with no choice of the set-up dialog. Part of resetShellState.
+void dropCurrentPrinter();

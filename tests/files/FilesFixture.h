@@ -50,7 +50,8 @@ class FilesTest : public ::testing::Test {
   }
 
   // Every global of the shell and the file subsystem at its start value, no
-  // job file open, no service and no job hook installed; then the UI
+  // job file open, no service installed and the job window on the module's
+  // own jobs; then the UI
   // settings and the shared tables as the start-up makes them, with an empty
   // saved view.
   static void resetGlobals() {
@@ -60,7 +61,33 @@ class FilesTest : public ::testing::Test {
     initRecordingTables();
     SavedGraphSettings = GraphSettingsRecord{};
     testsupport::resetServices();
-    fileJobHooks() = FileJobHooks{};
+    useFileJobs(nullptr);
+  }
+
+  // Stand-ins for the job window's jobs, installed by the first call: an
+  // entry left empty runs the module's own job.
+  struct ScriptedJobs : FileJobs {
+    std::function<bool(int16_t fileNo)> save;
+    std::function<bool()> print;
+    std::function<void()> endDocument;
+    std::function<int16_t(int16_t fileNo)> import;
+    std::function<bool()> order;
+    std::function<bool()> remove;
+
+    bool saveText(int16_t no) override { return save ? save(no) : FileJobs::saveText(no); }
+    bool printListing() override { return print ? print() : FileJobs::printListing(); }
+    void endPrinterDocument() override {
+      endDocument ? endDocument() : FileJobs::endPrinterDocument();
+    }
+    int16_t importFile(int16_t no) override {
+      return import ? import(no) : FileJobs::importFile(no);
+    }
+    bool orderChannels() override { return order ? order() : FileJobs::orderChannels(); }
+    bool deleteChannels() override { return remove ? remove() : FileJobs::deleteChannels(); }
+  };
+  ScriptedJobs& scriptedJobs() {
+    useFileJobs(&scripted_);
+    return scripted_;
   }
 
   // A channel of n samples value(i), 60 s apart from 2024-03-05 10:20:30,
@@ -154,4 +181,7 @@ class FilesTest : public ::testing::Test {
     showFileJobWindow();
     return label;
   }
+
+ private:
+  ScriptedJobs scripted_;
 };

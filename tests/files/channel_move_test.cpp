@@ -44,7 +44,6 @@ class ChannelMove : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    installFileJobs();
     installGraphService(&graph);
   }
   void TearDown() override {
@@ -114,7 +113,6 @@ TEST_F(ChannelMove, ChainsAndSwapsEndInTheirDestinations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     resetGlobals();
-    installFileJobs();
     installGraphService(&graph);
     for (const int s : c.present) put(s);
     EXPECT_EQ(order(c.moves), QStringLiteral("Channels ordered."));

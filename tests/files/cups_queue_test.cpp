@@ -46,7 +46,8 @@ class CupsQueue : public FilesTest {
  protected:
   void TearDown() override {
     platform::setPrinterSetupResponder({});
-    resetPrinterSetup();
+    // The printer lets go of its queue before the scheduler stops.
+    dropCurrentPrinter();
     if (scheduler_.state() != QProcess::NotRunning) {
       scheduler_.terminate();
       if (!scheduler_.waitForFinished(10000)) scheduler_.kill();
@@ -122,7 +123,6 @@ TEST_F(CupsQueue, AListingThroughAPdfPrinterQueue) {
 
   putChannel(0, 3, [](int i) { return 1.5f + static_cast<float>(i); });
   installFileServices();
-  resetPrinterSetup();
   // The real list of queues: the queue is there, so no message.
   platform::setPrinterQueueProvider({});
   platform::setPrinterSetupResponder([&](QPrinter& printer) {

@@ -57,15 +57,11 @@ class DataPrinting : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    installFileJobs();
-    installPrintJobs();
-    resetPrinterSetup();
     platform::setPrinterQueueProvider([] { return QStringList{QStringLiteral("queue")}; });
   }
   void TearDown() override {
     platform::setPrinterQueueProvider({});
     platform::setPrinterSetupResponder({});
-    resetPrinterSetup();
     FilesTest::TearDown();
   }
 
@@ -404,7 +400,6 @@ TEST_F(DataPrinting, TwelveChannelsByPaperThroughTheCommand) {
     SCOPED_TRACE(QPageSize::name(c.paper).toStdString() +
                  (c.orientation == QPageLayout::Portrait ? " portrait" : " landscape"));
     resetGlobals();
-    installPrintJobs();
     testsupport::dialogs().clear();
     for (int s = 0; s < 12; ++s) channel(s, {1, 2}, 60, 6, at(10, 0, 0));
     choosePdf(tempFile("twelve.pdf"), c.paper, c.orientation);

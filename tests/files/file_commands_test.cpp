@@ -143,7 +143,7 @@ TEST_F(FileCommands, AFileDroppedOnTheGraphWindowOpens) {
 TEST_F(FileCommands, TheSecondFormatIsChosenByTheExtensionInAnyCase) {
   const QString path = fileOf("import.RqT");
   int imported = 0;
-  fileJobHooks().LoadFromImportFile = [&](int16_t no) {
+  scriptedJobs().import = [&](int16_t no) {
     ++imported;
     EXPECT_EQ(no, FileJobFileNo);
     return int16_t{2};
@@ -244,7 +244,7 @@ TEST_F(FileCommands, ATextSaveGoesToTheTextExportAndMarksTheChannels) {
   putChannel(0, 10, [](int i) { return float(i); });
   SaveKind = 1;
   int exported = 0;
-  fileJobHooks().SaveToTextFile2 = [&](int16_t) {
+  scriptedJobs().save = [&](int16_t) {
     ++exported;
     return true;
   };

@@ -110,10 +110,7 @@ double at(int hour, int minute, int second) {
 
 class ImportFile : public FilesTest {
  protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    installFileJobs();
-  }
+  void SetUp() override { FilesTest::SetUp(); }
 
   // Loads the file through the load job with the dialog's defaults (or a
   // change to them); the job's result line.

@@ -44,8 +44,8 @@ class JobWindow : public FilesTest {
 
 TEST_F(JobWindow, OrderAndDeleteReportTheirResultAndIgnoreEsc) {
   bool result = true;
-  fileJobHooks().OrderChannels = [&] { return result; };
-  fileJobHooks().DeleteChannels = [&] { return result; };
+  scriptedJobs().order = [&] { return result; };
+  scriptedJobs().remove = [&] { return result; };
   Seen s = run(FileJobOrder, true);
   EXPECT_EQ(s.caption, "Order channels.");
   EXPECT_EQ(s.label, "Channels ordered.");
@@ -93,8 +93,8 @@ TEST_F(JobWindow, EscDuringABinaryLoadHasNoEffect) {
 
 TEST_F(JobWindow, ASuccessfulFirstPrintBatchClosesWithoutOk) {
   int ended = 0;
-  fileJobHooks().PrintToTextFile2 = [] { return true; };
-  fileJobHooks().endPrinterDocument = [&] { ++ended; };
+  scriptedJobs().print = [] { return true; };
+  scriptedJobs().endDocument = [&] { ++ended; };
   Seen s = run(FileJobPrintMore);
   EXPECT_EQ(s.caption, "Print");
   EXPECT_TRUE(s.unloadedAtOnce);
@@ -103,7 +103,7 @@ TEST_F(JobWindow, ASuccessfulFirstPrintBatchClosesWithoutOk) {
   s = run(FileJobPrint);
   EXPECT_EQ(s.label, "Printing completed.");
   EXPECT_TRUE(s.okShown);
-  fileJobHooks().PrintToTextFile2 = [] { return false; };
+  scriptedJobs().print = [] { return false; };
   s = run(FileJobPrint);
   EXPECT_EQ(FileJobResult, 0);
   EXPECT_TRUE(s.okShown);
@@ -124,7 +124,7 @@ TEST_F(JobWindow, ATextExportThatFailsShowsTheErrorAndClosesItsFile) {
   QString error;
   FileJobFileNo = openJobFileForWriting(path, kind, error);
   SaveKind = 1;
-  fileJobHooks().SaveToTextFile2 = [](int16_t) -> bool { throw ChannelDataError("Disk full"); };
+  scriptedJobs().save = [](int16_t) -> bool { throw ChannelDataError("Disk full"); };
   const Seen s = run(FileJobSave);
   EXPECT_TRUE(s.unloadedAtOnce);
   EXPECT_EQ(FileJobResult, 0);
@@ -136,8 +136,9 @@ TEST_F(JobWindow, ATextExportThatFailsShowsTheErrorAndClosesItsFile) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST_F(JobWindow, ALoadOfTheSecondFormatWithoutItsImportFails) {
+TEST_F(JobWindow, AFailedImportOfTheSecondFormatFailsTheLoad) {
   ImportSecondFormat = 1;
+  scriptedJobs().import = [](int16_t) { return int16_t{1}; };
   const Seen s = run(FileJobLoad);
   EXPECT_EQ(s.label, "Failed to load file.");
   EXPECT_EQ(FileJobResult, 0);

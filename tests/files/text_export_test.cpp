@@ -21,10 +21,7 @@ double at(int hour, int minute, double second) {
 
 class TextExport : public FilesTest {
  protected:
-  void SetUp() override {
-    FilesTest::SetUp();
-    installFileJobs();
-  }
+  void SetUp() override { FilesTest::SetUp(); }
 
   // A channel of the given values in slot ch, interval seconds apart from
   // start.
@@ -238,7 +235,6 @@ TEST_F(TextExport, RowsMergeTheChannelsByTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     resetGlobals();
-    installFileJobs();
     c.channels();
     const QString path = tempFile(QStringLiteral("merge.csv"));
     EXPECT_EQ(exportJob(path, c.chosen), QStringLiteral("Completed file save."));
@@ -296,7 +292,6 @@ TEST_F(TextExport, AlarmRowsFollowTheSensorKind) {
                         Case{2, -1, {" ", " ", " "}}, Case{11, 0, {" ", " ", " "}}}) {
     SCOPED_TRACE(c.kind * 10 + c.alarmDp);
     resetGlobals();
-    installFileJobs();
     ClassData& d = channel(0, {1, 2}, 60, 6);
     d.SensorKind = c.kind;
     d.AlarmDp = c.alarmDp;

@@ -45,13 +45,11 @@ class GraphPrinting : public GraphFixture {
  protected:
   void SetUp() override {
     GraphFixture::SetUp();
-    resetPrinterSetup();
     platform::setPrinterQueueProvider([] { return QStringList{QStringLiteral("queue")}; });
   }
   void TearDown() override {
     platform::setPrinterQueueProvider({});
     platform::setPrinterSetupResponder({});
-    resetPrinterSetup();
     GraphFixture::TearDown();
   }
 

@@ -270,11 +270,17 @@ TEST_F(AxisLabels, PrintedTimeLabelsShrinkAndThinWhenTheDateIsTooWide) {
   }
 }
 
+// The copies are read back from the clipboard: the offscreen platform keeps
+// it inside the test program.
 class ClipboardImage : public AxisLabels {
  protected:
   void TearDown() override {
-    installClipboardImageWriter({});
+    QGuiApplication::clipboard()->clear();
     AxisLabels::TearDown();
+  }
+  QImage copyAndReadBack() {
+    copyGraphToClipboard(core);
+    return QGuiApplication::clipboard()->image();
   }
   // A plot with the given channels shown, drawn once.
   void drawWith(int w, int h, std::initializer_list<int> shown) {
@@ -289,9 +295,7 @@ class ClipboardImage : public AxisLabels {
 
 TEST_F(ClipboardImage, FramedPlotWithLegendAndLabelsOnWhite) {
   drawWith(210, 120, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-  QImage copied;
-  installClipboardImageWriter([&](const QImage& image) { copied = image; });
-  copyGraphToClipboard(core);
+  const QImage copied = copyAndReadBack();
   ASSERT_EQ(copied.size(), QSize(290, 180));
 
   // The black frame at (45, 20), one plot wide and high, white outside it.
@@ -324,9 +328,7 @@ TEST_F(ClipboardImage, FramedPlotWithLegendAndLabelsOnWhite) {
 
 TEST_F(ClipboardImage, NoChannelShownGivesTheFramedGridWithoutLegend) {
   drawWith(300, 150, {});
-  QImage copied;
-  installClipboardImageWriter([&](const QImage& image) { copied = image; });
-  copyGraphToClipboard(core);
+  const QImage copied = copyAndReadBack();
   ASSERT_EQ(copied.size(), QSize(380, 210));
   // Inside the frame: exactly the plot as the clipboard drawing makes it.
   QImage plot = gdi::makeSurface(300, 150);
@@ -338,12 +340,10 @@ TEST_F(ClipboardImage, NoChannelShownGivesTheFramedGridWithoutLegend) {
   EXPECT_GT(graphtest::countColor(plot, GridColor), 100);
 }
 
-TEST_F(ClipboardImage, WithoutAWriterTheImageGoesToTheSystemClipboard) {
+TEST_F(ClipboardImage, TheImageReplacesWhatTheClipboardHeld) {
   drawWith(200, 100, {2});
-  installClipboardImageWriter({});
-  QGuiApplication::clipboard()->clear();
-  copyGraphToClipboard(core);
-  const QImage back = QGuiApplication::clipboard()->image();
+  QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+  const QImage back = copyAndReadBack();
   EXPECT_EQ(back.size(), QSize(280, 160));
 }
 

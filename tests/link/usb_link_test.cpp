@@ -47,7 +47,7 @@ TEST_F(UsbLinkTest, CommandTransactionDeliversTheReplyWithoutItsLineEnd) {
   QString line;
   ASSERT_TRUE(readCommLine(line));
   EXPECT_EQ(line, "OK");
-  resetUsbReadPos();
+  rewindUsbReply();
   uint8_t byte = 0;
   ASSERT_TRUE(readCommByte(byte));
   EXPECT_EQ(byte, 'O');

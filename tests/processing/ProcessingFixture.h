@@ -12,6 +12,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/processing/ProcessingGlobals.h"
 #include "app/processing/RegisteredSettings.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
@@ -55,7 +56,7 @@ class ProcessingTest : public ::testing::Test {
 
   static void resetAll() {
     resetShellState();
-    resetRegisteredSettings();
+    resetProcessingState();
     testsupport::resetServices();
     initRecordingTables();
     AppTitle = QStringLiteral("Telvyra");

@@ -53,7 +53,7 @@ TEST_F(ScaleIniTest, WritesTheKnownSetByteForByteAndReadsItBack) {
   SaveGraphIniFile();
   EXPECT_EQ(fileBytes(scaleIniPath()), knownBytes());
 
-  resetRegisteredSettings();
+  resetProcessingState();
   LoadGraphIniFile();
   EXPECT_TRUE(testsupport::dialogs().boxes().empty());
   EXPECT_EQ(ScaleList[0].Name, QStringLiteral("Volt"));
@@ -86,7 +86,7 @@ TEST_F(ScaleIniTest, SinglesThatNeedNineDigitsComeBackExactly) {
   for (int i = 0; i < 5; ++i)
     ScaleList[static_cast<size_t>(i)] = {QStringLiteral("n%1").arg(i), awkward[i], -awkward[i], {}};
   SaveGraphIniFile();
-  resetRegisteredSettings();
+  resetProcessingState();
   LoadGraphIniFile();
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(ScaleList[static_cast<size_t>(i)].A, awkward[i]) << i;
@@ -174,6 +174,15 @@ TEST_F(ScaleIniTest, AFaultyFileKeepsWhatWasReadIsToldAndIsNotWrittenOver) {
   SaveGraphIniFile();
   EXPECT_TRUE(
       fileBytes(scaleIniPath()).startsWith("[SCALE]\r\nTitle,fixed, 1 , 0 ,V\r\nTitle,new,"));
+
+  // The module's reset forgets a faulty read along with the lists, so that
+  // one test's faulty file does not keep the next from writing.
+  writeBytes(scaleIniPath(), faulty);
+  LoadGraphIniFile();
+  resetProcessingState();
+  EXPECT_TRUE(ScaleList[0].Name.isEmpty());
+  SaveGraphIniFile();
+  EXPECT_NE(fileBytes(scaleIniPath()), faulty);
 }
 
 TEST_F(ScaleIniTest, RegistrationNamesFollowTheSharedRules) {

@@ -261,7 +261,7 @@ TEST_F(WindowsTest, ScaleRegistersANameWithABracketAndTheFileKeepsIt) {
   EXPECT_EQ(w.List1->count(), 1);
 
   SaveGraphIniFile();
-  resetRegisteredSettings();
+  resetProcessingState();
   LoadGraphIniFile();
   EXPECT_TRUE(boxTexts().isEmpty());
   EXPECT_EQ(ScaleList[0].Name, QStringLiteral("[SCALE2] room"));

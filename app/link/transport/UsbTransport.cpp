@@ -95,7 +95,7 @@ class UsbLine final : public LineTransport {
   bool requestData(const QString& command, const DataRequest& request) override {
     const bool ok =
         usbRequestData(command, request.byLength, request.expectedLength, request.adapter);
-    resetUsbReadPos();
+    rewindUsbReply();
     return ok;
   }
 
@@ -206,7 +206,7 @@ bool usbReadByte(uint8_t& byte) {
   return true;
 }
 
-void resetUsbReadPos() { UsbReadPos = 0; }
+void rewindUsbReply() { UsbReadPos = 0; }
 
 int16_t setLinkTimeout(int32_t seconds) {
   if (seconds > 30000)

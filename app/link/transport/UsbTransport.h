@@ -29,7 +29,8 @@ bool usbReadLine(QString& text);
 bool usbReadFields(ReplyFieldArray& fields);
 bool usbReadTextLine(QString& text);
 bool usbReadByte(uint8_t& byte);
-void resetUsbReadPos();
+// The readers start again at the first byte of the reply (UsbReadPos 0).
+void rewindUsbReply();
 
 // The reply time-out in whole seconds, 1 s to 30,000 s; returns the value set.
 int16_t setLinkTimeout(int32_t seconds);
