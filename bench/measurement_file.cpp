@@ -17,7 +17,9 @@
 
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
+#include "app/files/frmSelectLoadCh.h"
 #include "bench/FileBenchSupport.h"
+#include "platform/Modal.h"
 
 namespace {
 
@@ -109,6 +111,35 @@ void BM_SaveVsDurableWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveVsDurableWrite)->Unit(benchmark::kMicrosecond);
 
+// The reading halves of the load without the dialog, with the choice the
+// dialog left in ChSelections.
+bool loadWithoutDialog(const QString& path) {
+  QString error;
+  FileJobFileNo = openJobFileForReading(path, error);
+  if (FileJobFileNo == -1) return false;
+  QIODevice* file = jobFile(FileJobFileNo);
+  bool ok = false;
+  try {
+    if (file != nullptr && readMeasFileRecords(*file)) {
+      readChosenChannels(*file, false);
+      ok = true;
+    }
+  } catch (const ChannelDataError&) {
+    ok = false;
+  }
+  closeJobFile();
+  return ok;
+}
+
+// The load dialog alone, shown and answered with its defaults.
+void dialogOnly() {
+  LoadChDialogMode = 0;
+  frmSelectLoadCh dialog(nullptr);
+  platform::execModal(dialog);
+}
+
+// The whole load (ratio), the load without its dialog (ratio_no_dialog) and
+// the dialog alone (dialog_us), each beside fread of the file.
 void BM_LoadVsFread(benchmark::State& state) {
   ensureApplication();
   fillSixteenFullChannels();
@@ -121,6 +152,8 @@ void BM_LoadVsFread(benchmark::State& state) {
   const std::string plainPath = path.toStdString();
   std::vector<char> bytes(static_cast<size_t>(QFileInfo(path).size()));
   Clock::duration loadTime{};
+  Clock::duration noDialogTime{};
+  Clock::duration dialogTime{};
   Clock::duration plainTime{};
   for (auto _ : state) {
     state.PauseTiming();
@@ -134,14 +167,32 @@ void BM_LoadVsFread(benchmark::State& state) {
     const auto t1 = Clock::now();
     plainRead(plainPath, bytes);
     const auto t2 = Clock::now();
+    state.PauseTiming();
+    for (auto& slot : ChData) slot.reset();
+    state.ResumeTiming();
+    // The dialog first, on empty slots as in the whole load (over loaded
+    // channels it would ask before overwriting them).
+    const auto t3 = Clock::now();
+    dialogOnly();
+    const auto t4 = Clock::now();
+    if (!loadWithoutDialog(path)) {
+      state.SkipWithError("the load without the dialog failed");
+      break;
+    }
+    const auto t5 = Clock::now();
     loadTime += t1 - t0;
     plainTime += t2 - t1;
+    dialogTime += t4 - t3;
+    noDialogTime += t5 - t4;
   }
   const double n = static_cast<double>(state.iterations());
+  const double plainUs = microseconds(plainTime);
   state.counters["load_us"] = microseconds(loadTime) / n;
-  state.counters["fread_us"] = microseconds(plainTime) / n;
-  state.counters["ratio"] =
-      microseconds(plainTime) > 0 ? microseconds(loadTime) / microseconds(plainTime) : 0.0;
+  state.counters["load_no_dialog_us"] = microseconds(noDialogTime) / n;
+  state.counters["dialog_us"] = microseconds(dialogTime) / n;
+  state.counters["fread_us"] = plainUs / n;
+  state.counters["ratio"] = plainUs > 0 ? microseconds(loadTime) / plainUs : 0.0;
+  state.counters["ratio_no_dialog"] = plainUs > 0 ? microseconds(noDialogTime) / plainUs : 0.0;
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
   for (auto& slot : ChData) slot.reset();
 }

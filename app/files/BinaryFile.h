@@ -11,6 +11,8 @@
 #include "app/files/MeasFileFormat.h"
 #include "app/shell/GraphRecords.h"
 
+class QIODevice;
+
 // The working records (MeasFileHead, MeasChHeads, MeasChHeadsV1, MeasSamples,
 // LoadedGraphSettings, LoadedGraphChSettings) are globals of FilesGlobals.h.
 
@@ -27,6 +29,16 @@ bool SaveToBinaryFile(int16_t fileNo);
 // Loads the channels chosen in the load dialog from the open job file:
 // 0 loaded, 1 failed (message shown), 2 nothing chosen.
 int16_t LoadFromBinaryFile(int16_t fileNo);
+// The two reading halves of the load, around the dialog. The file's header
+// and channel records into MeasFileHead and the record tables: false when the
+// file is no measurement file (no magic, or no channel); a record cut short
+// raises ChannelDataError.
+bool readMeasFileRecords(QIODevice& file);
+// The samples of every record, those of the records chosen in ChSelections
+// made channels in their destination slots, then in version 3 the stored
+// graph view. anyBefore: whether a channel was loaded before this load. A
+// failure raises ChannelDataError.
+void readChosenChannels(QIODevice& file, bool anyBefore);
 
 // direction 0 (save): fills MeasChHeads(slot) and MeasSamples from the
 // channel in `slot`; false when the slot is empty. direction 1 (load): puts

@@ -68,6 +68,99 @@ int16_t failLoad(const QString& text) {
 
 }  // namespace
 
+bool readMeasFileRecords(QIODevice& file) {
+  // A header cut short reads as zeros, which no magic matches.
+  QByteArray head = file.read(MeasFileHeaderSize);
+  head.append(QByteArray(MeasFileHeaderSize - head.size(), '\0'));
+  MeasFileHead = unpackFileHeader(head);
+  if (!hasMeasFileMagic(MeasFileHead) || MeasFileHead.ChCount == 0) return false;
+
+  if (frmFileAccess* window = frmFileAccess::current()) {
+    window->Label1->setText(QStringLiteral("Loading data from file"));
+    window->ProgressBar1->setValue(0);
+  }
+  QCoreApplication::processEvents();
+
+  const int version = getFileVersion();
+  const int16_t chCount = MeasFileHead.ChCount;
+  for (int i = 0; i < MeasFileMaxChannels; ++i) {
+    const auto e = static_cast<size_t>(i);
+    if (i < chCount) {
+      if (version == 1) {
+        MeasChHeadsV1[e] = unpackChHeaderV1(readExact(file, MeasChHeaderV1Size));
+      } else {
+        MeasChHeads[e] = unpackChHeader(readExact(file, MeasChHeaderSize));
+      }
+    } else if (version == 1) {
+      MeasChHeadsV1[e].DataNum = 0;
+    } else {
+      MeasChHeads[e].DataNum = 0;
+    }
+  }
+  return true;
+}
+
+void readChosenChannels(QIODevice& fileRef, bool anyBefore) {
+  QIODevice* file = &fileRef;
+  const int version = getFileVersion();
+  const int16_t chCount = MeasFileHead.ChCount;
+  // What a random-access file holds, asked once (each question is a system call).
+  const qint64 fileSize = file->isSequential() ? 0 : file->size();
+  for (int r = 0; r < chCount; ++r) {
+    if (r >= MeasFileMaxChannels) throw ChannelDataError(ErrSubscriptRange);
+    const MeasChHeaderV1& record = recordAt(version, r);
+    if (record.ch < 0 || record.ch > 15 || record.DataNum < 1)
+      throw ChannelDataError(ErrSubscriptRange);
+    // The samples of every record are read, chosen or not, to stay in step.
+    // Those of a chosen record go straight into its new channel when the
+    // file tells how much it still holds: a short file fails as before,
+    // ahead of the checks of the record.
+    const int box = chosenEntryOf(record);
+    const qint64 size = static_cast<qint64>(record.DataNum) * 4;
+    const bool direct =
+        box >= 0 && !file->isSequential() && std::endian::native == std::endian::little;
+    if (direct) {
+      if (fileSize - file->pos() < size) throw ChannelDataError(ErrInputPastEnd);
+    } else {
+      MeasSamples.resize(static_cast<size_t>(record.DataNum));
+      readSamplesExact(*file, MeasSamples.data(), record.DataNum);
+    }
+    if (box >= 0) {
+      const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
+      if (direct) {
+        loadChannel(static_cast<int16_t>(r), dest,
+                    [file](float* values, int n) { readSamplesExact(*file, values, n); });
+      } else {
+        copyChHeader(1, static_cast<int16_t>(r), dest);
+      }
+      QCoreApplication::processEvents();
+      if (ChData[static_cast<size_t>(dest)]->ScaleEnable != 0) autosetMeasureDot(dest);
+    }
+    QCoreApplication::processEvents();
+  }
+
+  if (version == 3) {
+    const std::optional<GraphSettingsRecord> view =
+        unpackGraphSettings(readExact(*file, GraphSettingsRecordSize));
+    if (!view) throw ChannelDataError(ErrInputPastEnd);
+    if (!isDrawableView(*view)) throw ChannelDataError(ErrOverflow);
+    LoadedGraphSettings = *view;
+    for (int r = 0; r < chCount; ++r) {
+      const std::optional<GraphChSetting> setting =
+          unpackGraphChSetting(readExact(*file, GraphChSettingSize));
+      if (!setting) throw ChannelDataError(ErrInputPastEnd);
+      LoadedGraphChSettings[static_cast<size_t>(r)] = *setting;
+      const int box = chosenEntryOf(recordAt(version, r));
+      if (box >= 0) {
+        const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
+        if (isChIndex(dest)) GraphChSettings[static_cast<size_t>(dest)] = *setting;
+      }
+    }
+    if (!anyBefore) SavedGraphSettings = LoadedGraphSettings;
+    GraphSettingsLoaded = -1;
+  }
+}
+
 int16_t LoadFromBinaryFile(int16_t fileNo) {
   const bool anyBefore = checkAnyMeasDataExist();
   GraphSettingsLoaded = 0;
@@ -77,36 +170,9 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
 
   try {
     if (file == nullptr) throw ChannelDataError("Bad file name or number");
-    // A header cut short reads as zeros, which no magic matches.
-    QByteArray head = file->read(MeasFileHeaderSize);
-    head.append(QByteArray(MeasFileHeaderSize - head.size(), '\0'));
-    MeasFileHead = unpackFileHeader(head);
-    if (!hasMeasFileMagic(MeasFileHead) || MeasFileHead.ChCount == 0) {
+    if (!readMeasFileRecords(*file)) {
       return failLoad(QStringLiteral("File content cannot be loaded.") + files_ui::CrLf +
                       QStringLiteral("Canceling loading."));
-    }
-
-    if (window) {
-      window->Label1->setText(QStringLiteral("Loading data from file"));
-      window->ProgressBar1->setValue(0);
-    }
-    QCoreApplication::processEvents();
-
-    const int version = getFileVersion();
-    const int16_t chCount = MeasFileHead.ChCount;
-    for (int i = 0; i < MeasFileMaxChannels; ++i) {
-      const auto e = static_cast<size_t>(i);
-      if (i < chCount) {
-        if (version == 1) {
-          MeasChHeadsV1[e] = unpackChHeaderV1(readExact(*file, MeasChHeaderV1Size));
-        } else {
-          MeasChHeads[e] = unpackChHeader(readExact(*file, MeasChHeaderSize));
-        }
-      } else if (version == 1) {
-        MeasChHeadsV1[e].DataNum = 0;
-      } else {
-        MeasChHeads[e].DataNum = 0;
-      }
     }
 
     LoadChDialogMode = 0;
@@ -128,61 +194,7 @@ int16_t LoadFromBinaryFile(int16_t fileNo) {
     if (window) window->InitPBar(count);
     processEventsTimes(2);
 
-    // What a random-access file holds, asked once (each question is a system call).
-    const qint64 fileSize = file->isSequential() ? 0 : file->size();
-    for (int r = 0; r < chCount; ++r) {
-      if (r >= MeasFileMaxChannels) throw ChannelDataError(ErrSubscriptRange);
-      const MeasChHeaderV1& record = recordAt(version, r);
-      if (record.ch < 0 || record.ch > 15 || record.DataNum < 1)
-        throw ChannelDataError(ErrSubscriptRange);
-      // The samples of every record are read, chosen or not, to stay in step.
-      // Those of a chosen record go straight into its new channel when the
-      // file tells how much it still holds: a short file fails as before,
-      // ahead of the checks of the record.
-      const int box = chosenEntryOf(record);
-      const qint64 size = static_cast<qint64>(record.DataNum) * 4;
-      const bool direct =
-          box >= 0 && !file->isSequential() && std::endian::native == std::endian::little;
-      if (direct) {
-        if (fileSize - file->pos() < size) throw ChannelDataError(ErrInputPastEnd);
-      } else {
-        MeasSamples.resize(static_cast<size_t>(record.DataNum));
-        readSamplesExact(*file, MeasSamples.data(), record.DataNum);
-      }
-      if (box >= 0) {
-        const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
-        if (direct) {
-          loadChannel(static_cast<int16_t>(r), dest,
-                      [file](float* values, int n) { readSamplesExact(*file, values, n); });
-        } else {
-          copyChHeader(1, static_cast<int16_t>(r), dest);
-        }
-        QCoreApplication::processEvents();
-        if (ChData[static_cast<size_t>(dest)]->ScaleEnable != 0) autosetMeasureDot(dest);
-      }
-      QCoreApplication::processEvents();
-    }
-
-    if (version == 3) {
-      const std::optional<GraphSettingsRecord> view =
-          unpackGraphSettings(readExact(*file, GraphSettingsRecordSize));
-      if (!view) throw ChannelDataError(ErrInputPastEnd);
-      if (!isDrawableView(*view)) throw ChannelDataError(ErrOverflow);
-      LoadedGraphSettings = *view;
-      for (int r = 0; r < chCount; ++r) {
-        const std::optional<GraphChSetting> setting =
-            unpackGraphChSetting(readExact(*file, GraphChSettingSize));
-        if (!setting) throw ChannelDataError(ErrInputPastEnd);
-        LoadedGraphChSettings[static_cast<size_t>(r)] = *setting;
-        const int box = chosenEntryOf(recordAt(version, r));
-        if (box >= 0) {
-          const int16_t dest = ChSelections[static_cast<size_t>(box)].DestCh;
-          if (isChIndex(dest)) GraphChSettings[static_cast<size_t>(dest)] = *setting;
-        }
-      }
-      if (!anyBefore) SavedGraphSettings = LoadedGraphSettings;
-      GraphSettingsLoaded = -1;
-    }
+    readChosenChannels(*file, anyBefore);
     closeJobFile();
     return 0;
   } catch (const ChannelDataError& error) {

@@ -301,22 +301,24 @@ void SetImportChData(int16_t run, int16_t slot) {
     throw ChannelDataError(ErrOverflow);
 
   ChData[static_cast<size_t>(slot)].reset();
-  std::vector<float> values(static_cast<size_t>(n));
   const ImportSample* samples = ImportSamples.data() + source.FirstIndex;
-  for (int k = 0; k < n; ++k) {
-    const int16_t raw = samples[k].Raw;
-    float v = 0.0f;
-    if (raw == ImportRawMinusOver) {
-      v = MinusOverValue;
-    } else if (raw >= ImportRawOverLow) {
-      v = OverValue;
-    } else {
-      v = static_cast<float>(raw * 0.1);
-    }
-    values[static_cast<size_t>(k)] = v;
-  }
-  std::unique_ptr<ClassData> data =
-      makeRegularChannel(values.data(), n, r.MeasureStartDate, r.Interval);
+  // The values are written straight into the new channel.
+  std::unique_ptr<ClassData> data = makeRegularChannel(
+      [samples](float* values, int count) {
+        for (int k = 0; k < count; ++k) {
+          const int16_t raw = samples[k].Raw;
+          float v = 0.0f;
+          if (raw == ImportRawMinusOver) {
+            v = MinusOverValue;
+          } else if (raw >= ImportRawOverLow) {
+            v = OverValue;
+          } else {
+            v = static_cast<float>(raw * 0.1);
+          }
+          values[k] = v;
+        }
+      },
+      n, r.MeasureStartDate, r.Interval);
   ClassData& d = *data;
   d.ch = static_cast<int16_t>(r.ch + 1);
   d.MeasureUnit = r.MeasureUnit;

@@ -67,7 +67,8 @@ bool confirmDerivation(int src, int dst, bool refuseDerivedSource) {
 
 std::unique_ptr<ClassData> makeDerivedHeader(const ClassData& source, int dst,
                                              const DerivedMarks& marks) {
-  auto out = std::make_unique<ClassData>();
+  // deriveSamples writes samples 0 to sampleCountOf(source) - 1.
+  auto out = ClassData::makeForWriting(sampleCountOf(source));
   out->ch = static_cast<int16_t>(dst);
   out->DataNum = source.DataNum;
   out->LastDataNo = source.LastDataNo;

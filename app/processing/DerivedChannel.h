@@ -9,6 +9,7 @@
 // stops early leaves every slot as it was.
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -85,10 +86,6 @@ int progressStep(int dataNum);
 // the sample arrays.
 int sampleCountOf(const ClassData& source);
 
-// Writes samples 0 to count - 1 of out: the source's time stamps, the whole
-// seconds from the graph's time origin (getDataXGraph) and formula(i, value).
-// The formula is called once per sample in order, so it may carry state.
-// Returns false when the progress update asked to stop.
 // Room for the source values and the derived values of one derivation. The
 // room is kept from one derivation to the next, so that a run does not pay
 // for fresh memory; a derivation that starts while another holds it (events
@@ -107,25 +104,39 @@ class DerivationScratch {
   float* room_ = nullptr;
 };
 
+// Writes samples 0 to count - 1 of out (made by makeDerivedHeader): the
+// source's time stamps, the whole seconds from the graph's time origin
+// (getDataXGraph) and formula(i, value). The formula is called once per
+// sample in order, so it may carry state. Returns false when the progress
+// update asked to stop.
 template <class Formula>
 bool deriveSamples(ClassData& source, ClassData& out, int count, Formula&& formula,
                    const DerivationProgress& progress) {
   DerivationScratch scratch;
   float* in = scratch.in();
-  float* values = scratch.out();
   source.getDataYBlock(in, count);
-  int nextUpdate = 0;
-  for (int i = 0; i < count; ++i) {
-    out.setDataDate(i, source.getDataDate0(i));
-    out.setDataX(i, source.getDataXGraph(i));
-    values[i] = formula(i, in[i]);
-    if (i == nextUpdate) {
-      nextUpdate += progress.step;
-      if (progress.maximum > i && progress.update && !progress.update(i)) return false;
+  bool finished = true;
+  // The samples are written in place in runs that end at a progress update,
+  // so the update sees the source as a loop of single samples leaves it.
+  out.writeSamples([&](const ClassData::SampleRoom& room) {
+    int from = 0;
+    int nextUpdate = 0;
+    while (from < count) {
+      const int to = nextUpdate >= from ? std::min(nextUpdate + 1, count) : count;
+      source.graphStampsInto(from, to, room.dates, room.seconds);
+      for (int i = from; i < to; ++i) room.values[i] = formula(i, in[i]);
+      const int last = to - 1;
+      from = to;
+      if (last == nextUpdate) {
+        nextUpdate += progress.step;
+        if (progress.maximum > last && progress.update && !progress.update(last)) {
+          finished = false;
+          return;
+        }
+      }
     }
-  }
-  out.setDataYBlock(values, count);
-  return true;
+  });
+  return finished;
 }
 
 // Ends a derived channel of count samples: DataNum, setTimeData, unsaved; puts

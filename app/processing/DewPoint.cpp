@@ -115,7 +115,9 @@ std::unique_ptr<ClassData> makeDewPointChannel(ClassData& temp, const ClassData&
   if (pairs.empty()) return nullptr;
 
   const ClassData& fewer = humid.DataNum < temp.DataNum ? humid : temp;
-  auto out = std::make_unique<ClassData>();
+  count = static_cast<int>(std::min<size_t>(pairs.size(), MaxDataCount));
+  // Samples 0 to count - 1 are written below; the rest stays zero.
+  auto out = ClassData::makeForWriting(count);
   out->ch = static_cast<int16_t>(dst);
   out->DataNum = fewer.DataNum;
   out->LastDataNo = fewer.LastDataNo;
@@ -134,15 +136,16 @@ std::unique_ptr<ClassData> makeDewPointChannel(ClassData& temp, const ClassData&
   out->MeasureUnitStr = TempUnitC;
   out->ScaleUnitStr = TempUnitC;
 
-  count = static_cast<int>(std::min<size_t>(pairs.size(), MaxDataCount));
-  for (int k = 0; k < count; ++k) {
-    const SamplePair& p = pairs[static_cast<size_t>(k)];
-    const double stamp = temp.getDataDate0(p.temp);
-    if (k == 0) out->MeasureStartDate = stamp;
-    out->setDataDate(k, stamp);
-    out->setDataX(k, temp.getDataXGraph(p.temp));
-    out->setDataY(k, dewPointSample(calc, temp.getDataY(p.temp), humid.getDataY(p.humid)));
-  }
+  out->writeSamples([&](const ClassData::SampleRoom& room) {
+    for (int k = 0; k < count; ++k) {
+      const SamplePair& p = pairs[static_cast<size_t>(k)];
+      const double stamp = temp.getDataDate0(p.temp);
+      room.dates[k] = stamp;
+      room.seconds[k] = temp.getDataXGraph(p.temp);
+      room.values[k] = dewPointSample(calc, temp.getDataY(p.temp), humid.getDataY(p.humid));
+    }
+  });
+  out->MeasureStartDate = temp.getDataDate0(pairs.front().temp);
   out->MeasureStopDate = temp.getDataDate0(pairs[static_cast<size_t>(count - 1)].temp);
   return out;
 }

@@ -166,7 +166,7 @@ void copyChData(const ClassData& source, ClassData& destination, int ch) {
     d.AveOn = source.AveOn;
     d.SensorKind = source.SensorKind;
     if (source.DataNum > 0) {
-      std::copy_n(source.DataY.get(), source.DataNum, d.DataY.get());
+      std::copy_n(source.DataY, source.DataNum, d.DataY);
     }
   }
 

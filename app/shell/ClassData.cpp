@@ -6,6 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
+#include <vector>
+
+#if defined(__unix__)
+#include <sys/mman.h>
+#endif
 
 #include "app/shell/DateTime.h"
 #include "app/shell/Format.h"
@@ -185,26 +191,111 @@ struct ClassData::GraphSecondsCache {
   std::unique_ptr<uint8_t[]> bad = std::make_unique_for_overwrite<uint8_t[]>(MaxDataCount);
 };
 
-ClassData::ClassData(Unfilled)
-    : FileName(makeUntitledName()),
-      NoFileNameFlg(-1),
-      DataDate(std::make_unique_for_overwrite<double[]>(MaxDataCount)),
-      DataX(std::make_unique_for_overwrite<int32_t[]>(MaxDataCount)),
-      DataY(std::make_unique_for_overwrite<float[]>(MaxDataCount)) {
+namespace {
+
+constexpr size_t kDatesBytes = sizeof(double) * MaxDataCount;
+constexpr size_t kSecondsBytes = sizeof(int32_t) * MaxDataCount;
+constexpr size_t kValuesBytes = sizeof(float) * MaxDataCount;
+constexpr size_t kBlockBytes = kDatesBytes + kSecondsBytes + kValuesBytes;
+
+// Heap arrays of channels that are gone, kept for the next channels (as
+// many as there are slots): a load replaces whole sets of channels, and
+// arrays that went back to the system would come back as fresh pages that
+// fault on their first write.
+struct HeapArrays {
+  std::unique_ptr<double[]> dates;
+  std::unique_ptr<int32_t[]> seconds;
+  std::unique_ptr<float[]> values;
+};
+struct HeapArrayPool {
+  std::mutex mutex;
+  std::vector<HeapArrays> spare;
+};
+constexpr size_t kSpareArrays = 16;
+
+// Never destroyed: channels held in globals go after the other statics.
+HeapArrayPool& heapArrayPool() {
+  static HeapArrayPool* pool = new HeapArrayPool;
+  return *pool;
+}
+
+}  // namespace
+
+void SampleBlockFree::operator()(std::byte* block) const {
+#if defined(__unix__)
+  if (mappedBytes != 0) {
+    munmap(block, mappedBytes);
+    return;
+  }
+#endif
+  delete[] block;
+}
+
+ClassData::ClassData(int writtenHead) : FileName(makeUntitledName()), NoFileNameFlg(-1) {
+  const auto head = static_cast<size_t>(std::clamp(writtenHead, 0, MaxDataCount));
+  bool zero = false;
+#if defined(__unix__)
+  // Fresh pages are zero and cost nothing until written; worth a mapping of
+  // its own when at least half of every array stays zero.
+  if (head <= MaxDataCount / 2) {
+    void* pages =
+        mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages != MAP_FAILED) {
+      block_ = std::unique_ptr<std::byte[], SampleBlockFree>(static_cast<std::byte*>(pages),
+                                                             SampleBlockFree{kBlockBytes});
+      zero = true;
+    }
+  }
+#endif
+  if (block_) {
+    std::byte* base = block_.get();
+    DataDate = reinterpret_cast<double*>(base);
+    DataX = reinterpret_cast<int32_t*>(base + kDatesBytes);
+    DataY = reinterpret_cast<float*>(base + kDatesBytes + kSecondsBytes);
+  } else {
+    {
+      HeapArrayPool& pool = heapArrayPool();
+      const std::lock_guard<std::mutex> lock(pool.mutex);
+      if (!pool.spare.empty()) {
+        HeapArrays& a = pool.spare.back();
+        heapDates_ = std::move(a.dates);
+        heapSeconds_ = std::move(a.seconds);
+        heapValues_ = std::move(a.values);
+        pool.spare.pop_back();
+      }
+    }
+    if (!heapDates_) {
+      heapDates_ = std::make_unique_for_overwrite<double[]>(MaxDataCount);
+      heapSeconds_ = std::make_unique_for_overwrite<int32_t[]>(MaxDataCount);
+      heapValues_ = std::make_unique_for_overwrite<float[]>(MaxDataCount);
+    }
+    DataDate = heapDates_.get();
+    DataX = heapSeconds_.get();
+    DataY = heapValues_.get();
+  }
+  if (!zero) {
+    std::fill(DataDate + head, DataDate + MaxDataCount, 0.0);
+    std::fill(DataX + head, DataX + MaxDataCount, 0);
+    std::fill(DataY + head, DataY + MaxDataCount, 0.0f);
+  }
   touch();
 }
 
-ClassData::~ClassData() = default;
+ClassData::~ClassData() {
+  if (!heapDates_) return;
+  HeapArrayPool& pool = heapArrayPool();
+  const std::lock_guard<std::mutex> lock(pool.mutex);
+  if (pool.spare.size() < kSpareArrays) {
+    pool.spare.push_back(
+        HeapArrays{std::move(heapDates_), std::move(heapSeconds_), std::move(heapValues_)});
+  }
+}
 
 void ClassData::touch() {
   dataVersion_ = g_nextDataVersion.fetch_add(1, std::memory_order_relaxed);
 }
 
-ClassData::ClassData() : ClassData(Unfilled{}) {
-  std::fill_n(DataDate.get(), MaxDataCount, 0.0);
-  std::fill_n(DataX.get(), MaxDataCount, 0);
-  std::fill_n(DataY.get(), MaxDataCount, 0.0f);
-}
+ClassData::ClassData() : ClassData(0) {}
 
 void ClassData::checkIndex(int i) {
   if (i < 0 || i >= MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
@@ -252,13 +343,13 @@ void ClassData::setDataY(int i, float Y) {
 
 void ClassData::setDataYBlock(const float* values, int count) {
   if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
-  std::copy_n(values, count, DataY.get());
+  std::copy_n(values, count, DataY);
   touch();
 }
 
 void ClassData::getDataYBlock(float* values, int count) const {
   if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
-  std::copy_n(DataY.get(), count, values);
+  std::copy_n(DataY, count, values);
 }
 
 void ClassData::setDataDate(int i, double datedata) {
@@ -337,8 +428,8 @@ void ClassData::calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, i
     throw ChannelDataError(ErrSubscriptRange);
   }
   const int last2 = LastDataNo2;
-  const int32_t* x = DataX.get();
-  const float* y = DataY.get();
+  const int32_t* x = DataX;
+  const float* y = DataY;
   StatisAccumulator<OverCounts> acc;
 
   // Window start b: the first sample at or after ca; a sample beyond cb met
@@ -384,30 +475,22 @@ std::unique_ptr<ClassData> ClassData::makeRegular(
   // Every sample's seconds fit a Long when the last one's do.
   if (static_cast<int64_t>(step) * (count - 1) * unitSeconds > std::numeric_limits<int32_t>::max())
     throw ChannelDataError(ErrOverflow);
-  std::unique_ptr<ClassData> data(new ClassData(Unfilled{}));
+  std::unique_ptr<ClassData> data(new ClassData(count));
   ClassData& d = *data;
-  const auto n = static_cast<size_t>(count);
-  std::fill(d.DataDate.get() + n, d.DataDate.get() + MaxDataCount, 0.0);
-  std::fill(d.DataX.get() + n, d.DataX.get() + MaxDataCount, 0);
-  std::fill(d.DataY.get() + n, d.DataY.get() + MaxDataCount, 0.0f);
   d.DataNum = static_cast<int16_t>(count);
   d.MeasureStartDate = start;
 
-  double* date = d.DataDate.get();
-  int32_t* x = d.DataX.get();
-  float* y = d.DataY.get();
+  double* date = d.DataDate;
+  int32_t* x = d.DataX;
+  float* y = d.DataY;
   // Time stamps by calendar addition, as makeTimeData writes them. Each
   // sample's seconds are the running sum, which stays within a Long up to the
   // last sample (checked above).
   {
-    const CalendarBase base(start);
-    const auto stride = static_cast<uint32_t>(static_cast<int64_t>(step) * unitSeconds);
-    uint32_t seconds = 0;
-    for (int i = 0; i < count; ++i) {
-      date[i] = base.plusSeconds(seconds);
-      x[i] = static_cast<int32_t>(seconds);
-      seconds += stride;
-    }
+    const int64_t stride = static_cast<int64_t>(step) * unitSeconds;
+    CalendarBase(start).fillSteps(date, count, stride);
+    const auto st = static_cast<uint32_t>(stride);
+    for (int i = 0; i < count; ++i) x[i] = static_cast<int32_t>(static_cast<uint32_t>(i) * st);
   }
   readValues(y, count);
   // With a step of at least 0 the seconds never fall, so the statistics of
@@ -445,6 +528,25 @@ std::unique_ptr<ClassData> ClassData::makeRegular(
   return data;
 }
 
+std::unique_ptr<ClassData> ClassData::makeForWriting(int count) {
+  if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  return std::unique_ptr<ClassData>(new ClassData(count));
+}
+
+void ClassData::graphStampsInto(int from, int to, double* dates, int32_t* seconds) {
+  if (from < 0 || to > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  if (from >= to) return;
+  const double origin = linearDays(GraphStartDate);
+  bool ok = true;
+  for (int i = from; i < to; ++i) {
+    const auto k = static_cast<size_t>(i);
+    const double date = DataDate[k];
+    dates[k] = date;
+    ok = graphSecondsOf(linearDays(date), origin, seconds[k]);
+  }
+  TimeRangeErrFlg = ok ? 0 : -1;
+}
+
 void ClassData::calcStatisSub(int16_t, int32_t ca, int32_t cb, int16_t& minNo, float& min,
                               int16_t& maxNo, float& max, double& sum, float& ptop,
                               float& ave) const {
@@ -478,8 +580,8 @@ void ClassData::calcStatisSub3(int32_t startt, int32_t stopt, float starty, floa
   const int last2 = LastDataNo2;
   // Graph times are summed in 64 bits so that no sum can overflow.
   const int64_t t0 = getDataXGraph(0);
-  const int32_t* x = DataX.get();
-  const float* y = DataY.get();
+  const int32_t* x = DataX;
+  const float* y = DataY;
 
   int first = -1;
   for (int i = 0; i <= last2; ++i) {

@@ -9,6 +9,7 @@
 // a window of the channel's own seconds.
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,15 @@ inline constexpr const char* ErrTypeMismatch = "Type mismatch";
 // Counts UntitledCount (MainGlobals.h) on and returns "Untitled" & count &
 // ".csv".
 QString makeUntitledName();
+
+// Frees the block that holds a channel's sample arrays. A block whose zero
+// part is large is taken from fresh pages of the system, which read as zero
+// without being written (a short channel does not pay for clearing the long
+// unused rest of its arrays); the others come from the heap.
+struct SampleBlockFree {
+  size_t mappedBytes = 0;  // 0: from the heap
+  void operator()(std::byte* block) const;
+};
 
 class ClassData {
  public:
@@ -113,7 +123,7 @@ class ClassData {
   void setDataYBlock(const float* values, int count);
   void getDataYBlock(float* values, int count) const;
   // The 32,000 values in place, for readers of long runs of samples.
-  const float* valuesData() const { return DataY.get(); }
+  const float* valuesData() const { return DataY; }
 
   // Whole seconds from GraphStartDate to the time stamp of sample i, rounded
   // half to even; TimeRangeErrFlg 0. A bad index or a result beyond a Long
@@ -202,15 +212,48 @@ class ClassData {
       const std::function<void(float* values, int count)>& readValues, int count, double start,
       int32_t step, int32_t unitSeconds);
 
+  // A new channel as ClassData() makes it, for a producer that writes
+  // samples 0 to count - 1 itself (writeSamples) before anything reads them:
+  // those are left unfilled, every sample from count on is zero. A count
+  // outside 0 to 32,000 raises ChannelDataError.
+  static std::unique_ptr<ClassData> makeForWriting(int count);
+
+  // The sample arrays (32,000 entries each), for a producer that writes a
+  // whole block of samples in place.
+  struct SampleRoom {
+    double* dates;
+    int32_t* seconds;
+    float* values;
+  };
+  // Calls write(room); the data version changes once, after write returns
+  // or raises.
+  template <class Write>
+  void writeSamples(Write&& write) {
+    try {
+      write(SampleRoom{DataDate, DataX, DataY});
+    } catch (...) {
+      touch();
+      throw;
+    }
+    touch();
+  }
+
+  // For samples from to to - 1: dates[i] the time stamp and seconds[i] the
+  // whole seconds from GraphStartDate of sample i, as getDataXGraph(i) gives
+  // them; TimeRangeErrFlg is left as getDataXGraph(to - 1) leaves it (an
+  // empty range leaves it alone). A range outside the arrays raises
+  // ChannelDataError and writes nothing.
+  void graphStampsInto(int from, int to, double* dates, int32_t* seconds);
+
  private:
   friend void copyChData(const ClassData& source, ClassData& destination, int ch);
   friend void makeTimeData(ClassData& data);
 
   // Checks one sample index; raises ChannelDataError when it is outside the arrays.
   static void checkIndex(int i);
-  // The arrays allocated without a fill, for a producer that writes them whole.
-  struct Unfilled {};
-  explicit ClassData(Unfilled);
+  // Samples from writtenHead on are zero; those before it are left for the
+  // producer to write.
+  explicit ClassData(int writtenHead);
   template <bool OverCounts>
   void calcStatis(int32_t ca, int32_t cb, int16_t& minNo, float& min, int16_t& maxNo, float& max,
                   double& sum, float& ptop, float& ave) const;
@@ -222,8 +265,17 @@ class ClassData {
   struct GraphSecondsCache;
   std::unique_ptr<GraphSecondsCache> graphSeconds_;
 
-  // MaxDataCount entries each.
-  std::unique_ptr<double[]> DataDate;  // time stamp of sample i
-  std::unique_ptr<int32_t[]> DataX;    // whole seconds of sample i
-  std::unique_ptr<float[]> DataY;      // value of sample i, or a special sample value
+  // The three sample arrays: in one block of fresh pages (see
+  // SampleBlockFree) when most of them stays zero.
+  std::unique_ptr<std::byte[], SampleBlockFree> block_;
+  // Or three arrays from the heap (one block that size would be taken from
+  // and given back to the system each time).
+  std::unique_ptr<double[]> heapDates_;
+  std::unique_ptr<int32_t[]> heapSeconds_;
+  std::unique_ptr<float[]> heapValues_;
+
+  // MaxDataCount entries each, in block_.
+  double* DataDate = nullptr;  // time stamp of sample i
+  int32_t* DataX = nullptr;    // whole seconds of sample i
+  float* DataY = nullptr;      // value of sample i, or a special sample value
 };

@@ -75,6 +75,35 @@ double addSecondsBeforeEpoch(double date, double seconds) {
   return dateFromLinearDays(linearDays(date) + seconds / SecondsPerDayD);
 }
 
+void CalendarBase::fillSteps(double* out, int count, int64_t stride) const {
+  // From a day at or after the epoch every result is its own linear count,
+  // so between two midnights a result is the day plus the second of the day
+  // over 86,400: the same operations as plusSeconds, without its division
+  // into days and seconds for every sample.
+  if (!split_ || day_ < 0.0 || stride < 0 || stride >= 86400) {
+    for (int i = 0; i < count; ++i) out[i] = plusSeconds(static_cast<int64_t>(i) * stride);
+    return;
+  }
+  int64_t days = 0;
+  int64_t rest = secondOfDay_;
+  int i = 0;
+  while (i < count) {
+    // The samples up to the next midnight.
+    const int64_t left = count - i;
+    const int64_t run = stride == 0 ? left : std::min(left, (86399 - rest) / stride + 1);
+    const double day = day_ + static_cast<double>(days);
+    const auto r0 = static_cast<int32_t>(rest);
+    const auto st = static_cast<int32_t>(stride);
+    double* o = out + i;
+    for (int32_t k = 0; k < static_cast<int32_t>(run); ++k)
+      o[k] = day + static_cast<double>(r0 + k * st) / SecondsPerDayD;
+    i += static_cast<int>(run);
+    rest += run * stride;
+    days += rest / 86400;
+    rest %= 86400;
+  }
+}
+
 CalendarBase::CalendarBase(double date) : date_(date) {
   // The same bound as splitDate's: far beyond any calendar the program shows.
   constexpr double kLimitDays = 1.0e7;

@@ -76,6 +76,9 @@ class CalendarBase {
         (day_ + static_cast<double>(days)) + static_cast<double>(rest) / SecondsPerDayD;
     return dateFromLinearDays(linear);
   }
+  // out[i] = plusSeconds(i * stride) for i from 0 to count - 1, the same
+  // values to the last bit, for a stride of zero or more.
+  void fillSteps(double* out, int count, int64_t stride) const;
 
  private:
   double date_;

@@ -3,6 +3,7 @@
 // moved by seconds forwards and backwards.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -154,6 +155,39 @@ TEST(CalendarValues, CalendarAdditionBuildsTheResultFromItsParts) {
   EXPECT_TRUE(std::isnan(addCalendarSeconds(std::nan(""), 60)));
   EXPECT_EQ(addCalendarSeconds(inf, 60), inf);
   EXPECT_EQ(addCalendarSeconds(1e12, 86400), 1e12 + 1.0);
+}
+
+TEST(CalendarValues, SteppedTimeStampsEqualSingleCalendarAdditions) {
+  const double starts[] = {
+      makeDate(2024, 1, 1),
+      makeDate(2023, 12, 31) + makeTime(23, 59, 59),
+      makeDate(2024, 2, 28) + makeTime(12, 0, 1),
+      makeDate(1899, 12, 30),
+      makeDate(1899, 12, 30) + makeTime(23, 59, 50),
+      makeDate(1899, 12, 29) + makeTime(6, 30, 0),
+      makeDate(1700, 3, 1) + makeTime(0, 0, 1),
+      makeDate(9999, 12, 31) + makeTime(23, 0, 0),
+      makeDate(2024, 6, 30) + 0.123456789,  // not on a whole second
+      1.0e8,                                // beyond any calendar
+      std::numeric_limits<double>::quiet_NaN(),
+  };
+  const int64_t strides[] = {0, 1, 7, 10, 59, 60, 3599, 3600, 43200, 86399, 86400, 90000};
+  for (const double start : starts) {
+    for (const int64_t stride : strides) {
+      SCOPED_TRACE(testing::Message() << "start " << start << ", stride " << stride);
+      const CalendarBase base(start);
+      std::vector<double> out(2000, -1.0);
+      base.fillSteps(out.data(), 1999, stride);
+      int differing = 0;
+      for (int i = 0; i < 1999; ++i) {
+        const double one = base.plusSeconds(static_cast<int64_t>(i) * stride);
+        if (std::bit_cast<uint64_t>(out[static_cast<size_t>(i)]) != std::bit_cast<uint64_t>(one))
+          ++differing;
+      }
+      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(out[1999], -1.0);  // nothing beyond count
+    }
+  }
 }
 
 TEST(CalendarValues, LinearCountAndNonFiniteValues) {
