@@ -73,7 +73,8 @@ void FormPower::Command2_Click() {
   const DerivedMarks marks = powerMarks(u, pf, kilo);
   if (kilo) u = u / 1000.0f;
 
-  runPower(src, dst, marks, [u, pf](int, float y) { return singlePowerSample(y, u, pf); });
+  runWithProgress(
+      src, dst, marks, [u, pf](int, float y) { return singlePowerSample(y, u, pf); }, true);
 }
 
 bool FormPower::eventFilter(QObject* watched, QEvent* event) {

@@ -193,13 +193,13 @@ void FormPower3P::Command2_Click() {
     ChData[static_cast<size_t>(i2)]->getDataYBlock(second.data(), count);
   }
 
-  runPower(
+  runWithProgress(
       i1, dst, marks,
       [&second, type, u1, u2, pf](int i, float a) {
         const float b = second.empty() ? 0.0f : second[static_cast<size_t>(i)];
         return powerSample(type, a, b, u1, u2, pf);
       },
-      cboInputCh2);
+      true, cboInputCh2);
   dispFormula(type);
 }
 

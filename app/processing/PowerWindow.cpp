@@ -25,8 +25,6 @@ constexpr float kLimit = 10000.0f;
 
 }  // namespace
 
-PowerWindow::PowerWindow(const char* name, QWidget* owner) : DerivingWindow(name, owner) {}
-
 void PowerWindow::addSettingsFrame(int top) {
   Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, top, 6300, 2100);
   List1 = Registered.addList(Frame1, QStringLiteral("List1"), {120, 300, 2300, 1680});
@@ -38,19 +36,9 @@ void PowerWindow::addUnitAndRunControls(QLabel*& unitCaption, int commandTop) {
   // The name panel and the progress panel cover the registered list.
   Registered.addButtons(Frame1, {2600, 1560}, {3820, 1560}, {60, 200, 2440, 1840});
 
-  const ProgressPanel progress =
-      addProgressPanel(Frame1, 60, 200, 2440, 1840, 500, 820, 2200, true);
-  Frame3 = progress.frame;
-  Label5 = progress.caption;
-  ProgressBar1 = progress.bar;
-
-  Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, commandTop, 1000, 372);
-  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, commandTop, 1000, 372);
-  Command2->setDefault(true);
+  keepProgressPanel(addProgressPanel(Frame1, 60, 200, 2440, 1840, 500, 820, 2200, true));
+  addExecCancel(commandTop);
   Command2->setAutoDefault(false);
-  Command3->setAutoDefault(false);
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
   Registered.setWaiting({cboInputCh, cboOutputCh, Command1, Command2, Command3, Command4});
   Registered.setInputCheck([this] { return checkPowerInput(); });
@@ -58,17 +46,14 @@ void PowerWindow::addUnitAndRunControls(QLabel*& unitCaption, int commandTop) {
 
 void PowerWindow::loadSharedTexts(QLabel* destinationCaption, QLabel* unitCaption) {
   setWindowTitle(QStringLiteral("Power"));
+  loadRunTexts();
   Label3->setText(QStringLiteral("->"));
   destinationCaption->setText(QStringLiteral("Destination CH"));
-  Frame1->setTitle(QStringLiteral("Setting of Scalling"));
   unitCaption->setText(QStringLiteral("Unit"));
-  Command2->setText(QStringLiteral("Exec"));
-  Command3->setText(QStringLiteral("Cancel"));
 
   Combo1->clear();
   Combo1->addItems({QStringLiteral("W"), QStringLiteral("kW")});
   Combo1->setCurrentIndex(0);
-  Label5->setText(QStringLiteral("Scaling in progress..."));
   fillChannelList(cboOutputCh);
   cboOutputCh->setCurrentIndex(0);
 }
@@ -125,30 +110,4 @@ bool PowerWindow::overSixTyped(QObject* watched, const QKeyEvent* key,
     if (watched == box && typesCharacter(key) && box->text().size() > 5) return true;
   }
   return false;
-}
-
-void PowerWindow::showRunPanel() {
-  Frame3->show();
-  Frame3->raise();
-  letEventsRun();
-}
-
-DerivationProgress PowerWindow::startRunProgress(int src) {
-  const DerivationProgress progress =
-      barProgress(ProgressBar1, ChData[static_cast<size_t>(src)]->DataNum);
-  setScreenBusy(0);
-  letEventsRun();
-  return progress;
-}
-
-void PowerWindow::endRun() {
-  endRunProgress(ProgressBar1, Frame3);
-  setRunControlsEnabled(true);
-  Busy = false;
-}
-
-void PowerWindow::setRunControlsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                    Command3, Command4})
-    w->setEnabled(enabled);
 }

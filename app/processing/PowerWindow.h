@@ -2,33 +2,23 @@
 // What the power windows share: the destination list, the registered
 // settings beside the voltage and power-factor boxes, the unit (W or kW),
 // the progress panel over the list and Exec and Cancel beneath; the range
-// check of the boxes, the marks of a power channel and the run with its
-// progress. Each window places its current lists and boxes itself.
+// check of the boxes and the marks of a power channel. Each window places
+// its current lists and boxes itself.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/processing/RegisteredListPanel.h"
-#include "app/processing/WindowKit.h"
+#include "app/processing/RegisteredRunWindow.h"
 
 class QComboBox;
-class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
-class PowerWindow : public DerivingWindow, public RegisteredControls {
+class PowerWindow : public RegisteredRunWindow {
   Q_OBJECT
  public:
-  virtual void Command2_Click() = 0;
-  void Command3_Click() { reject(); }
-  void Command1_Click() { Registered.open(); }
-  void Command5_Click() { Registered.close(); }
   void Command6_Click() { registPower(); }
-  void Command4_Click() { Registered.deleteSelected(); }
-  void List1_Click() { Registered.recall(0); }
   // The range check of the value boxes before a run or a registration; a
   // refusal has shown its message and every box is clamped into the range.
   virtual bool checkPowerInput() = 0;
@@ -37,26 +27,13 @@ class PowerWindow : public DerivingWindow, public RegisteredControls {
   // Entry k: the slot shown at position k of the current lists; entry 0 is
   // -1 while no channel holds data.
   std::array<int16_t, 17> InputChNo{};
-  int16_t RegCount = 0;
 
-  QComboBox* cboInputCh = nullptr;
-  QLabel* Label3 = nullptr;
-  QComboBox* cboOutputCh = nullptr;
-  QGroupBox* Frame1 = nullptr;
   QComboBox* Combo1 = nullptr;
-  QGroupBox* Frame3 = nullptr;
-  QLabel* Label5 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QPushButton* Command3 = nullptr;
-
-  // The window's registered list in List1.
-  RegisteredListPanel Registered{*this};
 
  protected:
-  PowerWindow(const char* name, QWidget* owner);
+  PowerWindow(const char* name, QWidget* owner) : RegisteredRunWindow(name, owner) {}
 
-  // Frame1 ("Setting of Scalling") at top and the registered list in it.
+  // Frame1 at top and the registered list in it.
   void addSettingsFrame(int top);
   // The unit's caption and list right of the value boxes, Regist and Delete
   // with the name panel, the progress panel over the list, and Exec and
@@ -84,25 +61,4 @@ class PowerWindow : public DerivingWindow, public RegisteredControls {
   // characters.
   static bool overSixTyped(QObject* watched, const QKeyEvent* key,
                            std::initializer_list<QLineEdit*> boxes);
-
-  // A run from slot src into dst with its progress over the list; the
-  // lists and buttons (and alsoDisabled) wait while it runs, the lists and
-  // buttons are enabled again after it.
-  template <class Formula>
-  void runPower(int src, int dst, const DerivedMarks& marks, Formula&& formula,
-                QWidget* alsoDisabled = nullptr) {
-    Busy = true;
-    showRunPanel();
-    setRunControlsEnabled(false);
-    if (alsoDisabled) alsoDisabled->setEnabled(false);
-    const DerivationProgress progress = startRunProgress(src);
-    runDerivation(src, dst, marks, true, std::forward<Formula>(formula), progress);
-    endRun();
-  }
-
- private:
-  void showRunPanel();
-  DerivationProgress startRunProgress(int src);
-  void endRun();
-  void setRunControlsEnabled(bool enabled);
 };
