@@ -32,7 +32,7 @@ int16_t boxCount(const QLineEdit* box) {
 
 }  // namespace
 
-FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owner) {
+FormOFFilter::FormOFFilter(QWidget* owner) : RegisteredRunWindow("FormOFFilter", owner) {
   Label6 = plainLabel(this, QStringLiteral("Label6"), 240, 120, 6200, 780);
   Label6->setWordWrap(true);
   Label1[0] = plainLabel(this, QStringLiteral("Label1_0"), 240, 960, 1500, 255);
@@ -70,16 +70,8 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
   List1 = Registered.addList(Frame1, QStringLiteral("List1"), {3840, 300, 2300, 1200});
   Registered.addButtons(Frame1, {3840, 1620}, {5040, 1620}, {3780, 200, 2440, 1920});
 
-  const ProgressPanel progress =
-      addProgressPanel(this, 120, 3960, 4000, 720, 120, 400, 3700, false);
-  Frame3 = progress.frame;
-  Label5 = progress.caption;
-  ProgressBar1 = progress.bar;
-
-  Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 4020, 1000, 372);
-  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 4020, 1000, 372);
-  Command2->setDefault(true);
-  Command3->setAutoDefault(false);
+  keepProgressPanel(addProgressPanel(this, 120, 3960, 4000, 720, 120, 400, 3700, false));
+  addExecCancel(4020);
 
   Registered.setWaiting({cboInputCh, cboOutputCh, Command1, Command2, Command3, Command4});
   Registered.setInputCheck([this] { return normalizeOFInput(); });
@@ -102,9 +94,6 @@ FormOFFilter::FormOFFilter(QWidget* owner) : DerivingWindow("FormOFFilter", owne
         Text1[5]->setText(numberBoxText(e.LowerValue));
       });
 
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-
   setFormSize(6660, 4920);
   Form_Load();
 }
@@ -118,10 +107,7 @@ void FormOFFilter::Form_Load() {
   Label1[0]->setText(QStringLiteral("Source CH"));
   Label1[1]->setText(QStringLiteral("Destination CH"));
   Label3->setText(QStringLiteral("→"));
-  Frame1->setTitle(QStringLiteral("Setting of Scalling"));
-  Label5->setText(QStringLiteral("Scaling in progress..."));
-  Command2->setText(QStringLiteral("Exec"));
-  Command3->setText(QStringLiteral("Cancel"));
+  loadRunTexts();
 
   for (QLineEdit* box : Text1) box->clear();
   fillChannelList(cboInputCh);
@@ -157,24 +143,8 @@ void FormOFFilter::Command2_Click() {
   OFCorrection correct(boxSingle(Text1[0]), boxSingle(Text1[2]), boxSingle(Text1[3]),
                        boxSingle(Text1[5]), values.data(), count);
 
-  Busy = true;
-  Frame3->show();
-  letEventsRun();
-  setPanelControlsEnabled(false);
-  const DerivationProgress progress = barProgress(ProgressBar1, source.DataNum);
-  setScreenBusy(0);
-  letEventsRun();
-  runDerivation(
-      src, dst, marks, true, [&correct](int, float y) { return correct(y); }, progress);
-  endRunProgress(ProgressBar1, Frame3);
-  setPanelControlsEnabled(true);
-  Busy = false;
-}
-
-void FormOFFilter::setPanelControlsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                    Command3, Command4})
-    w->setEnabled(enabled);
+  runWithProgress(
+      src, dst, marks, [&correct](int, float y) { return correct(y); }, false);
 }
 
 bool FormOFFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -191,5 +161,5 @@ bool FormOFFilter::eventFilter(QObject* watched, QEvent* event) {
       if (overTypedLength(Text1[i], key, 8)) return true;
     }
   }
-  return DerivingWindow::eventFilter(watched, event);
+  return RegisteredRunWindow::eventFilter(watched, event);
 }

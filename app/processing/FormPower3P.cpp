@@ -5,24 +5,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "app/processing/PowerCharge.h"
 #include "app/processing/RegisteredSettings.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
-#include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/MessageBox.h"
 
 namespace {
-
-constexpr float kLimit = 10000.0f;
 
 void showOk(const QString& text) {
   platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
@@ -56,7 +49,7 @@ bool checkCurrentSource(int slot) {
 
 }  // namespace
 
-FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) {
+FormPower3P::FormPower3P(QWidget* owner) : PowerWindow("FormPower3P", owner) {
   Frame4 = addControl<QGroupBox>(this, QStringLiteral("Frame4"), 120, 60, 6300, 540);
   Label1[3] = plainLabel(Frame4, QStringLiteral("Label1_3"), 120, 170, 900, 255);
   Combo2 = addControl<QComboBox>(Frame4, QStringLiteral("Combo2"), 1080, 120, 1100, 315);
@@ -70,8 +63,7 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
   Label1[1] = plainLabel(this, QStringLiteral("Label1_1"), 3660, 720, 1500, 255);
   cboOutputCh = addControl<QComboBox>(this, QStringLiteral("cboOutputCh"), 3660, 980, 1300, 315);
 
-  Frame1 = addControl<QGroupBox>(this, QStringLiteral("Frame1"), 120, 1440, 6300, 2100);
-  List1 = Registered.addList(Frame1, QStringLiteral("List1"), {120, 300, 2300, 1680});
+  addSettingsFrame(1440);
   // U1, U2 and PF down the middle; the unit beside them.
   const int rowTop[3] = {300, 1100, 700};  // Text1(0) U1, Text1(1) PF, Text1(2) U2
   const int labelOf[3] = {0, 1, 3};
@@ -82,25 +74,8 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
                                      1200, 300);
     Text1[i]->installEventFilter(this);
   }
-  Label2[2] = plainLabel(Frame1, QStringLiteral("Label2_2"), 4620, 300, 900, 255);
-  Combo1 = addControl<QComboBox>(Frame1, QStringLiteral("Combo1"), 4620, 580, 1100, 315);
-  // The name panel and the progress panel cover the registered list.
-  Registered.addButtons(Frame1, {2600, 1560}, {3820, 1560}, {60, 200, 2440, 1840});
+  addUnitAndRunControls(Label2[2], 3660);
 
-  const ProgressPanel progress =
-      addProgressPanel(Frame1, 60, 200, 2440, 1840, 500, 820, 2200, true);
-  Frame3 = progress.frame;
-  Label5 = progress.caption;
-  ProgressBar1 = progress.bar;
-
-  Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 3660, 1000, 372);
-  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3660, 1000, 372);
-  Command2->setDefault(true);
-  Command2->setAutoDefault(false);
-  Command3->setAutoDefault(false);
-
-  Registered.setWaiting({cboInputCh, cboOutputCh, Command1, Command2, Command3, Command4});
-  Registered.setInputCheck([this] { return checkPowerInput(); });
   Registered.bind<Power3PEntry>(
       List1, Power3PList, RegCount,
       [this](Power3PEntry& e) {
@@ -117,47 +92,27 @@ FormPower3P::FormPower3P(QWidget* owner) : DerivingWindow("FormPower3P", owner) 
       });
 
   connect(Combo2, &QComboBox::activated, this, [this] { Combo2_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
   setFormSize(6660, 4200);
   Form_Load();
 }
 
 void FormPower3P::Form_Load() {
-  setWindowTitle(QStringLiteral("Power"));
+  loadSharedTexts(Label1[1], Label2[2]);
   Label1[3]->setText(QStringLiteral("Formura"));
   Label1[0]->setText(QStringLiteral("I1"));
   Label1[2]->setText(QStringLiteral("I2"));
-  Label3->setText(QStringLiteral("->"));
-  Label1[1]->setText(QStringLiteral("Destination CH"));
-  Frame1->setTitle(QStringLiteral("Setting of Scalling"));
   Label2[0]->setText(QStringLiteral("U1"));
   Label2[3]->setText(QStringLiteral("U2"));
   Label2[1]->setText(QStringLiteral("PF"));
-  Label2[2]->setText(QStringLiteral("Unit"));
-  Command2->setText(QStringLiteral("Exec"));
-  Command3->setText(QStringLiteral("Cancel"));
   for (QLineEdit* box : Text1) box->clear();
 
-  Combo1->clear();
-  Combo1->addItems({QStringLiteral("W"), QStringLiteral("kW")});
-  Combo1->setCurrentIndex(0);
   Combo2->clear();
   Combo2->addItems({QStringLiteral("1p2w"), QStringLiteral("1p3w"), QStringLiteral("3p3w")});
   Combo2->setCurrentIndex(0);
   dispFormula(PowerType1p2w);
 
-  Label5->setText(QStringLiteral("Scaling in progress..."));
-  fillChannelList(cboOutputCh);
-  cboOutputCh->setCurrentIndex(0);
-
-  cboInputCh->clear();
-  cboInputCh2->clear();
-  fillSourceLists(InputChNo, {cboInputCh, cboInputCh2});
-  if (cboInputCh->count() == 0) cboInputCh->addItem(QStringLiteral("None"));
-  if (cboInputCh2->count() == 0) cboInputCh2->addItem(QStringLiteral("None"));
-  cboInputCh->setCurrentIndex(0);
+  fillCurrentLists({cboInputCh, cboInputCh2});
   const int16_t pair = findPairCh(InputChNo[0]);
   int second = 0;
   for (int k = 0; k < ChannelCount; ++k) {
@@ -167,9 +122,7 @@ void FormPower3P::Form_Load() {
     }
   }
   cboInputCh2->setCurrentIndex(second);
-  cboOutputCh->setCurrentIndex(defaultDestination());
-
-  Registered.showNames();
+  finishLoad();
   Busy = false;
 }
 
@@ -197,32 +150,7 @@ void FormPower3P::dispFormula(int type) {
     w->setEnabled(two);
 }
 
-bool FormPower3P::checkPowerInput() {
-  float v[3] = {boxSingle(Text1[0]), boxSingle(Text1[2]), boxSingle(Text1[1])};
-  bool ok = true;
-  for (float x : v) {
-    if (std::fabs(x) > kLimit) ok = false;
-  }
-  if (!ok) showOk(QStringLiteral("Numeric range is between -10000 to 10000."));
-  for (float& x : v) x = std::clamp(x, -kLimit, kLimit);
-  Text1[0]->setText(formatPowerBox(v[0]));
-  Text1[2]->setText(formatPowerBox(v[1]));
-  Text1[1]->setText(formatPowerBox(v[2]));
-  return ok;
-}
-
-int16_t FormPower3P::slotAt(const QComboBox* list) const {
-  const int position = list->currentIndex();
-  return position >= 0 && position < static_cast<int>(InputChNo.size())
-             ? InputChNo[static_cast<size_t>(position)]
-             : int16_t{-1};
-}
-
-void FormPower3P::setRunControlsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                    Command3, Command4})
-    w->setEnabled(enabled);
-}
+bool FormPower3P::checkPowerInput() { return clampPowerBoxes({Text1[0], Text1[2], Text1[1]}); }
 
 void FormPower3P::Command2_Click() {
   if (!checkPowerInput()) return;
@@ -249,12 +177,7 @@ void FormPower3P::Command2_Click() {
   float u2 = boxSingle(Text1[2]);
   const float pf = boxSingle(Text1[1]);
   const bool kilo = Combo1->currentIndex() == 1;
-  DerivedMarks marks;
-  marks.ScaleEnable = -1;
-  marks.ScaleA = u1;
-  marks.ScaleB = pf;
-  marks.ScaleUnit = kilo ? ScaleUnitKilowatt : ScaleUnitWatt;
-  marks.ScaleUnitStr = kilo ? QStringLiteral("kW") : QStringLiteral("W");
+  const DerivedMarks marks = powerMarks(u1, pf, kilo);
   if (kilo) {
     u1 = u1 / 1000.0f;
     u2 = u2 / 1000.0f;
@@ -270,25 +193,13 @@ void FormPower3P::Command2_Click() {
     ChData[static_cast<size_t>(i2)]->getDataYBlock(second.data(), count);
   }
 
-  Busy = true;
-  Frame3->show();
-  Frame3->raise();
-  letEventsRun();
-  setRunControlsEnabled(false);
-  cboInputCh2->setEnabled(false);
-  const DerivationProgress progress = barProgress(ProgressBar1, first.DataNum);
-  setScreenBusy(0);
-  letEventsRun();
-  runDerivation(
-      i1, dst, marks, true,
+  runWithProgress(
+      i1, dst, marks,
       [&second, type, u1, u2, pf](int i, float a) {
         const float b = second.empty() ? 0.0f : second[static_cast<size_t>(i)];
         return powerSample(type, a, b, u1, u2, pf);
       },
-      progress);
-  endRunProgress(ProgressBar1, Frame3);
-  setRunControlsEnabled(true);
-  Busy = false;
+      true, cboInputCh2);
   dispFormula(type);
 }
 
@@ -296,12 +207,10 @@ bool FormPower3P::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // U1 and PF take six typed characters, U2 eight.
-    for (int i = 0; i < 2; ++i) {
-      if (watched == Text1[i] && typesCharacter(key) && Text1[i]->text().size() > 5) return true;
-    }
+    if (overSixTyped(watched, key, {Text1[0], Text1[1]})) return true;
     for (QLineEdit* box : Text1) {
       if (watched == box && overTypedLength(box, key, 8)) return true;
     }
   }
-  return DerivingWindow::eventFilter(watched, event);
+  return PowerWindow::eventFilter(watched, event);
 }

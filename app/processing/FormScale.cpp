@@ -33,7 +33,7 @@ bool outOfRange(float a, float b) { return std::fabs(a) > kLimit || std::fabs(b)
 
 }  // namespace
 
-FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
+FormScale::FormScale(QWidget* owner) : RegisteredRunWindow("FormScale", owner) {
   Label1[0] = plainLabel(this, QStringLiteral("Label1_0"), 240, 120, 1500, 255);
   cboInputCh = addControl<QComboBox>(this, QStringLiteral("cboInputCh"), 240, 400, 1500, 315);
   Label3 = plainLabel(this, QStringLiteral("Label3"), 1860, 440, 1320, 255);
@@ -72,17 +72,9 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
   List2 = Registered.addList(Frame1, QStringLiteral("List2"), {3840, 300, 2300, 1320});
   Registered.addButtons(Frame1, {3840, 1760}, {5040, 1760}, {3780, 200, 2440, 2160});
 
-  const ProgressPanel progress =
-      addProgressPanel(this, 120, 3780, 4000, 720, 120, 400, 3700, false);
-  Frame3 = progress.frame;
-  Label5 = progress.caption;
-  ProgressBar1 = progress.bar;
-
-  Command2 = addControl<QPushButton>(this, QStringLiteral("Command2"), 4300, 3840, 1000, 372);
-  Command3 = addControl<QPushButton>(this, QStringLiteral("Command3"), 5400, 3840, 1000, 372);
-  Command2->setDefault(true);
+  keepProgressPanel(addProgressPanel(this, 120, 3780, 4000, 720, 120, 400, 3700, false));
+  addExecCancel(3840);
   Command2->setAutoDefault(false);
-  Command3->setAutoDefault(false);
 
   for (QLineEdit* box : Text1) box->installEventFilter(this);
   for (QLineEdit* box : Text5) box->installEventFilter(this);
@@ -126,8 +118,6 @@ FormScale::FormScale(QWidget* owner) : DerivingWindow("FormScale", owner) {
 
   connect(Option1[0], &QRadioButton::clicked, this, [this] { Option1_Click(0); });
   connect(Option1[1], &QRadioButton::clicked, this, [this] { Option1_Click(1); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
   setFormSize(6660, 4740);
   Form_Load();
@@ -138,8 +128,7 @@ void FormScale::Form_Load() {
   Label1[0]->setText(QStringLiteral("Source CH"));
   Label1[1]->setText(QStringLiteral("Destination CH"));
   Label3->setText(QStringLiteral(" Scalling ->"));
-  Command2->setText(QStringLiteral("Exec"));
-  Command3->setText(QStringLiteral("Cancel"));
+  loadRunTexts();
   Option1[1]->setText(QStringLiteral("* A + B"));
   Option1[0]->setText(QStringLiteral("By 2 Points"));
   Label2[0]->setText(QStringLiteral("A"));
@@ -150,8 +139,6 @@ void FormScale::Form_Load() {
   Label6[1]->setText(QStringLiteral("Source 2"));
   Label6[3]->setText(QStringLiteral("Destination 2"));
   Label6[4]->setText(QStringLiteral("Unit"));
-  Frame1->setTitle(QStringLiteral("Setting of Scalling"));
-  Label5->setText(QStringLiteral("Scaling in progress..."));
 
   fillChannelList(cboInputCh);
   fillChannelList(cboOutputCh);
@@ -238,12 +225,6 @@ bool FormScale::checkScaleInput() {
   return ok;
 }
 
-void FormScale::setRunControlsEnabled(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cboInputCh, cboOutputCh, Command1, Command2,
-                                                    Command3, Command4})
-    w->setEnabled(enabled);
-}
-
 void FormScale::execScale() {
   if (!checkScaleInput()) return;
   const int src = cboInputCh->currentIndex();
@@ -260,19 +241,8 @@ void FormScale::execScale() {
   marks.ScaleA = a;
   marks.ScaleB = b;
 
-  Busy = true;
-  Frame3->show();
-  letEventsRun();
-  setRunControlsEnabled(false);
-  const DerivationProgress progress =
-      barProgress(ProgressBar1, ChData[static_cast<size_t>(src)]->DataNum);
-  setScreenBusy(0);
-  letEventsRun();
-  runDerivation(
-      src, dst, marks, true, [a, b](int, float y) { return scaleValue(y, a, b); }, progress);
-  endRunProgress(ProgressBar1, Frame3);
-  setRunControlsEnabled(true);
-  Busy = false;
+  runWithProgress(
+      src, dst, marks, [a, b](int, float y) { return scaleValue(y, a, b); }, false);
 }
 
 bool FormScale::eventFilter(QObject* watched, QEvent* event) {
@@ -289,5 +259,5 @@ bool FormScale::eventFilter(QObject* watched, QEvent* event) {
       if (watched == box && overTypedLength(box, key, 8)) return true;
     }
   }
-  return DerivingWindow::eventFilter(watched, event);
+  return RegisteredRunWindow::eventFilter(watched, event);
 }

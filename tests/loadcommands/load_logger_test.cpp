@@ -291,6 +291,39 @@ TEST_F(LoadFromLoggerTest, ClampLoggerOnItsSecondChannelIsStoredAsTheFirstSource
   EXPECT_EQ(ChData[1]->DataNum, 8);
 }
 
+TEST_F(LoadFromLoggerTest, RefusalsKeepTheWindowOpenAndDownloadNothing) {
+  loggerOn(DeviceKind::Vuri, 2);
+  occupy(5);
+  bool startEnabled = false;
+  onLoadLoggerDialog([&](frmLoadFromLogger& d) {
+    // Nothing ticked.
+    for (QCheckBox* box : d.chkInputCh) box->setChecked(false);
+    d.cmdLoadStart->click();
+    // The same destination twice.
+    for (QCheckBox* box : d.chkInputCh) box->setChecked(true);
+    d.cboOutputCh[0]->setCurrentIndex(2);
+    d.cboOutputCh[1]->setCurrentIndex(2);
+    d.cmdLoadStart->click();
+    // A destination that holds a channel, overwrite declined (No is the default).
+    d.cboOutputCh[1]->setCurrentIndex(5);
+    d.cmdLoadStart->click();
+    startEnabled = d.cmdLoadStart->isEnabled();
+    d.cmdLoadCancel->click();
+  });
+  mnuLoadLoggerSub();
+  EXPECT_TRUE(startEnabled);
+  ASSERT_EQ(testsupport::dialogs().boxTexts(),
+            (QStringList{QStringLiteral("Specify input channel."),
+                         QStringLiteral("Destination channel is already selected.\r\nChoose "
+                                        "another destination channel."),
+                         QStringLiteral("Specified channel already exists in destination "
+                                        "channel.\r\nIf OK to overwrite, select YES.")}));
+  EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Exclamation);
+  EXPECT_EQ(testsupport::dialogs().boxes()[2].defaultButton, 1);
+  EXPECT_EQ(memory->dataRequests(), 0);
+  EXPECT_EQ(LoadFromLoggerResult, LoadResultCancelled);
+}
+
 TEST_F(LoadFromLoggerTest, KeepAliveNeverInterleavesWithACommand) {
   loggerOn(DeviceKind::Vosa, 1);
   bool busyAtClick = false;

@@ -51,6 +51,19 @@ void showDestinationTwice() {
        platform::Icon::Exclamation);
 }
 
+bool destinationsAccepted(bool anyTicked, bool chosenTwice, bool overwrites,
+                          const QString& noneText) {
+  if (!anyTicked) {
+    warn(noneText, platform::Icon::Exclamation);
+    return false;
+  }
+  if (chosenTwice) {
+    showDestinationTwice();
+    return false;
+  }
+  return !overwrites || confirmOverwriteDestination();
+}
+
 bool confirmOverwriteDestination() {
   return platform::messageBox(QStringLiteral("Specified channel already exists in destination "
                                              "channel.\r\nIf OK to overwrite, select YES."),

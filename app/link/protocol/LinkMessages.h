@@ -26,3 +26,9 @@ void showCannotOpenCommPort();
 // that hold data (true when the answer is Yes).
 void showDestinationTwice();
 bool confirmOverwriteDestination();
+// The three in their order on the rows a load window's user ticked: none
+// ticked (noneText shown as a warning), a destination chosen twice, then the
+// overwrite question when a destination holds data. True when the load may
+// go on.
+bool destinationsAccepted(bool anyTicked, bool chosenTwice, bool overwrites,
+                          const QString& noneText);

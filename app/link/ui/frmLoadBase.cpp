@@ -20,6 +20,7 @@
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/transport/SerialPort.h"
 #include "app/link/ui/CommandWindows.h"
+#include "app/link/ui/DestinationList.h"
 #include "app/link/ui/LoadFromBase.h"
 #include "app/link/ui/frmConnectVesk.h"
 #include "app/shell/ChData.h"
@@ -62,8 +63,6 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
 
   static const int boxX[4] = {360, 2760, 5280, 7800};
   static const int listX[4] = {1440, 3960, 6480, 9000};
-  QStringList channels;
-  for (int c = 1; c <= ChannelCount; ++c) channels << QStringLiteral("CH%1").arg(c);
   for (int r = 0; r < 32; ++r) {
     const int column = r / 8;
     const int y = 1800 + 360 * (r % 8);
@@ -73,12 +72,8 @@ frmLoadFromVesk::frmLoadFromVesk(QWidget* owner)
     box->setMouseTracking(true);
     connect(box, &QCheckBox::toggled, this, [this, r] { chkInputCh_Click(r); });
     chkInputCh[static_cast<size_t>(r)] = box;
-    auto* list =
-        addControl<QComboBox>(this, QStringLiteral("cboOutputCh_%1").arg(r), kInheritedFont);
-    list->addItems(channels);
-    list->setGeometry(twipsToPixelsX(listX[column]), twipsToPixelsY(y), twipsToPixelsX(855),
-                      list->sizeHint().height());
-    cboOutputCh[static_cast<size_t>(r)] = list;
+    cboOutputCh[static_cast<size_t>(r)] =
+        addDestinationList(this, QStringLiteral("cboOutputCh_%1").arg(r), listX[column], y);
   }
 
   cmdLoadStart =
@@ -232,17 +227,8 @@ void frmLoadFromVesk::cmdLoadStart_Click() {
     if (used[static_cast<size_t>(d)]) duplicate = true;
     used[static_cast<size_t>(d)] = true;
   }
-  if (!any) {
-    tell(QStringLiteral("Select channel to be saved."), platform::Icon::Exclamation);
-    setButtonsEnabled(true);
-    return;
-  }
-  if (duplicate) {
-    showDestinationTwice();
-    setButtonsEnabled(true);
-    return;
-  }
-  if (overwrite && !confirmOverwriteDestination()) {
+  if (!destinationsAccepted(any, duplicate, overwrite,
+                            QStringLiteral("Select channel to be saved."))) {
     setButtonsEnabled(true);
     return;
   }

@@ -18,6 +18,7 @@
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/transport/SerialPort.h"
 #include "app/link/ui/CommandWindows.h"
+#include "app/link/ui/DestinationList.h"
 #include "app/link/ui/LoadFromBase.h"
 #include "app/link/ui/LoadFromLogger.h"
 #include "app/link/ui/frmConnectVesk.h"
@@ -57,20 +58,14 @@ frmLoadFromLogger::frmLoadFromLogger(QWidget* owner)
   lblChInfo[5] = plainLabel(this, QStringLiteral("lblChInfo_5"), 360, 1455, 1932, 252, font);
   lblChInfo[6] = plainLabel(this, QStringLiteral("lblChInfo_6"), 3000, 1455, 1932, 252, font);
 
-  QStringList channels;
-  for (int c = 1; c <= ChannelCount; ++c) channels << QStringLiteral("CH%1").arg(c);
   for (int k = 0; k < 2; ++k) {
     auto* box =
         addControl<QCheckBox>(this, QStringLiteral("chkInputCh_%1").arg(k),
                               k == 0 ? QStringLiteral("CH1 -->") : QStringLiteral("CH2 -->"),
                               k == 0 ? 360 : 3000, 1695, 972, 200, kInheritedFont);
     chkInputCh[static_cast<size_t>(k)] = box;
-    auto* list =
-        addControl<QComboBox>(this, QStringLiteral("cboOutputCh_%1").arg(k), kInheritedFont);
-    list->addItems(channels);
-    list->setGeometry(twipsToPixelsX(k == 0 ? 1440 : 4080), twipsToPixelsY(1695),
-                      twipsToPixelsX(855), list->sizeHint().height());
-    cboOutputCh[static_cast<size_t>(k)] = list;
+    cboOutputCh[static_cast<size_t>(k)] = addDestinationList(
+        this, QStringLiteral("cboOutputCh_%1").arg(k), k == 0 ? 1440 : 4080, 1695);
   }
   cmdLoadStart =
       addControl<QPushButton>(this, QStringLiteral("cmdLoadStart"), 360, 2160, 1932, 372, font);
@@ -208,17 +203,8 @@ void frmLoadFromLogger::cmdLoadStart_Click() {
   bool overwrite = false;
   for (int k = 0; k < 2; ++k)
     if (ticked[k] && isChIndex(dest[k]) && ChData[static_cast<size_t>(dest[k])]) overwrite = true;
-  if (!ticked[0] && !ticked[1]) {
-    tell(QStringLiteral("Specify input channel."), platform::Icon::Exclamation);
-    setButtonsEnabled(true);
-    return;
-  }
-  if (ticked[0] && ticked[1] && dest[0] == dest[1]) {
-    showDestinationTwice();
-    setButtonsEnabled(true);
-    return;
-  }
-  if (overwrite && !confirmOverwriteDestination()) {
+  if (!destinationsAccepted(ticked[0] || ticked[1], ticked[0] && ticked[1] && dest[0] == dest[1],
+                            overwrite, QStringLiteral("Specify input channel."))) {
     setButtonsEnabled(true);
     return;
   }
