@@ -29,8 +29,12 @@
 #include "app/shell/RegistryValues.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Services.h"
+
+using testsupport::fileBytes;
+using testsupport::writeBytes;
 
 // Readable failure output for texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -116,6 +120,21 @@ class FilesTest : public ::testing::Test {
     return ref;
   }
 
+  // A channel of the given values in slot ch, interval seconds apart from
+  // start (2024-03-05 10:20:30 unless given).
+  static ClassData& channel(int ch, std::vector<float> values, int16_t interval, uint8_t intervalNo,
+                            double start = makeDate(2024, 3, 5) + makeTime(10, 20, 0) +
+                                           30 / 86400.0) {
+    ClassData& d = putChannel(
+        ch, static_cast<int>(values.size()), [&](int i) { return values[static_cast<size_t>(i)]; },
+        interval);
+    d.IntervalNo = intervalNo;
+    d.MeasureStartDate = start;
+    makeTimeData(d);
+    d.setTimeData();
+    return d;
+  }
+
   // A modal handler that runs the job window's first tick and presses OK
   // when the window waits for it; the window's result line goes to `label`.
   static platform::ModalHandler runJobWindow(QString* label = nullptr,
@@ -140,16 +159,6 @@ class FilesTest : public ::testing::Test {
     };
   }
 
-  static QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-  }
-  static void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-  }
   static QString tempFile(const QString& name) { return testsupport::tempRoot() + "/" + name; }
 
   // Saves the chosen slots through the save job into path; the job's
@@ -168,18 +177,38 @@ class FilesTest : public ::testing::Test {
     return label;
   }
 
+  // A modal handler for the load dialog: Cancel.
+  static platform::ModalHandler cancelLoading() {
+    return [](QDialog& dialog) {
+      auto& box = dynamic_cast<frmSelectLoadCh&>(dialog);
+      box.cmdLoadCancel_Click();
+      return box.result();
+    };
+  }
+
+  // Opens path as the load job's file; the open's error text.
+  static QString openForLoading(const QString& path) {
+    QString error;
+    FileJobFileNo = openJobFileForReading(path, error);
+    FileJobMode = FileJobLoad;
+    return error;
+  }
+  // Runs the load job on the file opened; `loadDialog` answers the load
+  // dialog (none for a file refused before it opens); the job's result line.
+  static QString runLoadJob(platform::ModalHandler loadDialog = {}) {
+    QString label;
+    testsupport::dialogs().onModal(runJobWindow(&label));
+    if (loadDialog) testsupport::dialogs().onModal(std::move(loadDialog));
+    showFileJobWindow();
+    return label;
+  }
+
   // Loads path through the load job with the load dialog's defaults (or a
   // change to them); the job's result line.
   static QString loadJob(const QString& path, std::function<void(frmSelectLoadCh&)> change = {}) {
-    QString error;
-    FileJobFileNo = openJobFileForReading(path, error);
+    const QString error = openForLoading(path);
     EXPECT_NE(FileJobFileNo, -1) << error.toStdString();
-    FileJobMode = FileJobLoad;
-    QString label;
-    testsupport::dialogs().onModal(runJobWindow(&label));
-    testsupport::dialogs().onModal(startLoading(std::move(change)));
-    showFileJobWindow();
-    return label;
+    return runLoadJob(startLoading(std::move(change)));
   }
 
  private:

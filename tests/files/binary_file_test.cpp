@@ -163,13 +163,8 @@ TEST_F(BinaryFile, RefusedFilesChangeNoSlot) {
     testsupport::dialogs().clear();
     const QString path = tempFile("refused.rqb");
     writeBytes(path, c.bytes);
-    QString error;
-    FileJobFileNo = openJobFileForReading(path, error);
-    FileJobMode = FileJobLoad;
-    QString label;
-    testsupport::dialogs().onModal(runJobWindow(&label));
-    showFileJobWindow();
-    EXPECT_EQ(label, "Failed to load file.");
+    openForLoading(path);
+    EXPECT_EQ(runLoadJob(), "Failed to load file.");
     EXPECT_EQ(FileJobResult, 0);
     ASSERT_EQ(testsupport::dialogs().boxTexts(),
               QStringList{"File content cannot be loaded.\r\nCanceling loading."});
@@ -185,17 +180,8 @@ TEST_F(BinaryFile, CancellingTheLoadDialogLoadsNothing) {
   putChannel(0, 4, [](int i) { return float(i); });
   const QString path = savedFile("cancel.rqb", {0});
   ClassData* before = ChData[0].get();
-  QString error;
-  FileJobFileNo = openJobFileForReading(path, error);
-  FileJobMode = FileJobLoad;
-  QString label;
-  testsupport::dialogs().onModal(runJobWindow(&label));
-  testsupport::dialogs().onModal([](QDialog& d) {
-    dynamic_cast<frmSelectLoadCh&>(d).cmdLoadCancel_Click();
-    return d.result();
-  });
-  showFileJobWindow();
-  EXPECT_EQ(label, "Canceled loading file.");
+  openForLoading(path);
+  EXPECT_EQ(runLoadJob(cancelLoading()), "Canceled loading file.");
   EXPECT_TRUE(testsupport::dialogs().boxes().empty());
   EXPECT_EQ(ChData[0].get(), before);
   EXPECT_FALSE(ChData[1]);
@@ -258,19 +244,14 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
     c.damage(bytes);
     const QString path = tempFile("damaged.rqb");
     writeBytes(path, bytes);
-    QString label;
-    QString error;
-    FileJobFileNo = openJobFileForReading(path, error);
-    FileJobMode = FileJobLoad;
+    openForLoading(path);
     testsupport::dialogs().clear();
-    testsupport::dialogs().onModal(runJobWindow(&label));
-    testsupport::dialogs().onModal(startLoading([](frmSelectLoadCh& d) {
-      d.cboOutputCh[0]->setCurrentIndex(2);
-      d.cboOutputCh[1]->setCurrentIndex(3);
-    }));
     testsupport::dialogs().answer(platform::Answer::Yes);  // overwrite slot 3's neighbour
-    showFileJobWindow();
-    EXPECT_EQ(label, "Failed to load file.");
+    EXPECT_EQ(runLoadJob(startLoading([](frmSelectLoadCh& d) {
+                d.cboOutputCh[0]->setCurrentIndex(2);
+                d.cboOutputCh[1]->setCurrentIndex(3);
+              })),
+              "Failed to load file.");
     EXPECT_EQ(FileJobResult, 0);
     const QStringList texts = testsupport::dialogs().boxTexts();
     ASSERT_FALSE(texts.isEmpty());

@@ -168,10 +168,7 @@ TEST_F(ChannelMove, AFailedReorderLeavesEverySlotAsItWas) {
 TEST_F(ChannelMove, NothingChosenChangesNothing) {
   put(0);
   showTableForm(0);
-  testsupport::dialogs().onModal([](QDialog& dialog) {
-    dynamic_cast<frmSelectLoadCh&>(dialog).cmdLoadCancel_Click();
-    return dialog.result();
-  });
+  testsupport::dialogs().onModal(cancelLoading());
   mnuProcessMoveSub();
   testsupport::dialogs().onModal([](QDialog& dialog) {
     dynamic_cast<frmSelectDeleteCh&>(dialog).cmdCancel_Click();

@@ -65,19 +65,6 @@ class DataPrinting : public FilesTest {
     FilesTest::TearDown();
   }
 
-  // A channel of values, interval seconds apart from start.
-  static ClassData& channel(int ch, std::vector<float> values, int16_t interval, uint8_t intervalNo,
-                            double start) {
-    ClassData& d = putChannel(
-        ch, static_cast<int>(values.size()), [&](int i) { return values[static_cast<size_t>(i)]; },
-        interval);
-    d.IntervalNo = intervalNo;
-    d.MeasureStartDate = start;
-    makeTimeData(d);
-    d.setTimeData();
-    return d;
-  }
-
   // Lists the chosen slots (all their data) on a recording page of
   // 600 x 800 pixels at one pixel per point.
   static bool listOnRecorder(RecordingListing& surface, const std::vector<int>& chosen,

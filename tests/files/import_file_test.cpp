@@ -125,13 +125,8 @@ class ImportFile : public FilesTest {
     const QString path = tempFile(QStringLiteral("bad.rqt"));
     writeBytes(path, bytes);
     ImportSecondFormat = 1;
-    QString error;
-    FileJobFileNo = openJobFileForReading(path, error);
-    FileJobMode = FileJobLoad;
-    QString label;
-    testsupport::dialogs().onModal(runJobWindow(&label));
-    showFileJobWindow();
-    return label;
+    openForLoading(path);
+    return runLoadJob();
   }
 };
 
@@ -407,17 +402,8 @@ TEST_F(ImportFile, CancelInTheDialogChangesNothing) {
   const QString path = tempFile(QStringLiteral("in.rqt"));
   writeBytes(path, file.bytes());
   ImportSecondFormat = 1;
-  QString error;
-  FileJobFileNo = openJobFileForReading(path, error);
-  FileJobMode = FileJobLoad;
-  QString label;
-  testsupport::dialogs().onModal(runJobWindow(&label));
-  testsupport::dialogs().onModal([](QDialog& d) {
-    dynamic_cast<frmSelectLoadCh&>(d).cmdLoadCancel_Click();
-    return d.result();
-  });
-  showFileJobWindow();
-  EXPECT_EQ(label, QStringLiteral("Canceled loading file."));
+  openForLoading(path);
+  EXPECT_EQ(runLoadJob(cancelLoading()), QStringLiteral("Canceled loading file."));
   EXPECT_EQ(ChData[0].get(), before);
   EXPECT_EQ(openJobFileCount(), 0);
 }

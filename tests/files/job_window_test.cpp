@@ -66,9 +66,7 @@ TEST_F(JobWindow, EscDuringABinaryLoadHasNoEffect) {
   putChannel(0, 50, [](int i) { return float(i); });
   const QString path = tempFile("load.rqb");
   saveJob(path, {0});
-  QString error;
-  FileJobFileNo = openJobFileForReading(path, error);
-  FileJobMode = FileJobLoad;
+  openForLoading(path);
   Seen s;
   testsupport::dialogs().onModal([&s](QDialog& dialog) {
     auto& w = dynamic_cast<frmFileAccess&>(dialog);

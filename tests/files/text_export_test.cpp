@@ -23,20 +23,6 @@ class TextExport : public FilesTest {
  protected:
   void SetUp() override { FilesTest::SetUp(); }
 
-  // A channel of the given values in slot ch, interval seconds apart from
-  // start.
-  static ClassData& channel(int ch, std::vector<float> values, int16_t interval, uint8_t intervalNo,
-                            double start = at(10, 20, 30)) {
-    ClassData& d = putChannel(
-        ch, static_cast<int>(values.size()), [&](int i) { return values[static_cast<size_t>(i)]; },
-        interval);
-    d.IntervalNo = intervalNo;
-    d.MeasureStartDate = start;
-    makeTimeData(d);
-    d.setTimeData();
-    return d;
-  }
-
   // Exports the chosen slots with the delimiter into path through the save
   // job; the job's result line. `during` runs inside the job window before
   // its job starts.

@@ -3,7 +3,11 @@
 // the graph's tests.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "app/graph/GraphGlobals.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/FileService.h"
 #include "app/shell/GraphRecordIO.h"
 #include "app/shell/GraphRecords.h"
 #include "app/shell/MainGlobals.h"
@@ -99,6 +104,39 @@ class GraphFixture : public ::testing::Test {
     v.YPosition = 0.0f;
     v.IndexTime = 0;
   }
+};
+
+// The file module as a drop on the graph window reaches it: the files it is
+// asked to open.
+class DropRecorder : public QuietFileService {
+ public:
+  QStringList opened;
+  void openAfterDrop(const QString& name) override { opened.push_back(name); }
+};
+
+// The graph fixture with the file module recording what is dropped.
+class DropFixture : public GraphFixture {
+ protected:
+  void SetUp() override {
+    GraphFixture::SetUp();
+    installFileService(&files);
+  }
+  void TearDown() override {
+    installFileService(nullptr);
+    GraphFixture::TearDown();
+  }
+  // Drops the urls on target; a drop reaches a widget that took the drag
+  // when it entered.
+  static void drop(QObject* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+  }
+
+  DropRecorder files;
 };
 
 }  // namespace graphtest

@@ -32,25 +32,14 @@
 namespace {
 
 using graphtest::day0;
-using graphtest::GraphFixture;
+using graphtest::DropFixture;
 using graphtest::putRegular;
 
-class DropRecorder : public QuietFileService {
- public:
-  QStringList opened;
-  void openAfterDrop(const QString& name) override { opened.push_back(name); }
-};
-
-class PlotWindow : public GraphFixture {
+class PlotWindow : public DropFixture {
  protected:
   void SetUp() override {
-    GraphFixture::SetUp();
-    installFileService(&files);
+    DropFixture::SetUp();
     putRegular(0, day0(), 2000, 10, [](int i) { return static_cast<float>(i % 40); });
-  }
-  void TearDown() override {
-    installFileService(nullptr);
-    GraphFixture::TearDown();
   }
   // A mouse event on the plot at a plot pixel (the widget adds its border).
   static void mouse(FormGraph& form, QEvent::Type type, Qt::MouseButton button,
@@ -59,28 +48,23 @@ class PlotWindow : public GraphFixture {
     QMouseEvent event(type, local, form.gamen->mapToGlobal(local), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(form.gamen, &event);
   }
+  // The window at 900 x 650 on screen, showing CH1.
+  static void showFirstChannel(FormGraph& form) {
+    form.resize(900, 650);
+    form.show();
+    form.core().traces[0].Enabled = -1;
+    form.core().chSetJob(0);
+  }
   static void dragOnPlot(FormGraph& form, QPoint from, QPoint to) {
     mouse(form, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
     for (int i = 0; i < 2; ++i) mouse(form, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
     mouse(form, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
   }
-  static void drop(QObject* target, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-  }
-  DropRecorder files;
 };
 
 TEST_F(PlotWindow, ZoomSelectionItemsAreEnabledExactlyWhileASelectionIsShown) {
   FormGraph form;
-  form.resize(900, 650);
-  form.show();
-  form.core().traces[0].Enabled = -1;
-  form.core().chSetJob(0);
+  showFirstChannel(form);
   form.core().gamenRefreshJob();
   QAction graphItem(QStringLiteral("&Zoom Selected Area"));
   QAction contextItem(QStringLiteral("Zoom Selected Area"));
@@ -208,10 +192,7 @@ TEST_F(PlotWindow, AFileDroppedWhileACommandRunsIsIgnored) {
 
 TEST_F(PlotWindow, AxisLabelsArePaintedAroundThePlot) {
   FormGraph form;
-  form.resize(900, 650);
-  form.show();
-  form.core().traces[0].Enabled = -1;
-  form.core().chSetJob(0);
+  showFirstChannel(form);
   form.core().autosetTYAxis();
   const GraphLabels& labels = form.axisLabels();
   ASSERT_FALSE(labels.timeLabels().empty());

@@ -40,39 +40,16 @@ inline void PrintTo(const QSize& size, std::ostream* os) {
 namespace {
 
 using graphtest::day0;
-using graphtest::GraphFixture;
+using graphtest::DropFixture;
 using graphtest::putRegular;
 
-// The file module as a drop on the graph window reaches it: the files it is
-// asked to open.
-class DropRecorder : public QuietFileService {
- public:
-  QStringList opened;
-  void openAfterDrop(const QString& name) override { opened.push_back(name); }
-};
-
-class GraphWindow : public GraphFixture {
+class GraphWindow : public DropFixture {
  protected:
-  void SetUp() override {
-    GraphFixture::SetUp();
-    installFileService(&files);
-  }
   void TearDown() override {
-    installFileService(nullptr);
     unloadGraphWindow();
     installGraphService(nullptr);
-    GraphFixture::TearDown();
+    DropFixture::TearDown();
   }
-  void drop(QObject* target, const QList<QUrl>& urls) {
-    QMimeData data;
-    data.setUrls(urls);
-    // A drop reaches a widget that took the drag when it entered.
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-  }
-  DropRecorder files;
   QStringList& opened = files.opened;
 };
 

@@ -35,6 +35,7 @@
 #include "app/shell/FileService.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/loadcommands/LoadFixture.h"
+#include "tests/sim/SimMemory.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Services.h"
 
@@ -47,20 +48,6 @@ using sim::Fault;
 const QString CancelText = QStringLiteral("Canceling loading data.");
 const QString PlaceText =
     QStringLiteral("Open LOGGER interval setting window and place LOGGER on COMMUNICATION BASE.");
-
-// The 47 fields of a wireless logger's header: count samples per channel,
-// both channels used, CH1 in degrees with one decimal, CH2 in %rh with one.
-std::vector<std::string> wirelessHeader(int count) {
-  std::vector<std::string> h(47, "0");
-  h[0] = std::to_string(count);
-  h[9] = "3";  // 10 s
-  h[10] = "0";
-  h[11] = "1";
-  h[12] = "1";
-  h[23] = "2";
-  h[24] = "1";
-  return h;
-}
 
 // The file module's part in a command: the open data tables follow the
 // channels.
@@ -86,7 +73,7 @@ class LoadFromLoggerTest : public LoadCommandTest {
     startUnit(DeviceKind::Wexa);
     sim::AdapterLogger l;
     l.serial = 40222930;
-    l.header = wirelessHeader(6);
+    l.header = sim::wirelessHeader(6);
     l.start = {24, 3, 1, 10, 0, 0};
     l.data[0] = rampWords(6, 200);
     l.data[1] = rampWords(6, 600);

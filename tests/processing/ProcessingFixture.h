@@ -20,8 +20,12 @@
 #include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Services.h"
+
+using testsupport::fileBytes;
+using testsupport::writeBytes;
 
 inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
@@ -95,17 +99,6 @@ class ProcessingTest : public ::testing::Test {
     std::vector<float> v;
     for (int i = 0; i < c.DataNum; ++i) v.push_back(c.getDataY(i));
     return v;
-  }
-
-  static QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-  }
-  static void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
   }
 
   RecordingGraph graph;

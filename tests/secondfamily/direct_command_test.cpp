@@ -48,10 +48,12 @@ class DirectCommandTest : public AdapterTest {
   }
 };
 
+using Prepare = std::function<void(sim::Instrument&, sim::AdapterCommands&)>;
+
 struct Case {
   const char* name;
   Cmd command;
-  std::function<void(sim::Instrument&, sim::AdapterCommands&)> setUp;
+  Prepare setUp;
   QString serial;
   std::vector<Box> boxes;          // the question included
   std::vector<std::string> lines;  // from the identification on
@@ -63,8 +65,7 @@ struct Case {
 
 void nothing(sim::Instrument&, sim::AdapterCommands&) {}
 
-std::function<void(sim::Instrument&, sim::AdapterCommands&)> answer(const char* word,
-                                                                    const char* text) {
+Prepare answer(const char* word, const char* text) {
   return [word, text](sim::Instrument& d, sim::AdapterCommands&) {
     Fault f{Fault::Kind::Answer, word};
     f.text = text;
@@ -72,7 +73,7 @@ std::function<void(sim::Instrument&, sim::AdapterCommands&)> answer(const char* 
   };
 }
 
-std::function<void(sim::Instrument&, sim::AdapterCommands&)> silent(const char* word) {
+Prepare silent(const char* word) {
   return [word](sim::Instrument& d, sim::AdapterCommands&) {
     d.addFault({Fault::Kind::Silent, word});
   };
@@ -93,101 +94,62 @@ TEST_P(DirectCommandTest, StartAndStopReportTheLoggersAnswer) {
   const Box noResponse{noResponseText(usb()), Icon::Exclamation};
   const std::string start = ":start 0,000000123";
   const std::string stop = ":stop 0,000000123";
+  const auto ask = [&](Cmd command) {
+    return Box{command == Cmd::Start ? askStart : askStop, Icon::None};
+  };
+  // A command the adapter relays: the identification, then the command's
+  // line; the status line shows the sending text first.
+  const auto relayed = [&](const char* name, Cmd command, Prepare setUp, Box answerBox,
+                           QStringList statusAfter, std::string state) {
+    const bool starts = command == Cmd::Start;
+    return Case{name,
+                command,
+                std::move(setUp),
+                Typed,
+                {ask(command), std::move(answerBox)},
+                {"*IDN?", starts ? start : stop},
+                QStringList{starts ? starting : stopping} + statusAfter,
+                std::move(state)};
+  };
+  // A command that ends after the identification.
+  const auto notSent = [&](const char* name, Cmd command, Prepare setUp, QString serial,
+                           Box answerBox, std::string state) {
+    return Case{name,
+                command,
+                std::move(setUp),
+                std::move(serial),
+                {ask(command), std::move(answerBox)},
+                {"*IDN?"},
+                {Ready},
+                std::move(state)};
+  };
   const Case cases[] = {
-      {"start OK",
-       Cmd::Start,
-       nothing,
-       Typed,
-       {{askStart, Icon::None}, {QStringLiteral("測定を開始しました。"), Icon::None}},
-       {"*IDN?", start},
-       {starting, QString(), Ready},
-       "1"},
-      {"start refused",
-       Cmd::Start,
-       answer(":start", "NG"),
-       Typed,
-       {{askStart, Icon::None},
-        {QStringLiteral("測定開始コマンドを送信しましたが、失敗しました。"), Icon::None}},
-       {"*IDN?", start},
-       {starting, Ready},
-       ""},
-      {"start, logger out of reach",
-       Cmd::Start,
-       outOfReach,
-       Typed,
-       {{askStart, Icon::None}, mazoMebu},
-       {"*IDN?", start},
-       {starting, Ready},
-       "0"},
-      {"start unanswered",
-       Cmd::Start,
-       silent(":start"),
-       Typed,
-       {{askStart, Icon::None}, noResponse},
-       {"*IDN?", start},
-       {starting, Ready},
-       ""},
-      {"start, no adapter",
-       Cmd::Start,
-       notTheAdapter,
-       Typed,
-       {{askStart, Icon::None}, {noAdapterText(), Icon::Exclamation}},
-       {"*IDN?"},
-       {Ready},
-       "0"},
-      {"start, bad serial",
-       Cmd::Start,
-       nothing,
-       QStringLiteral("00000012"),
-       {{askStart, Icon::None},
-        {QStringLiteral("シリアル番号が正しくありません。シリアル番号は９桁で入力してください。"),
-         Icon::Exclamation}},
-       {"*IDN?"},
-       {Ready},
-       "0"},
-      {"stop OK",
-       Cmd::Stop,
-       nothing,
-       Typed,
-       {{askStop, Icon::None}, {QStringLiteral("測定を停止しました。"), Icon::None}},
-       {"*IDN?", stop},
-       {stopping, QString(), Ready},
-       "0"},
-      {"stop refused",
-       Cmd::Stop,
-       answer(":stop", "NG"),
-       Typed,
-       {{askStop, Icon::None},
-        {QStringLiteral("記録停止コマンドを送信しましたが、失敗しました。"), Icon::None}},
-       {"*IDN?", stop},
-       {stopping, Ready},
-       ""},
-      {"stop, ERR",
-       Cmd::Stop,
-       answer(":stop", "ERR"),
-       Typed,
-       {{askStop, Icon::None}, mazoMebu},
-       {"*IDN?", stop},
-       {stopping, Ready},
-       ""},
-      {"stop unanswered",
-       Cmd::Stop,
-       silent(":stop"),
-       Typed,
-       {{askStop, Icon::None}, noResponse},
-       {"*IDN?", stop},
-       {stopping, Ready},
-       ""},
-      {"stop, serial with a letter",
-       Cmd::Stop,
-       nothing,
-       QStringLiteral("00000012A"),
-       {{askStop, Icon::None},
-        {QStringLiteral("シリアル番号が正しくありません。シリアル番号には数字しか使用できません。"),
-         Icon::Exclamation}},
-       {"*IDN?"},
-       {Ready},
-       "1"},
+      relayed("start OK", Cmd::Start, nothing, {QStringLiteral("測定を開始しました。"), Icon::None},
+              {QString(), Ready}, "1"),
+      relayed("start refused", Cmd::Start, answer(":start", "NG"),
+              {QStringLiteral("測定開始コマンドを送信しましたが、失敗しました。"), Icon::None},
+              {Ready}, ""),
+      relayed("start, logger out of reach", Cmd::Start, outOfReach, mazoMebu, {Ready}, "0"),
+      relayed("start unanswered", Cmd::Start, silent(":start"), noResponse, {Ready}, ""),
+      notSent("start, no adapter", Cmd::Start, notTheAdapter, Typed,
+              {noAdapterText(), Icon::Exclamation}, "0"),
+      notSent(
+          "start, bad serial", Cmd::Start, nothing, QStringLiteral("00000012"),
+          {QStringLiteral("シリアル番号が正しくありません。シリアル番号は９桁で入力してください。"),
+           Icon::Exclamation},
+          "0"),
+      relayed("stop OK", Cmd::Stop, nothing, {QStringLiteral("測定を停止しました。"), Icon::None},
+              {QString(), Ready}, "0"),
+      relayed("stop refused", Cmd::Stop, answer(":stop", "NG"),
+              {QStringLiteral("記録停止コマンドを送信しましたが、失敗しました。"), Icon::None},
+              {Ready}, ""),
+      relayed("stop, ERR", Cmd::Stop, answer(":stop", "ERR"), mazoMebu, {Ready}, ""),
+      relayed("stop unanswered", Cmd::Stop, silent(":stop"), noResponse, {Ready}, ""),
+      notSent("stop, serial with a letter", Cmd::Stop, nothing, QStringLiteral("00000012A"),
+              {QStringLiteral(
+                   "シリアル番号が正しくありません。シリアル番号には数字しか使用できません。"),
+               Icon::Exclamation},
+              "1"),
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,63 +198,51 @@ TEST_P(DirectCommandTest, TheClockIsSetUnlessTheLoggerRecords) {
   struct TimeCase {
     const char* name;
     std::string state;
-    std::function<void(sim::Instrument&, sim::AdapterCommands&)> setUp;
+    Prepare setUp;
     std::vector<Box> boxes;
     std::vector<std::string> lines;
     QStringList statusTexts;
     int32_t serialAfter;           // MoxxCond.Serial; 777 before
     std::optional<bool> clockSet;  // unknown where a fault stood in for the answer
   };
+  // The clock sent to the adapter and the logger after the state was read.
+  const auto clockSent = [&](const char* name, std::string state, Prepare setUp, Box box,
+                             QStringList statusAfter, std::optional<bool> clockSet) {
+    return TimeCase{name,
+                    std::move(state),
+                    std::move(setUp),
+                    {std::move(box)},
+                    {"*IDN?", status, adapterClock, loggerClock},
+                    QStringList{checking, setting} + statusAfter,
+                    123,
+                    clockSet};
+  };
+  // The command ends after the state was asked for.
+  const auto clockNotSent = [&](const char* name, std::string state, Prepare setUp, Box box) {
+    return TimeCase{name,
+                    std::move(state),
+                    std::move(setUp),
+                    {std::move(box)},
+                    {"*IDN?", status},
+                    {checking, Ready},
+                    777,
+                    false};
+  };
+  const Box clockWasSet{QStringLiteral("時計を設定しました。"), Icon::None};
   const TimeCase cases[] = {
-      {"idle",
-       "0",
-       nothing,
-       {{QStringLiteral("時計を設定しました。"), Icon::None}},
-       {"*IDN?", status, adapterClock, loggerClock},
-       {checking, setting, QString(), Ready},
-       123,
-       true},
-      {"waiting for its start",
-       "2",
-       nothing,
-       {{QStringLiteral("時計を設定しました。"), Icon::None}},
-       {"*IDN?", status, adapterClock, loggerClock},
-       {checking, setting, QString(), Ready},
-       123,
-       true},
-      {"recording",
-       "1",
-       nothing,
-       {{QStringLiteral("指定された子機は、現在測定中です。\r\n測定中は、時計の設定を行えません。"),
-         Icon::None}},
-       {"*IDN?", status},
-       {checking, Ready},
-       777,
-       false},
-      {"logger clock refused",
-       "0",
-       answer(":time", "NG"),
-       {{QStringLiteral("Failed to set clock in LOGGER."), Icon::Exclamation}},
-       {"*IDN?", status, adapterClock, loggerClock},
-       {checking, setting, Ready},
-       123,
-       std::nullopt},
-      {"state ERR",
-       "0",
-       outOfReach,
-       {{QStringLiteral(" No response from Mazo or Mebu."), Icon::Exclamation}},
-       {"*IDN?", status},
-       {checking, Ready},
-       777,
-       false},
-      {"state unanswered",
-       "0",
-       silent(":status?"),
-       {{noResponseText(usb()), Icon::Exclamation}},
-       {"*IDN?", status},
-       {checking, Ready},
-       777,
-       false},
+      clockSent("idle", "0", nothing, clockWasSet, {QString(), Ready}, true),
+      clockSent("waiting for its start", "2", nothing, clockWasSet, {QString(), Ready}, true),
+      clockNotSent("recording", "1", nothing,
+                   {QStringLiteral(
+                        "指定された子機は、現在測定中です。\r\n測定中は、時計の設定を行えません。"),
+                    Icon::None}),
+      clockSent("logger clock refused", "0", answer(":time", "NG"),
+                {QStringLiteral("Failed to set clock in LOGGER."), Icon::Exclamation}, {Ready},
+                std::nullopt),
+      clockNotSent("state ERR", "0", outOfReach,
+                   {QStringLiteral(" No response from Mazo or Mebu."), Icon::Exclamation}),
+      clockNotSent("state unanswered", "0", silent(":status?"),
+                   {noResponseText(usb()), Icon::Exclamation}),
   };
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -199,6 +199,27 @@ inline std::vector<std::string> splitCrlf(const std::string& text) {
   }
   return lines;
 }
+// A valid file's lines, and the file again with one of them changed or left
+// out: what the readers' strictness cases are made of.
+struct FileLines {
+  std::vector<std::string> all;
+  std::string with(size_t index, const std::string& line) const {
+    std::vector<std::string> changed = all;
+    changed[index] = line;
+    return crlf(changed);
+  }
+  std::string without(size_t index) const {
+    std::vector<std::string> changed = all;
+    changed.erase(changed.begin() + static_cast<long>(index));
+    return crlf(changed);
+  }
+};
+// A file's text and what a reader returns for it.
+struct ReaderCase {
+  const char* what;
+  std::string text;
+  int32_t result;
+};
 // Replaces the line that begins with prefix (the first one) by replacement.
 inline std::string replaceLine(const std::string& text, const std::string& prefix,
                                const std::string& replacement) {

@@ -171,48 +171,33 @@ TEST_F(Version1Files, RoundTripsKeepEveryFieldButTheReservedBytesAndFixedDecimal
 // One valid file changed one way each; what the reader makes of it.
 TEST_F(Version1Files, ReaderStrictness) {
   const std::string valid = goldenLowpower();
-  std::vector<std::string> lines = splitCrlf(valid);
-  const auto with = [&](size_t index, const std::string& line) {
-    std::vector<std::string> changed = lines;
-    changed[index] = line;
-    return crlf(changed);
-  };
-  const auto without = [&](size_t index) {
-    std::vector<std::string> changed = lines;
-    changed.erase(changed.begin() + static_cast<long>(index));
-    return crlf(changed);
-  };
-  struct Case {
-    const char* what;
-    std::string text;
-    int32_t result;
-  };
-  const Case cases[] = {
+  const FileLines lines{splitCrlf(valid)};
+  const ReaderCase cases[] = {
       {"valid", valid, 1},
       {"bare line feeds",
        [&] {
          std::string t;
-         for (const std::string& l : lines) t += l + "\n";
+         for (const std::string& l : lines.all) t += l + "\n";
          return t;
        }(),
        1},
       {"text after the last line is ignored", valid + "anything\r\n", 1},
-      {"header in other case", with(0, "[Record class]"), 0},
-      {"header with a leading blank", with(0, " [record class]"), 0},
-      {"header with a trailing blank", with(0, "[record class] "), 0},
-      {"class header of the power file", with(11, "[power parameter class]"), 0},
-      {"a record line missing", without(3), 0},
-      {"a parameter line missing", without(20), 0},
-      {"last line missing", without(45), 0},
+      {"header in other case", lines.with(0, "[Record class]"), 0},
+      {"header with a leading blank", lines.with(0, " [record class]"), 0},
+      {"header with a trailing blank", lines.with(0, "[record class] "), 0},
+      {"class header of the power file", lines.with(11, "[power parameter class]"), 0},
+      {"a record line missing", lines.without(3), 0},
+      {"a parameter line missing", lines.without(20), 0},
+      {"last line missing", lines.without(45), 0},
       {"last line without its line end", valid.substr(0, valid.size() - 2), 0},
-      {"last line different", with(45, "[end of setting file"), 0},
+      {"last line different", lines.with(45, "[end of setting file"), 0},
       {"file ends inside a text line",
-       crlf(std::vector<std::string>(lines.begin(), lines.begin() + 12)) + "Rabu", 0},
-      {"a word where a number belongs", with(1, "start"), 1},
-      {"a value line longer than 127 characters", with(1, std::string(130, '1')), 0},
+       crlf(std::vector<std::string>(lines.all.begin(), lines.all.begin() + 12)) + "Rabu", 0},
+      {"a word where a number belongs", lines.with(1, "start"), 1},
+      {"a value line longer than 127 characters", lines.with(1, std::string(130, '1')), 0},
       {"empty file", "", 0},
   };
-  for (const Case& c : cases) {
+  for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.what);
     writeBytes(file("H0001_0001.txt"), c.text);
     RecordParam r;

@@ -310,46 +310,32 @@ TEST_F(Version2Files, RoundTrips) {
 // One valid power XCH file changed one way each.
 TEST_F(Version2Files, ReaderStrictness) {
   const std::string valid = goldenPowerXch();
-  const std::vector<std::string> lines = splitCrlf(valid);
-  const auto with = [&](size_t index, const std::string& line) {
-    std::vector<std::string> changed = lines;
-    changed[index] = line;
-    return crlf(changed);
-  };
-  const auto without = [&](size_t index) {
-    std::vector<std::string> changed = lines;
-    changed.erase(changed.begin() + static_cast<long>(index));
-    return crlf(changed);
-  };
-  struct Case {
-    const char* what;
-    std::string text;
-    int32_t result;
-  };
-  const Case cases[] = {
+  const FileLines lines{splitCrlf(valid)};
+  const ReaderCase cases[] = {
       {"valid", valid, 1},
       {"last line without its line end", valid.substr(0, valid.size() - 2), 1},
       {"text after the last line", valid + "more\r\n", 1},
-      {"another key in place of Voltage", with(38, "Volts = 5"), 1},
-      {"a word in place of a number", with(38, "Voltage = many"), 1},
-      {"a key's dash number differs", with(39, "Clamp-9 = 0"), 1},
-      {"a dash key with nothing after its number", with(39, "Clamp-9"), 0},
-      {"a line that ends at a key's dash", with(39, "Clamp-"), 0},
-      {"separator line empty", with(11, ""), 0},
-      {"separator line two blanks", with(11, "  "), 0},
-      {"record header differs", with(0, "[Record Class: Version 1]"), 0},
-      {"class header with a trailing blank", with(12, "[Power XCH Parameter Class: Version 2] "),
+      {"another key in place of Voltage", lines.with(38, "Volts = 5"), 1},
+      {"a word in place of a number", lines.with(38, "Voltage = many"), 1},
+      {"a key's dash number differs", lines.with(39, "Clamp-9 = 0"), 1},
+      {"a dash key with nothing after its number", lines.with(39, "Clamp-9"), 0},
+      {"a line that ends at a key's dash", lines.with(39, "Clamp-"), 0},
+      {"separator line empty", lines.with(11, ""), 0},
+      {"separator line two blanks", lines.with(11, "  "), 0},
+      {"record header differs", lines.with(0, "[Record Class: Version 1]"), 0},
+      {"class header with a trailing blank",
+       lines.with(12, "[Power XCH Parameter Class: Version 2] "), 0},
+      {"last line differs", lines.with(82, "[end of setting file] "), 0},
+      {"last line missing", lines.without(82), 0},
+      {"a value line missing", lines.without(40), 0},
+      {"empty value line", lines.with(38, ""), 0},
+      {"a line that ends inside its key", lines.with(38, "Voltag"), 0},
+      {"a key with nothing after it", lines.with(38, "Voltage = "), 0},
+      {"a line longer than 127 characters", lines.with(13, "Comment = " + std::string(200, 'c')),
        0},
-      {"last line differs", with(82, "[end of setting file] "), 0},
-      {"last line missing", without(82), 0},
-      {"a value line missing", without(40), 0},
-      {"empty value line", with(38, ""), 0},
-      {"a line that ends inside its key", with(38, "Voltag"), 0},
-      {"a key with nothing after it", with(38, "Voltage = "), 0},
-      {"a line longer than 127 characters", with(13, "Comment = " + std::string(200, 'c')), 0},
-      {"a text line shorter than its key", with(13, "Comm"), 1},
+      {"a text line shorter than its key", lines.with(13, "Comm"), 1},
   };
-  for (const Case& c : cases) {
+  for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(readXch(c.text), c.result);
   }
@@ -405,13 +391,8 @@ TEST_F(Version2Files, FieldsTakeLowBitsKeepWhatALineDoesNotHoldAndCutTexts) {
 }
 
 TEST_F(Version2Files, HexadecimalByteLists) {
-  const std::vector<std::string> lines = splitCrlf(goldenRsLink());
+  const FileLines lines{splitCrlf(goldenRsLink())};
   const std::string ping = "Ping Command = ";
-  const auto withLine = [&](size_t index, const std::string& line) {
-    std::vector<std::string> changed = lines;
-    changed[index] = line;
-    return crlf(changed);
-  };
   std::vector<int> zeros(24, 0);
   struct Case {
     const char* what;
@@ -440,21 +421,21 @@ TEST_F(Version2Files, HexadecimalByteLists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rs[156] = 0x55;
-    EXPECT_EQ(readRs(withLine(28, c.pingLine)), c.result);
+    EXPECT_EQ(readRs(lines.with(28, c.pingLine)), c.result);
     if (c.result == 1) {
       EXPECT_EQ(rs[156], c.firstByte);
     }
   }
   // Setting Data with 59 or 61 bytes fails; Meas Command in lower case reads
   // the same bytes; a byte-list line over 337 characters fails.
-  std::string meas = lines[27];
+  std::string meas = lines.all[27];
   for (char& ch : meas)
     if (ch >= 'A' && ch <= 'F') ch = static_cast<char>(ch - 'A' + 'a');
   meas.replace(0, 15, "Meas Command = ");
-  ASSERT_EQ(readRs(withLine(27, meas)), 1);
+  ASSERT_EQ(readRs(lines.with(27, meas)), 1);
   EXPECT_EQ(std::memcmp(rs.data() + 60, "MEAS?", 5), 0);
-  EXPECT_EQ(readRs(withLine(29, lines[29].substr(0, lines[29].size() - 3))), 0);
-  EXPECT_EQ(readRs(withLine(29, lines[29] + "00 ")), 0);
+  EXPECT_EQ(readRs(lines.with(29, lines.all[29].substr(0, lines.all[29].size() - 3))), 0);
+  EXPECT_EQ(readRs(lines.with(29, lines.all[29] + "00 ")), 0);
   // Longer tokens: 96 bytes fit the line buffer up to 337 characters.
   const auto measWithLongTokens = [&](int count) {
     std::string line = "Meas Command = ";
@@ -462,8 +443,8 @@ TEST_F(Version2Files, HexadecimalByteLists) {
     return line;
   };
   EXPECT_EQ(measWithLongTokens(4).size(), 335u);
-  EXPECT_EQ(readRs(withLine(27, measWithLongTokens(4))), 1);
-  EXPECT_EQ(readRs(withLine(27, measWithLongTokens(5))), 0);
+  EXPECT_EQ(readRs(lines.with(27, measWithLongTokens(4))), 1);
+  EXPECT_EQ(readRs(lines.with(27, measWithLongTokens(5))), 0);
 }
 
 TEST_F(Version2Files, IoChannelSectionsStandInOrder) {

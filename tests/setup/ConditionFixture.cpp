@@ -39,14 +39,7 @@ sim::Logger loggerOfType(int type) {
 namespace {
 
 void fixCalendar() {
-  DateParts t;
-  t.year = 2024;
-  t.month = 3;
-  t.day = 20;
-  t.hour = 9;
-  t.minute = 30;
-  t.second = 0;
-  const double now = makeDateTime(t);
+  const double now = makeDateTime({2024, 3, 20, 9, 30, 0});
   setLinkClock([now] { return now; });
 }
 

@@ -105,14 +105,7 @@ TEST_F(ConditionWindowTest, OpensWithItsDefaults) {
 TEST_F(ConditionWindowTest, ScheduleOpenedJustBeforeTheYearEndsStartsInTheNextYear) {
   installLinkWindow();
   resetDownloadState();
-  DateParts t;
-  t.year = 2024;
-  t.month = 12;
-  t.day = 31;
-  t.hour = 23;
-  t.minute = 55;
-  t.second = 42;
-  const double now = makeDateTime(t);
+  const double now = makeDateTime({2024, 12, 31, 23, 55, 42});
   setLinkClock([now] { return now; });
   window = std::make_unique<frmStart>();
   EXPECT_EQ(window->cboYear->currentText(), QStringLiteral("2025"));

@@ -23,8 +23,11 @@
 #include "platform/Help.h"
 #include "platform/ProcessList.h"
 #include "platform/Settings.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Services.h"
+
+using testsupport::fileBytes;
 
 // The link as the start-up and shut-down use it: each step goes into calls,
 // each port choice into chosenPorts; the USB library loads when usbLoads.
@@ -102,12 +105,6 @@ class MainWindowTest : public ::testing::Test {
   }
   static void setRegistryValue(const QString& key, const QString& value) {
     platform::saveSetting(AppTitle, QStringLiteral("Settings"), key, value);
-  }
-
-  static QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
   }
 
   // Puts a channel into slot ch (0..15) with the given save status.

@@ -207,13 +207,20 @@ void store(const QString& key, const QString& value) {
 constexpr float kScreenWidth = 19200;
 constexpr float kScreenHeight = 10800;
 
-TEST(RegistryValues, DefaultsWhenNothingIsStored) {
+// The main window's values read back on that screen, field by field.
+void expectMainWindowValues(const MainWindowValues& want) {
   const MainWindowValues w = readMainWindowValues(kScreenWidth, kScreenHeight);
-  EXPECT_EQ(w.WindowState, 0);
-  EXPECT_FLOAT_EQ(w.MainLeft, 540);     // 0.05 x screen height
-  EXPECT_FLOAT_EQ(w.MainTop, 216);      // 0.02 x screen height
-  EXPECT_FLOAT_EQ(w.MainWidth, 17280);  // 0.9 x screen width
-  EXPECT_FLOAT_EQ(w.MainHeight, 9720);  // 0.9 x screen height
+  EXPECT_EQ(w.WindowState, want.WindowState);
+  EXPECT_FLOAT_EQ(w.MainLeft, want.MainLeft);
+  EXPECT_FLOAT_EQ(w.MainTop, want.MainTop);
+  EXPECT_FLOAT_EQ(w.MainWidth, want.MainWidth);
+  EXPECT_FLOAT_EQ(w.MainHeight, want.MainHeight);
+}
+
+TEST(RegistryValues, DefaultsWhenNothingIsStored) {
+  // Left 0.05 and top 0.02 x screen height, width and height 0.9 x the
+  // screen's.
+  expectMainWindowValues({0, 540, 216, 17280, 9720});
   EXPECT_EQ(readCommPortValue(), 0);
   readPathValues();
   EXPECT_EQ(SavePath, platform::dataFolder());
@@ -239,12 +246,7 @@ TEST(RegistryValues, RoundTrip) {
   EXPECT_EQ(SaveFileName, "run 1.csv");
   EXPECT_EQ(LoadPath, "/home/u/in/");
   EXPECT_EQ(LoadFileName, "a.rqb");
-  const MainWindowValues w = readMainWindowValues(kScreenWidth, kScreenHeight);
-  EXPECT_EQ(w.WindowState, 2);
-  EXPECT_FLOAT_EQ(w.MainLeft, 120.5f);
-  EXPECT_FLOAT_EQ(w.MainTop, 75);
-  EXPECT_FLOAT_EQ(w.MainWidth, 15000);
-  EXPECT_FLOAT_EQ(w.MainHeight, 9000);
+  expectMainWindowValues({2, 120.5f, 75, 15000, 9000});
   EXPECT_EQ(readCommPortValue(), 100);
 }
 
@@ -298,12 +300,7 @@ TEST(RegistryValues, StoredTextThatIsNoNumberGivesTheDefault) {
   store(RegistryKey::MainWidth, "nan");
   store(RegistryKey::MainHeight, "1e39");  // beyond a Single
   store(RegistryKey::Com, "70000");        // beyond an Integer
-  const MainWindowValues w = readMainWindowValues(kScreenWidth, kScreenHeight);
-  EXPECT_EQ(w.WindowState, 0);
-  EXPECT_FLOAT_EQ(w.MainLeft, 540);
-  EXPECT_FLOAT_EQ(w.MainTop, 216);
-  EXPECT_FLOAT_EQ(w.MainWidth, 17280);
-  EXPECT_FLOAT_EQ(w.MainHeight, 9720);
+  expectMainWindowValues({0, 540, 216, 17280, 9720});
   EXPECT_EQ(readCommPortValue(), 0);
 
   // Numbers with blanks or decimals are read; an Integer rounds halves to even.

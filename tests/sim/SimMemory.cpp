@@ -79,6 +79,18 @@ int wordSum(const std::vector<uint16_t>& words) {
   return sum;
 }
 
+std::vector<std::string> wirelessHeader(int count) {
+  std::vector<std::string> h(47, "0");
+  h[0] = std::to_string(count);
+  h[9] = "3";  // 10 s
+  h[10] = "0";
+  h[11] = "1";
+  h[12] = "1";
+  h[23] = "2";
+  h[24] = "1";
+  return h;
+}
+
 std::vector<std::string> adapterEntryHeader(const std::string& serial,
                                             const std::array<int, 6>& date, int interval, int unit,
                                             int decimals) {

@@ -87,6 +87,12 @@ struct AdapterEntry {
   std::vector<uint16_t> data;  // data words; the stream adds marker, sum and line end
   int sumError = 0;            // added to the word sum sent
 };
+
+// The 47 fields of a wireless logger's header: count samples per channel,
+// 10 s, both channels used, CH1 in degrees with one decimal, CH2 in %rh with
+// one.
+std::vector<std::string> wirelessHeader(int count);
+
 // A memory header of the adapter with its usual fields: serial, start date
 // (two-digit year), interval index, unit, decimals, no scaling, no alarm.
 std::vector<std::string> adapterEntryHeader(const std::string& serial,

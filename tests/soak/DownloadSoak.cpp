@@ -110,19 +110,6 @@ enum class Outcome { Loaded, Emptied, Untouched };
 
 constexpr int WirelessSerial = 40222930;
 
-// The 47 fields of a wireless logger's header: `count` samples per channel,
-// 10 s, both channels used with one decimal.
-std::vector<std::string> wirelessHeader(int count) {
-  std::vector<std::string> h(47, "0");
-  h[0] = std::to_string(count);
-  h[9] = "3";
-  h[11] = "1";
-  h[12] = "1";
-  h[23] = "2";
-  h[24] = "1";
-  return h;
-}
-
 std::string describe(int index, const Plan& p) {
   std::ostringstream os;
   os << "download " << index << " (" << faultName(p.fault) << ", "
@@ -383,7 +370,7 @@ Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t se
     if (adapter) {
       sim::AdapterLogger wireless;
       wireless.serial = WirelessSerial;
-      wireless.header = wirelessHeader(samples);
+      wireless.header = sim::wirelessHeader(samples);
       wireless.start = {24, 3, 1, 10, 0, 0};
       wireless.data = p.words;
       memory->adapterLoggers = {wireless};
