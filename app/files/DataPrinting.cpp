@@ -22,6 +22,7 @@
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/PrinterSetup.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -72,10 +73,6 @@ void dropPrinterDocument() {
   PrinterDocument& doc = document();
   abortPrinterDocument(doc.painter);
   doc.surface.reset();
-}
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
 }
 
 }  // namespace
@@ -320,7 +317,7 @@ void printDataCommand(bool hiddenItem) {
     }
   }
   if (!isChSelected()) {
-    warn(QStringLiteral("Cannot find channel to print."));
+    warnBox(QStringLiteral("Cannot find channel to print."));
     return;
   }
   if (!askPrinterSetup(frmMain::instance())) return;
@@ -329,8 +326,8 @@ void printDataCommand(bool hiddenItem) {
   const int16_t paper = paperSizeCode(printer);
   const int c = channelsPerListing(orientationCode(printer), paper);
   if (c == 0) {
-    warn(hiddenItem ? QStringLiteral("Use Letter, A4, A3 or B4 paper.")
-                    : QStringLiteral("Use Letter, A4, A3 or B4 paper"));
+    warnBox(hiddenItem ? QStringLiteral("Use Letter, A4, A3 or B4 paper.")
+                       : QStringLiteral("Use Letter, A4, A3 or B4 paper"));
     return;
   }
   bool dropped = false;

@@ -14,6 +14,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -31,10 +32,6 @@ QString boxCaption(int n) {
   if (n < 8) return QStringLiteral("CH%1 -->").arg(n + 1);
   if (n == 8) return QStringLiteral("CH9  -->");
   return QStringLiteral("CH%1-->").arg(n + 1);
-}
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
 }
 
 // The source record of a box in load mode, from the table of the file's
@@ -214,14 +211,14 @@ void frmSelectLoadCh::cmdLoadStart_Click() {
     used[static_cast<size_t>(slot)] = true;
   }
   if (!anyChecked) {
-    warn(load ? QStringLiteral("Select channel to load.")
-              : QStringLiteral("Select channel to be transferred."));
+    warnBox(load ? QStringLiteral("Select channel to load.")
+                 : QStringLiteral("Select channel to be transferred."));
     return;
   }
   if (shared) {
-    warn((load ? QStringLiteral("Destination channel is already selected.")
-               : QStringLiteral("That destination channel is already specified.")) +
-         CrLf + QStringLiteral("Choose another destination channel."));
+    warnBox((load ? QStringLiteral("Destination channel is already selected.")
+                  : QStringLiteral("That destination channel is already specified.")) +
+            CrLf + QStringLiteral("Choose another destination channel."));
     return;
   }
   if (occupied) {

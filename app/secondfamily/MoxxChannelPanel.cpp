@@ -13,6 +13,7 @@
 #include "app/secondfamily/MoxxEditorSupport.h"
 #include "app/secondfamily/MoxxEditorValues.h"
 #include "app/shell/FormLayout.h"
+#include "app/shell/ProgramMessages.h"
 
 using namespace moxxeditor;
 

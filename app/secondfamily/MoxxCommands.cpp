@@ -15,13 +15,10 @@
 #include "app/secondfamily/core/MoxxCommandText.h"
 #include "app/secondfamily/core/SerialCheck.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 void show(StatusLine* status, const QString& text) {
   if (status) status->setText(text);
@@ -69,7 +66,7 @@ bool sendSteps(MoxxCondition& record, StatusLine* status) {
   LinkEngine& link = linkEngine();
   if (!link.OpenCommAndWakeUpVesk() || !identifyBase()) return false;
   if (BaseKind != BaseKindWexa) {
-    warn(noAdapterText());
+    warnBox(noAdapterText());
     return false;
   }
   setLinkTimeout(20);
@@ -79,7 +76,7 @@ bool sendSteps(MoxxCondition& record, StatusLine* status) {
   if (!askLogger(QStringLiteral(":idn? 0,") + s9)) return false;
   // The logger names its model by the family's model code.
   if (replyInteger(ReplyField[0]) != record.Model || record.Model < 20 || record.Model > 24) {
-    warn(QStringLiteral("機種の設定が間違っています。"));
+    warnBox(QStringLiteral("機種の設定が間違っています。"));
     return false;
   }
 
@@ -94,7 +91,7 @@ bool sendSteps(MoxxCondition& record, StatusLine* status) {
       return false;
     }
     if (!isOk()) {
-      warn(loggerFailedText());
+      warnBox(loggerFailedText());
       return false;
     }
   } else if (state != QLatin1String("0")) {
@@ -105,7 +102,7 @@ bool sendSteps(MoxxCondition& record, StatusLine* status) {
   show(status, QStringLiteral("コメント設定中..."));
   if ((record.ChUsage != 2 && !sendComment(s9, 0, record.Ch[0].Comment)) ||
       (record.ChUsage != 1 && !sendComment(s9, 1, record.Ch[1].Comment))) {
-    warn(commErrorText());
+    warnBox(commErrorText());
     return false;
   }
 
@@ -115,14 +112,14 @@ bool sendSteps(MoxxCondition& record, StatusLine* status) {
       return false;
     }
     if (!isOk()) {
-      warn(QStringLiteral("子機との通信に失敗しました"));
+      warnBox(QStringLiteral("子機との通信に失敗しました"));
       return false;
     }
   }
 
   show(status, QStringLiteral("時計設定中..."));
   if (!setMoxxClock(record)) {
-    warn(commErrorText());
+    warnBox(commErrorText());
     return false;
   }
 
@@ -132,7 +129,7 @@ bool sendSteps(MoxxCondition& record, StatusLine* status) {
     return false;
   }
   if (!isOk()) {
-    warn(loggerFailedText());
+    warnBox(loggerFailedText());
     return false;
   }
   return true;
@@ -167,7 +164,7 @@ bool sendMoxxCondition(MoxxCondition& record, StatusLine* status) {
   // A value that does not fit its command is refused before the logger is
   // touched, not half-way through the sequence.
   if (const QString m = checkSendFields(record); !m.isEmpty()) {
-    warn(m);
+    warnBox(m);
     return false;
   }
   const QString savedStatus = status ? status->text() : QString();
@@ -177,7 +174,7 @@ bool sendMoxxCondition(MoxxCondition& record, StatusLine* status) {
     try {
       ok = sendSteps(record, status);
     } catch (const std::exception&) {
-      warn(commErrorText());
+      warnBox(commErrorText());
       ok = false;
     }
     if (status) status->setText(savedStatus);
@@ -194,7 +191,7 @@ bool setWexaClock() {
     return false;
   }
   if (isOk()) return true;
-  warn(QStringLiteral("Failed to set clock in COMMUNICATION BASE."));
+  warnBox(QStringLiteral("Failed to set clock in COMMUNICATION BASE."));
   return false;
 }
 
@@ -206,7 +203,7 @@ bool setMoxxClock(const MoxxCondition& record) {
     return false;
   }
   if (isOk()) return true;
-  warn(QStringLiteral("Failed to set clock in LOGGER."));
+  warnBox(QStringLiteral("Failed to set clock in LOGGER."));
   return false;
 }
 
@@ -214,4 +211,4 @@ bool isErrReply(const ReplyFieldArray& fields) {
   return fields[0].contains(QLatin1String("ERR"), Qt::CaseSensitive);
 }
 
-void showNoResponseMsg() { warn(QStringLiteral(" No response from Mazo or Mebu.")); }
+void showNoResponseMsg() { warnBox(QStringLiteral(" No response from Mazo or Mebu.")); }

@@ -9,22 +9,10 @@
 #include "app/secondfamily/core/SerialCheck.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
-
-void notice(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
-}
-
-bool ask(const QString& text) {
-  return platform::messageBox(text, platform::Buttons::YesNo, platform::Icon::None, 0, AppTitle) ==
-         platform::Answer::Yes;
-}
 
 void show(StatusLine* status, const QString& text) {
   if (status) status->setText(text);
@@ -61,13 +49,13 @@ void commandSteps(MoxxDirectCommand which, const QString& serialText, StatusLine
   LinkEngine& link = linkEngine();
   if (!link.OpenCommAndWakeUpVesk() || !identifyBase()) return;
   if (BaseKind != BaseKindWexa) {
-    warn(noAdapterText());
+    warnBox(noAdapterText());
     return;
   }
   setLinkTimeout(20);
   // Only a serial that passed this check goes into the line.
   if (const QString m = checkSerialNumber(serialText); !m.isEmpty()) {
-    warn(m);
+    warnBox(m);
     return;
   }
 
@@ -85,15 +73,15 @@ void commandSteps(MoxxDirectCommand which, const QString& serialText, StatusLine
   if (which != MoxxDirectCommand::Time) {
     if (ReplyField[0] == QLatin1String("OK")) {
       show(status, QString());
-      notice(texts.done);
+      noticeBox(texts.done);
     } else {
-      notice(texts.failed);
+      noticeBox(texts.failed);
     }
     return;
   }
 
   if (ReplyField[1] == QLatin1String("1")) {
-    notice(
+    noticeBox(
         QStringLiteral("指定された子機は、現在測定中です。\r\n測定中は、時計の設定を行えません。"));
     return;
   }
@@ -101,7 +89,7 @@ void commandSteps(MoxxDirectCommand which, const QString& serialText, StatusLine
   MoxxCond.Serial = serialText.toInt();
   if (setMoxxClock(MoxxCond)) {
     show(status, QString());
-    notice(texts.done);
+    noticeBox(texts.done);
   }
 }
 
@@ -109,8 +97,10 @@ void commandSteps(MoxxDirectCommand which, const QString& serialText, StatusLine
 
 void runMoxxDirectCommand(MoxxDirectCommand which, const QString& serialText, StatusLine* status,
                           const std::function<void(bool)>& setEditorBusy) {
-  if (which == MoxxDirectCommand::Start && !ask(QStringLiteral("記録を開始しますか？"))) return;
-  if (which == MoxxDirectCommand::Stop && !ask(QStringLiteral("記録を停止しますか？"))) return;
+  if (which == MoxxDirectCommand::Start && !askYesNoBox(QStringLiteral("記録を開始しますか？")))
+    return;
+  if (which == MoxxDirectCommand::Stop && !askYesNoBox(QStringLiteral("記録を停止しますか？")))
+    return;
 
   setScreenBusy(0);
   if (setEditorBusy) setEditorBusy(false);

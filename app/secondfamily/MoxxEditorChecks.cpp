@@ -14,6 +14,7 @@
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/secondfamily/core/SerialCheck.h"
 #include "app/shell/InputHelpers.h"
+#include "app/shell/ProgramMessages.h"
 
 using namespace moxxeditor;
 
@@ -21,42 +22,42 @@ bool frmMoxx::validateMoxxEditor() {
   if (!checkScheduleDate(this)) return false;
   const QString serial = cboSerial->currentText();
   if (serial.size() != 9) {
-    warn(QStringLiteral("シリアル番号は9桁で入力してください。"));
+    warnBox(QStringLiteral("シリアル番号は9桁で入力してください。"));
     return false;
   }
   // Nine characters are not yet a serial: nothing is kept or sent for one
   // that is not nine digits (or is all zeros).
   if (const QString m = checkSerialNumber(serial); !m.isEmpty()) {
-    warn(m);
+    warnBox(m);
     return false;
   }
   if (const QString m = checkDispCommentChars(txtDispComment->text()); !m.isEmpty()) {
-    warn(m);
+    warnBox(m);
     return false;
   }
   if (optCh1Use[1]->isChecked()) {
     if (const QString m = checkChCommentComma(txtCh1Comment->text()); !m.isEmpty()) {
-      warn(m);
+      warnBox(m);
       return false;
     }
   }
   if (!optCh2Use[0]->isChecked()) {
     if (const QString m = checkChCommentComma(txtCh2Comment->text()); !m.isEmpty()) {
-      warn(m);
+      warnBox(m);
       return false;
     }
   }
   const int16_t model = currentModel();
   if ((model == ModelMazo || model == ModelMotu) && optCh1Use[0]->isChecked() &&
       optCh2Use[0]->isChecked()) {
-    warn(QStringLiteral("CH設定で、両CHとも「使用しない」設定になっています。"));
+    warnBox(QStringLiteral("CH設定で、両CHとも「使用しない」設定になっています。"));
     return false;
   }
   if (!checkAlarmLimits()) return false;
   // The scaling factors have no range of their own: only a value that does
   // not fit its field stops the reading below.
   if (cboInterval->currentIndex() == IntervalOneDay && cboKind->currentIndex() != 2) {
-    warn(QStringLiteral("記録間隔[１日]を使用できるのは、Mipo パルスロガーだけです。"));
+    warnBox(QStringLiteral("記録間隔[１日]を使用できるのは、Mipo パルスロガーだけです。"));
     return false;
   }
   if (!readMoxxControls(MoxxCond)) return false;
@@ -83,11 +84,11 @@ bool checkPairInTurn(const BoxPair& p) {
     if (!box) continue;
     const QString& name = i == 0 ? p.firstName : p.secondName;
     if (!isMoxxNumber(box->text())) {
-      warn(moxxRangeMessage(name + QStringLiteral("の設定内容に問題があります。")));
+      warnBox(moxxRangeMessage(name + QStringLiteral("の設定内容に問題があります。")));
       return false;
     }
     if (!moxxValueInRange(box->text())) {
-      warn(moxxRangeMessage(name + QStringLiteral("が設定範囲を超えています。")));
+      warnBox(moxxRangeMessage(name + QStringLiteral("が設定範囲を超えています。")));
       return false;
     }
   }
@@ -97,15 +98,15 @@ bool checkPairInTurn(const BoxPair& p) {
 bool checkPairNumbersFirst(const BoxPair& p) {
   for (int i = 0; i < 2; ++i) {
     if (!isMoxxNumber((i == 0 ? p.first : p.second)->text())) {
-      warn(moxxRangeMessage((i == 0 ? p.firstName : p.secondName) +
-                            QStringLiteral("の設定内容に問題があります。")));
+      warnBox(moxxRangeMessage((i == 0 ? p.firstName : p.secondName) +
+                               QStringLiteral("の設定内容に問題があります。")));
       return false;
     }
   }
   for (int i = 0; i < 2; ++i) {
     if (!moxxValueInRange((i == 0 ? p.first : p.second)->text())) {
-      warn(moxxRangeMessage((i == 0 ? p.firstName : p.secondName) +
-                            QStringLiteral("が設定範囲を超えています。")));
+      warnBox(moxxRangeMessage((i == 0 ? p.firstName : p.secondName) +
+                               QStringLiteral("が設定範囲を超えています。")));
       return false;
     }
   }

@@ -20,6 +20,7 @@
 #include "app/secondfamily/core/SerialCheck.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/Tables.h"
 
 using namespace moxxeditor;
@@ -133,7 +134,7 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
 
   const auto serial = wholeNumber(cboSerial->currentText(), INT32_MIN, INT32_MAX);
   if (!serial) {
-    warn(QStringLiteral("シリアル番号が正しくありません"));
+    warnBox(QStringLiteral("シリアル番号が正しくありません"));
     return false;
   }
   r.Serial = static_cast<int32_t>(*serial);
@@ -158,7 +159,7 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
   for (size_t i = 0; i < reserve.size(); ++i) {
     const auto value = wholeNumber(reserveLists[i]->currentText(), INT16_MIN, INT16_MAX);
     if (!value) {
-      warn(QStringLiteral("予約時刻の設定内容に問題があります。"));
+      warnBox(QStringLiteral("予約時刻の設定内容に問題があります。"));
       return false;
     }
     reserve[i] = static_cast<int16_t>(*value);

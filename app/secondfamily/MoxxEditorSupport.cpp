@@ -12,22 +12,10 @@
 #include "app/secondfamily/MoxxEditorValues.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace moxxeditor {
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
-
-void notice(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
-}
-
-bool askYesNo(const QString& text) {
-  return platform::messageBox(text, platform::Buttons::YesNo, platform::Icon::None, 0, AppTitle) ==
-         platform::Answer::Yes;
-}
 
 void setPosition(QComboBox* box, int position) {
   if (position >= 0 && position < box->count()) box->setCurrentIndex(position);

@@ -1,7 +1,7 @@
 #pragma once
 // What the parts of the condition editor share: the model codes, the
-// interval positions with a rule of their own, the message boxes, the list
-// and number helpers and the makers of the editor's controls.
+// interval positions with a rule of their own, the list and number helpers
+// and the makers of the editor's controls.
 #include <QString>
 
 #include <cstdint>
@@ -30,12 +30,6 @@ inline constexpr int Interval60Min = 14;
 inline bool isShortModel(int16_t model) {
   return model == ModelMebu || model == ModelMipo || model == ModelMuvi;
 }
-
-// A warning (OK, exclamation), a notice (OK) and a yes/no question, all
-// with the program's title.
-void warn(const QString& text);
-void notice(const QString& text);
-bool askYesNo(const QString& text);
 
 // A list's position when it holds that many entries; otherwise the list is
 // left as it is.

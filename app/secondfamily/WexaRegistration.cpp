@@ -17,13 +17,10 @@
 #include "app/secondfamily/core/SerialCheck.h"
 #include "app/secondfamily/core/WexaSlots.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 void show(StatusLine* status, const QString& text) {
   if (status) status->setText(text);
@@ -39,7 +36,7 @@ bool adapterCommand(const QString& command) {
     return false;
   }
   if (ReplyStr == QLatin1String("OK")) return true;
-  warn(wexaCommFailedText());
+  warnBox(wexaCommFailedText());
   return false;
 }
 
@@ -53,7 +50,7 @@ std::optional<int32_t> wholeField(const QString& text) {
 bool readCheckedRecord(int32_t serial, MoxxCondition& record) {
   if (!loadMoxxCondition(serial, record)) return false;
   if (const QString m = checkSetFields(record); !m.isEmpty()) {
-    warn(m);
+    warnBox(m);
     return false;
   }
   return true;
@@ -108,14 +105,14 @@ bool registerWexaLoggers(WexaRegistry& registry, StatusLine* status) {
 
 bool prepareWexa(const WexaRegistry& registry, StatusLine* status) {
   if (registry.Channel < 1 || registry.Channel > 40) {
-    warn(QStringLiteral("Wexa の無線CH %1 が範囲 1～40 を外れています。").arg(registry.Channel));
+    warnBox(QStringLiteral("Wexa の無線CH %1 が範囲 1～40 を外れています。").arg(registry.Channel));
     return false;
   }
   const ScopedLinkTimeout timeout(2);
   LinkEngine& link = linkEngine();
   if (!link.OpenCommAndWakeUpVesk() || !identifyBase()) return false;
   if (BaseKind != BaseKindWexa) {
-    warn(noAdapterText());
+    warnBox(noAdapterText());
     return false;
   }
 
@@ -125,7 +122,7 @@ bool prepareWexa(const WexaRegistry& registry, StatusLine* status) {
     return false;
   }
   if (wholeField(ReplyField[4]) != registry.Serial) {
-    warn(wexaSerialMismatchText());
+    warnBox(wexaSerialMismatchText());
     return false;
   }
   WexaFirmVer = wexaFirmwareNumber(ReplyField[3]);
@@ -153,7 +150,7 @@ bool clearWexaRegistrations() {
   }
   const std::optional<double> reported = replyNumber(ReplyStr);
   if (!reported) {
-    warn(wexaCommFailedText());
+    warnBox(wexaCommFailedText());
     return false;
   }
   // The count drives the clear commands: no more than the adapter can hold.
@@ -207,5 +204,5 @@ QString registerResultText(std::span<const int32_t> serials, int16_t kind) {
 }
 
 void showRegisterResult(std::span<const int32_t> serials, int16_t kind) {
-  warn(registerResultText(serials, kind));
+  warnBox(registerResultText(serials, kind));
 }

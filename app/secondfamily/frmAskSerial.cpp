@@ -28,14 +28,11 @@
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 namespace {
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 // One channel comment of the logger: ":COMMENT? 0,<serial>,<channel>" and its
 // text line, kept as a fixed text of the comment's width.
@@ -62,7 +59,7 @@ bool readLoggerHeader() {
       return false;
     }
     if (replyInteger(ReplyField[0]) == 0) {
-      warn(QStringLiteral("子機にデータがありません。"));
+      warnBox(QStringLiteral("子機にデータがありません。"));
       return false;
     }
     if (!parseHeaderReply(ReplyField, MoxxDlInfo, MoxxCond)) return false;
@@ -180,7 +177,7 @@ bool frmAskSerial::submitSerial() {
   const QString text = cboSerial->currentText();
   const QString message = checkSerialNumber(text);
   if (!message.isEmpty()) {
-    warn(message);
+    warnBox(message);
     MoxxCond.Serial = 0;
     return false;
   }
@@ -207,7 +204,7 @@ bool frmAskSerial::submitSerial() {
     return true;
   }
   MoxxCond.Serial = 0;
-  warn(QStringLiteral("指定されたロガーと通信できませんでした。"));
+  warnBox(QStringLiteral("指定されたロガーと通信できませんでした。"));
   setScreenBusy(-1);
   return false;
 }

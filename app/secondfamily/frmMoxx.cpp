@@ -36,6 +36,7 @@
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/Tables.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -450,7 +451,7 @@ void frmMoxx::cboInterval_Click() {
   if (intervalGuard_) return;
   intervalGuard_ = true;
   if (cboInterval->currentIndex() == IntervalOneDay && cboKind->currentIndex() != 2) {
-    warn(QStringLiteral("'1 day' is able to be set up with interval setting in Mipo."));
+    warnBox(QStringLiteral("'1 day' is able to be set up with interval setting in Mipo."));
     cboInterval->setCurrentIndex(Interval60Min);
   }
   intervalGuard_ = false;
@@ -588,12 +589,12 @@ void frmMoxx::fillIntervalList(int index) {
 void frmMoxx::cmdLoad_Click() {
   const auto serial = wholeNumber(cboSerial->currentText(), INT32_MIN, INT32_MAX);
   if (!serial) {
-    notice(QStringLiteral("シリアル番号が正しくありません"));
+    noticeBox(QStringLiteral("シリアル番号が正しくありません"));
     return;
   }
   MoxxCondition loaded = MoxxCond;
   if (!loadMoxxCondition(static_cast<int32_t>(*serial), loaded)) {
-    notice(QStringLiteral("現在のシリアル番号に対する測定条件は保存されていません。"));
+    noticeBox(QStringLiteral("現在のシリアル番号に対する測定条件は保存されていません。"));
     return;
   }
   if (platform::messageBox(QStringLiteral("パソコンに保存されている測定条件を読み込みますか？\r\n"
@@ -606,7 +607,7 @@ void frmMoxx::cmdLoad_Click() {
 }
 
 void frmMoxx::cmdSend_Click() {
-  if (!askYesNo(QStringLiteral("設定を送信しますか？"))) return;
+  if (!askYesNoBox(QStringLiteral("設定を送信しますか？"))) return;
   try {
     setScreenBusy(0);
     setEditorBusy(false);
@@ -614,7 +615,7 @@ void frmMoxx::cmdSend_Click() {
     if (validateMoxxEditor() && saveEditedCondition()) {
       pushSerialList(cboSerial->currentText(), MoxxSerialListFile);
       if (sendMoxxCondition(MoxxCond, status_.get()))
-        notice(QStringLiteral("設定を送信しました。"));
+        noticeBox(QStringLiteral("設定を送信しました。"));
     }
   } catch (const std::exception&) {
   }
@@ -651,7 +652,7 @@ void frmMoxx::cmdCancel_Click() {
     done(QDialog::Rejected);
     return;
   }
-  if (!askYesNo(QStringLiteral("設定を保存しますか？"))) {
+  if (!askYesNoBox(QStringLiteral("設定を保存しますか？"))) {
     done(QDialog::Rejected);
     return;
   }
@@ -664,7 +665,7 @@ void frmMoxx::cmdCancel_Click() {
 void frmMoxx::cmdAdd_Click() {
   if (!adapterMode_) return;
   if (!checkSerialNumber(cboSerial->currentText()).isEmpty()) {
-    warn(QStringLiteral("シリアル番号の内容が正しくありません"));
+    warnBox(QStringLiteral("シリアル番号の内容が正しくありません"));
     return;
   }
   if (!validateMoxxEditor()) return;

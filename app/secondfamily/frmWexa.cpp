@@ -29,6 +29,7 @@
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 
@@ -60,19 +61,6 @@ const QString NoSerial = QStringLiteral("000000000");
 MoxxEditorOpener& editorOpener() {
   static MoxxEditorOpener opener;
   return opener;
-}
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
-
-void notice(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
-}
-
-bool askYesNo(const QString& text, platform::Icon icon = platform::Icon::None) {
-  return platform::messageBox(text, platform::Buttons::YesNo, icon, 0, AppTitle) ==
-         platform::Answer::Yes;
 }
 
 // The adapter serial typed or pasted into the list as a number: its digits
@@ -371,9 +359,9 @@ void frmWexa::fillLoggerTable(const WexaRegistry& registry) {
 
 void frmWexa::cboSerialWexa_Click() {
   if (isFilling) return;
-  if (!askYesNo(QStringLiteral("パソコンに保存されている測定条件を読み込みますか？\r\n"
-                               "読込みを行うと未保存の測定条件は破棄されます。"),
-                platform::Icon::Exclamation))
+  if (!askYesNoBox(QStringLiteral("パソコンに保存されている測定条件を読み込みますか？\r\n"
+                                  "読込みを行うと未保存の測定条件は破棄されます。"),
+                   platform::Icon::Exclamation))
     return;
   if (!loadWexaRegistry(serialNumberOf(cboSerialWexa->currentText()), WexaReg))
     defaultWexaRegistry(WexaReg);
@@ -384,12 +372,12 @@ void frmWexa::cboSerialWexa_Click() {
 void frmWexa::cmdLoad_Click() {
   const QString text = cboSerialWexa->currentText();
   if (const QString m = checkSerialNumber(text); !m.isEmpty()) {
-    notice(QStringLiteral("シリアル番号が正しくありません\r\n") + m);
+    noticeBox(QStringLiteral("シリアル番号が正しくありません\r\n") + m);
     return;
   }
   WexaRegistry loaded;
   if (!loadWexaRegistry(text.toInt(), loaded)) {
-    notice(QStringLiteral("現在のシリアル番号に対する登録情報は保存されていません。"));
+    noticeBox(QStringLiteral("現在のシリアル番号に対する登録情報は保存されていません。"));
     return;
   }
   if (platform::messageBox(QStringLiteral("パソコンに保存されている測定条件を読み込みますか？\r\n"
@@ -399,7 +387,7 @@ void frmWexa::cmdLoad_Click() {
     return;
   WexaReg = loaded;
   showWexaRegistry(WexaReg);
-  notice(QStringLiteral("設定を読み込みました。"));
+  noticeBox(QStringLiteral("設定を読み込みました。"));
 }
 
 int32_t frmWexa::openEditor() {
@@ -409,7 +397,7 @@ int32_t frmWexa::openEditor() {
 
 void frmWexa::cmdAdd_Click() {
   if (txtSerial[Rows - 1]->isEnabled()) {
-    warn(QStringLiteral("既に32台登録されています。\r\n必要のない子機を削除してください。"));
+    warnBox(QStringLiteral("既に32台登録されています。\r\n必要のない子機を削除してください。"));
     return;
   }
   MoxxCond.Serial = 0;
@@ -420,11 +408,11 @@ void frmWexa::cmdAdd_Click() {
   }
   const int16_t result = addLoggerSerial(WexaReg, serial);
   if (result == -1) {
-    warn(QStringLiteral("子機を追加できませんでした。"));
+    warnBox(QStringLiteral("子機を追加できませんでした。"));
     return;
   }
   if (result == -2)
-    notice(
+    noticeBox(
         QStringLiteral("追加指定された子機は、既に登録されています。\r\n設定を上書きしました。"));
   WexaReg.Serial = serialNumberOf(cboSerialWexa->currentText());
   fillLoggerTable(WexaReg);
@@ -467,7 +455,7 @@ void frmWexa::runPopupCommand() {
       const QString text =
           QString::number(n + 1) + QStringLiteral("番の子機\r\n\r\n    シリアル番号") +
           serialText9(WexaReg.LoggerSerial[r]) + QStringLiteral("\r\n\r\nを削除しますか？\r\n");
-      if (askYesNo(text, platform::Icon::Exclamation)) {
+      if (askYesNoBox(text, platform::Icon::Exclamation)) {
         WexaReg.LoggerSerial[r] = 0;
         compactWexaSlots(WexaReg);
         sortWexaSlots(WexaReg);
@@ -477,8 +465,8 @@ void frmWexa::runPopupCommand() {
       break;
     }
     case 3:
-      if (askYesNo(QStringLiteral("現在登録されている全ての子機を削除しますか？"),
-                   platform::Icon::Exclamation)) {
+      if (askYesNoBox(QStringLiteral("現在登録されている全ての子機を削除しますか？"),
+                      platform::Icon::Exclamation)) {
         WexaReg.LoggerSerial.fill(0);
         fillLoggerTable(WexaReg);
       }
@@ -523,12 +511,12 @@ void frmWexa::clearRowHighlights() {
 bool frmWexa::confirmEnd() {
   const QString text = cboSerialWexa->currentText();
   if (const QString m = checkSerialNumber(text); !m.isEmpty())
-    return askYesNo(m + QStringLiteral("\r\n設定を保存せずに終了しますか？"));
+    return askYesNoBox(m + QStringLiteral("\r\n設定を保存せずに終了しますか？"));
   WexaReg.Channel = static_cast<int16_t>(cboChannel->currentIndex() + 1);
   WexaReg.Serial = text.toInt();
   WexaRegistry saved;
   loadWexaRegistry(WexaReg.Serial, saved);
-  if (!compareWexaRegistry(saved, WexaReg) && askYesNo(QStringLiteral("設定を保存しますか？")))
+  if (!compareWexaRegistry(saved, WexaReg) && askYesNoBox(QStringLiteral("設定を保存しますか？")))
     saveWexaRegistry(WexaReg);
   pushSerialList(text, WexaSerialListFile);
   return true;
@@ -551,11 +539,11 @@ void frmWexa::closeEvent(QCloseEvent* event) {
 }
 
 void frmWexa::cmdSend_Click() {
-  if (!askYesNo(QStringLiteral("Wexaに設定を送信しますか？"))) return;
+  if (!askYesNoBox(QStringLiteral("Wexaに設定を送信しますか？"))) return;
   Label2->clear();
   const QString text = cboSerialWexa->currentText();
   if (const QString m = checkSerialNumber(text); !m.isEmpty()) {
-    notice(m);
+    noticeBox(m);
     return;
   }
   WexaReg.Channel = static_cast<int16_t>(cboChannel->currentIndex() + 1);
@@ -569,8 +557,8 @@ void frmWexa::cmdSend_Click() {
   const bool ok = registerWexaLoggers(WexaReg, &status);
   Label2->clear();
   QCoreApplication::processEvents();
-  notice(ok ? QStringLiteral("設定を送信しました。")
-            : QStringLiteral("設定の送信に失敗しました。"));
+  noticeBox(ok ? QStringLiteral("設定を送信しました。")
+               : QStringLiteral("設定の送信に失敗しました。"));
   setWindowEnabled(true);
   setScreenBusy(-1);
 }
@@ -587,7 +575,7 @@ void frmWexa::setWindowEnabled(bool flag) {
 }
 
 void frmWexa::cmdReadWexaConfig_Click() {
-  askYesNo(
+  askYesNoBox(
       QStringLiteral("Wexaから設定を取り込むと、\r\n現在変更中の設定内容が失われます。\r\n"
                      "設定を取り込みますか？"));
 }

@@ -17,17 +17,14 @@
 #include "app/setup/frmStart.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
 
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
-
 // A refusal of the device check: the reason and what to do.
 bool refuse(const QString& text) {
-  warn(text + QStringLiteral("\r\nAnd press send button again."));
+  warnBox(text + QStringLiteral("\r\nAnd press send button again."));
   return false;
 }
 
@@ -95,7 +92,7 @@ void frmStart::cmdSend_Click() {
         setClocks(LoxxCondition_.Mode <= ModePreheat))
       sendCondition();
   } catch (const std::exception&) {
-    warn(QStringLiteral("Error occurred during data transfer.\r\nCanceling processing."));
+    warnBox(QStringLiteral("Error occurred during data transfer.\r\nCanceling processing."));
   }
   setSendControlsEnabled(true);
   setScreenBusy(-1);
@@ -124,7 +121,7 @@ bool frmStart::checkConnectedDevice() {
     case LoggerStateNone:
       return refuse(PlaceLoggerText);
     case LoggerStateKept:
-      warn(CancelText);
+      warnBox(CancelText);
       return false;
     case LoggerStateReady:
       break;
@@ -133,7 +130,7 @@ bool frmStart::checkConnectedDevice() {
       return false;
   }
   if (!checkLoggerPlaced() || !detectLoggerType()) {
-    warn(CancelText);
+    warnBox(CancelText);
     return false;
   }
   if (!loggerFitsTab(mode, LoggerType)) return refuse(wrongLoggerText(mode));
@@ -152,7 +149,8 @@ bool frmStart::sendCondition() {
                          platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
     return true;
   }
-  warn(QStringLiteral("Failed to send measurement conditions.\r\nPlease press send button again."));
+  warnBox(
+      QStringLiteral("Failed to send measurement conditions.\r\nPlease press send button again."));
   return false;
 }
 

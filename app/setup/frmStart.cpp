@@ -26,6 +26,7 @@
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/Tables.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -52,10 +53,6 @@ constexpr TabInfo Tabs[ModeCount] = {
     {"Liku", "LEAK LOGGER"},     {"Lomi", "PULSE LOGGER"}, {"Luno", "LUX LOGGER"},
     {"Lyro", "PREHEAT LOGGER"},  {"Vesk", nullptr},        {"Vosa,Vuri", nullptr},
 };
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 QGroupBox* frame(QWidget* parent, const char* name, int left, int top, int width, int height) {
   return addControl<QGroupBox>(parent, QString::fromLatin1(name), left, top, width, height);
@@ -515,11 +512,11 @@ void frmStart::cboInterval_Click() {
   const int shown = cboInterval->currentIndex();
   if (!fixingInterval_) {
     if (shown == 0 && (mode == ModeLapzLype || mode == ModeVesk)) {
-      warn(QStringLiteral(
+      warnBox(QStringLiteral(
           "'1 sec' is not able to be set up with interval setting in Lapz-Lufa or Vesk."));
       cboInterval->setCurrentIndex(1);
     } else if (shown == 15 && mode != ModePulse && mode != ModeVosaVuri) {
-      warn(
+      warnBox(
           QStringLiteral("'1 day' is able to be set up with interval setting in Lomi or Vosa, "
                          "Vuri."));
       cboInterval->setCurrentIndex(14);

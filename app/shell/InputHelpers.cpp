@@ -10,6 +10,7 @@
 
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -31,10 +32,6 @@ std::optional<int> digitsValue(const QString& text) {
     value = value * 10 + (c.unicode() - '0');
   }
   return value;
-}
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
 }
 
 }  // namespace
@@ -86,13 +83,13 @@ void setScreenBusy(int16_t flag) {
 bool checkScheduleDate(QWidget* window) {
   const QString yearText = listText(window, "cboYear");
   if (yearText.size() != 4) {
-    warn(QStringLiteral("Specify 'Year' using four digit number."));
+    warnBox(QStringLiteral("Specify 'Year' using four digit number."));
     return false;
   }
   // A pasted year that is not a number is refused like one out of range.
   const std::optional<int> year = digitsValue(yearText);
   if (!year || *year < 1999 || *year > 2098) {
-    warn(QStringLiteral("Set 'Year' between 1999  - 2098."));
+    warnBox(QStringLiteral("Set 'Year' between 1999  - 2098."));
     return false;
   }
   const std::optional<int> month = digitsValue(listText(window, "cboMonth"));
@@ -109,6 +106,6 @@ bool checkScheduleDate(QWidget* window) {
     parts.second = 0;
     if (isValidDateParts(parts)) return true;
   }
-  warn(QStringLiteral("Error found in setting time scheduling.\r\nSet proper time scheduling."));
+  warnBox(QStringLiteral("Error found in setting time scheduling.\r\nSet proper time scheduling."));
   return false;
 }

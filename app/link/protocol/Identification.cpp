@@ -8,15 +8,12 @@
 #include "app/link/transport/UsbTransport.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
 
 std::function<double()> g_clock;
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 // The reply to a query, or false after the no-response message.
 bool query(const QString& command) {
@@ -145,7 +142,7 @@ bool checkLoggerPlaced() {
   if (!linkEngine().OpenCommAndWakeUpVesk()) return false;
   if (!query(QStringLiteral(":sensor?"))) return false;
   if (ReplyStr != QLatin1String("0")) return true;
-  warn(QStringLiteral(
+  warnBox(QStringLiteral(
       "Open LOGGER interval setting window and place LOGGER on COMMUNICATION BASE."));
   return false;
 }
@@ -156,13 +153,13 @@ bool setClocks(bool withLogger) {
   const double now = linkNow();
   if (!query(baseClockCommand(now, BaseKind))) return false;
   if (ReplyStr != QLatin1String("OK")) {
-    warn(QStringLiteral("Failed to set clock in COMMUNICATION BASE."));
+    warnBox(QStringLiteral("Failed to set clock in COMMUNICATION BASE."));
     return false;
   }
   if (!withLogger) return true;
   if (!query(loggerClockCommand(now, BaseKind))) return false;
   if (ReplyStr == QLatin1String("OK")) return true;
-  warn(QStringLiteral("Failed to set clock in LOGGER."));
+  warnBox(QStringLiteral("Failed to set clock in LOGGER."));
   return false;
 }
 

@@ -15,15 +15,12 @@
 #include "app/link/ui/CommandWindows.h"
 #include "app/link/ui/frmLoadBase.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 namespace {
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 // The command inside its bracket: identifies the base, reads its memory
 // directory and each entry's information, sets the clocks, runs the load
@@ -39,7 +36,7 @@ void listAndLoad() {
   }
   if (!checkMemoryReply()) return;
   if (!readMemoryKinds()) {
-    warn(QStringLiteral("No data found in COMMUNICATION BASE."));
+    warnBox(QStringLiteral("No data found in COMMUNICATION BASE."));
     return;
   }
   const int rows = buildMemoryList();
@@ -74,7 +71,7 @@ void mnuLoadVeskSub() {
   try {
     listAndLoad();
   } catch (const std::exception&) {
-    warn(QStringLiteral(
+    warnBox(QStringLiteral(
         "Error occurred during data transfer.\r\nCanceling data loading from LOGGER."));
   }
   drainLink();

@@ -17,15 +17,12 @@
 #include "app/secondfamily/core/SecondFamilyGlobals.h"
 #include "app/shell/AskSerialWindowService.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 namespace {
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 const QString TransferFailedText =
     QStringLiteral("Error occurred during data transfer.\r\nCanceling data loading from LOGGER.");
@@ -57,7 +54,7 @@ bool loadFromLogger() {
   }
   if (!opened) {
     // The window closed itself while it opened.
-    warn(TransferFailedText);
+    warnBox(TransferFailedText);
     return true;
   }
   QCoreApplication::processEvents();
@@ -75,9 +72,9 @@ void mnuLoadLoggerSub() {
   CommandMenuBracket bracket;
   const int16_t saved = getLinkTimeout();
   try {
-    if (!loadFromLogger()) warn(QStringLiteral("Canceling loading data."));
+    if (!loadFromLogger()) warnBox(QStringLiteral("Canceling loading data."));
   } catch (const std::exception&) {
-    warn(TransferFailedText);
+    warnBox(TransferFailedText);
   }
   drainLink();
   setLinkTimeout(saved);

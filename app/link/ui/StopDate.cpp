@@ -10,13 +10,10 @@
 #include "app/shell/DateTime.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
-
-void warn(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 // A list text read as a whole number: digits only, at most 9 of them.
 bool wholeNumber(const QString& text, int& value) {
@@ -108,12 +105,12 @@ void frmStopDate::fillStopDateCombos() {
 void frmStopDate::cmdOk_Click() {
   const QString yearText = cboYear->currentText();
   if (yearText.size() != 4) {
-    warn(QStringLiteral("Specify 'Year' using four digit number."));
+    warnBox(QStringLiteral("Specify 'Year' using four digit number."));
     return;
   }
   const int year = leadingDigits(yearText);
   if (year < 1999 || year > 2098) {
-    warn(QStringLiteral("Set 'Year' between 1999  - 2098."));
+    warnBox(QStringLiteral("Set 'Year' between 1999  - 2098."));
     return;
   }
   DateParts parts;
@@ -128,7 +125,7 @@ void frmStopDate::cmdOk_Click() {
     accept();
     return;
   }
-  warn(QStringLiteral("Error found in stop time setting.  Set proper stop time."));
+  warnBox(QStringLiteral("Error found in stop time setting.  Set proper stop time."));
 }
 
 void frmStopDate::closeEvent(QCloseEvent* event) {
