@@ -96,7 +96,7 @@ namespace {
 bool g_sharedRoomInUse = false;
 
 float* sharedRoom() {
-  static const std::unique_ptr<float[]> room(new float[2 * MaxDataCount]);
+  static const std::unique_ptr<float[]> room(new float[MaxDataCount]);
   return room.get();
 }
 
@@ -107,7 +107,7 @@ DerivationScratch::DerivationScratch() {
     g_sharedRoomInUse = true;
     room_ = sharedRoom();
   } else {
-    own_.reset(new float[2 * MaxDataCount]);
+    own_.reset(new float[MaxDataCount]);
     room_ = own_.get();
   }
 }

@@ -86,10 +86,11 @@ int progressStep(int dataNum);
 // the sample arrays.
 int sampleCountOf(const ClassData& source);
 
-// Room for the source values and the derived values of one derivation. The
-// room is kept from one derivation to the next, so that a run does not pay
-// for fresh memory; a derivation that starts while another holds it (events
-// run during a derivation) gets room of its own.
+// Room for the source values of one derivation (the derived values go
+// straight into the new channel). The room is kept from one derivation to
+// the next, so that a run does not pay for fresh memory; a derivation that
+// starts while another holds it (events run during a derivation) gets room
+// of its own.
 class DerivationScratch {
  public:
   DerivationScratch();
@@ -97,7 +98,6 @@ class DerivationScratch {
   DerivationScratch(const DerivationScratch&) = delete;
   DerivationScratch& operator=(const DerivationScratch&) = delete;
   float* in() { return room_; }
-  float* out() { return room_ + MaxDataCount; }
 
  private:
   std::unique_ptr<float[]> own_;
