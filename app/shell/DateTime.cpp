@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,11 @@ void CalendarBase::fillSteps(double* out, int count, int64_t stride) const {
   int64_t days = 0;
   int64_t rest = secondOfDay_;
   int i = 0;
+  // The seconds of the day over 86,400 of a whole day's samples, kept for
+  // the later days that start at the same second (every day after the first
+  // when the stride divides a day): a division per sample is the main cost.
+  std::vector<double> fractions;
+  int64_t fractionsFrom = -1;
   while (i < count) {
     // The samples up to the next midnight.
     const int64_t left = count - i;
@@ -94,9 +100,22 @@ void CalendarBase::fillSteps(double* out, int count, int64_t stride) const {
     const double day = day_ + static_cast<double>(days);
     const auto r0 = static_cast<int32_t>(rest);
     const auto st = static_cast<int32_t>(stride);
+    const auto n = static_cast<int32_t>(run);
     double* o = out + i;
-    for (int32_t k = 0; k < static_cast<int32_t>(run); ++k)
-      o[k] = day + static_cast<double>(r0 + k * st) / SecondsPerDayD;
+    if (rest != fractionsFrom && rest < stride && run < left) {
+      // A whole day with more days after it.
+      fractions.resize(static_cast<size_t>(n));
+      for (int32_t k = 0; k < n; ++k)
+        fractions[static_cast<size_t>(k)] = static_cast<double>(r0 + k * st) / SecondsPerDayD;
+      fractionsFrom = rest;
+    }
+    if (rest == fractionsFrom && static_cast<size_t>(n) <= fractions.size()) {
+      const double* f = fractions.data();
+      for (int32_t k = 0; k < n; ++k) o[k] = day + f[k];
+    } else {
+      for (int32_t k = 0; k < n; ++k)
+        o[k] = day + static_cast<double>(r0 + k * st) / SecondsPerDayD;
+    }
     i += static_cast<int>(run);
     rest += run * stride;
     days += rest / 86400;
