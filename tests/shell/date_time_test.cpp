@@ -194,6 +194,38 @@ TEST(CalendarValues, SteppedTimeStampsEqualSingleCalendarAdditions) {
   }
 }
 
+// Records stepped one after another from the same second of the day with the
+// same stride, on other days and with fewer samples, as the channels of one
+// file are.
+TEST(CalendarValues, SteppedRecordsOneAfterAnotherEachEqualSingleAdditions) {
+  struct Record {
+    double start;
+    int count;
+  };
+  const Record records[] = {
+      {makeDate(2024, 1, 1), 32000},
+      {makeDate(2024, 3, 5), 500},
+      {makeDate(2024, 3, 5) + makeTime(12, 0, 0), 3000},
+      {makeDate(2030, 12, 31) + makeTime(12, 0, 0), 100},
+      {makeDate(1950, 6, 1), 20000},
+  };
+  for (const int64_t stride : {1, 10, 60, 3600}) {
+    for (const Record& r : records) {
+      SCOPED_TRACE(testing::Message() << "start " << r.start << ", stride " << stride);
+      const CalendarBase base(r.start);
+      std::vector<double> out(static_cast<size_t>(r.count));
+      base.fillSteps(out.data(), r.count, stride);
+      int differing = 0;
+      for (int i = 0; i < r.count; ++i) {
+        const double one = base.plusSeconds(static_cast<int64_t>(i) * stride);
+        if (std::bit_cast<uint64_t>(out[static_cast<size_t>(i)]) != std::bit_cast<uint64_t>(one))
+          ++differing;
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 TEST(CalendarValues, LinearCountAndNonFiniteValues) {
   // -1.25 (06:00) lies before -1.75 (18:00) on the same day.
   EXPECT_DOUBLE_EQ(linearDays(-1.25), -0.75);
