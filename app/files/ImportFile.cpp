@@ -305,17 +305,12 @@ void SetImportChData(int16_t run, int16_t slot) {
   // The values are written straight into the new channel.
   std::unique_ptr<ClassData> data = makeRegularChannel(
       [samples](float* values, int count) {
+        // Selected rather than branched on, so the loop runs without jumps.
         for (int k = 0; k < count; ++k) {
           const int16_t raw = samples[k].Raw;
-          float v = 0.0f;
-          if (raw == ImportRawMinusOver) {
-            v = MinusOverValue;
-          } else if (raw >= ImportRawOverLow) {
-            v = OverValue;
-          } else {
-            v = static_cast<float>(raw * 0.1);
-          }
-          values[k] = v;
+          const float tenths = static_cast<float>(raw * 0.1);
+          const float over = raw == ImportRawMinusOver ? MinusOverValue : OverValue;
+          values[k] = raw < ImportRawMinusOver ? tenths : over;
         }
       },
       n, r.MeasureStartDate, r.Interval);

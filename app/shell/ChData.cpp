@@ -76,6 +76,7 @@ void makeTimeData(ClassData& data) {
   // half-way: the version changes again once they are all written (or when
   // the loop ends early).
   const CalendarBase start(data.MeasureStartDate);
+  data.markWritten(n);
   try {
     for (int i = 0; i < n; ++i) {
       const int32_t seconds = base.step * i * base.unitSeconds;
@@ -166,6 +167,7 @@ void copyChData(const ClassData& source, ClassData& destination, int ch) {
     d.AveOn = source.AveOn;
     d.SensorKind = source.SensorKind;
     if (source.DataNum > 0) {
+      d.markWritten(source.DataNum);
       std::copy_n(source.DataY, source.DataNum, d.DataY);
     }
   }

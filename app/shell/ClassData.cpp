@@ -198,25 +198,40 @@ constexpr size_t kSecondsBytes = sizeof(int32_t) * MaxDataCount;
 constexpr size_t kValuesBytes = sizeof(float) * MaxDataCount;
 constexpr size_t kBlockBytes = kDatesBytes + kSecondsBytes + kValuesBytes;
 
-// Heap arrays of channels that are gone, kept for the next channels (as
-// many as there are slots): a load replaces whole sets of channels, and
-// arrays that went back to the system would come back as fresh pages that
-// fault on their first write.
-struct HeapArrays {
-  std::unique_ptr<double[]> dates;
-  std::unique_ptr<int32_t[]> seconds;
-  std::unique_ptr<float[]> values;
+// Blocks of channels that are gone, kept for the next channels (as many as
+// there are slots): a load replaces whole sets of channels, and a block that
+// went back to the system would come back as fresh pages that fault on their
+// first write. Each keeps the index from which all three of its arrays are
+// still zero, so only what was written is cleared again.
+struct SpareBlock {
+  std::unique_ptr<std::byte[], SampleBlockFree> block;
+  int zeroFrom = 0;
 };
-struct HeapArrayPool {
+struct SpareBlockPool {
   std::mutex mutex;
-  std::vector<HeapArrays> spare;
+  std::vector<SpareBlock> spare;
 };
-constexpr size_t kSpareArrays = 16;
+constexpr size_t kSpareBlocks = 16;
 
 // Never destroyed: channels held in globals go after the other statics.
-HeapArrayPool& heapArrayPool() {
-  static HeapArrayPool* pool = new HeapArrayPool;
+SpareBlockPool& spareBlockPool() {
+  static SpareBlockPool* pool = new SpareBlockPool;
   return *pool;
+}
+
+// A block whose every byte is zero: fresh pages of the system, which cost
+// nothing until written, or a zeroed heap block where there are none.
+std::unique_ptr<std::byte[], SampleBlockFree> zeroBlock() {
+#if defined(__unix__)
+  void* pages =
+      mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages != MAP_FAILED) {
+    return std::unique_ptr<std::byte[], SampleBlockFree>(static_cast<std::byte*>(pages),
+                                                         SampleBlockFree{kBlockBytes});
+  }
+#endif
+  return std::unique_ptr<std::byte[], SampleBlockFree>(new std::byte[kBlockBytes](),
+                                                       SampleBlockFree{0});
 }
 
 }  // namespace
@@ -232,63 +247,43 @@ void SampleBlockFree::operator()(std::byte* block) const {
 }
 
 ClassData::ClassData(int writtenHead) : FileName(makeUntitledName()), NoFileNameFlg(-1) {
-  const auto head = static_cast<size_t>(std::clamp(writtenHead, 0, MaxDataCount));
-  bool zero = false;
-#if defined(__unix__)
-  // Fresh pages are zero and cost nothing until written; worth a mapping of
-  // its own when at least half of every array stays zero.
-  if (head <= MaxDataCount / 2) {
-    void* pages =
-        mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages != MAP_FAILED) {
-      block_ = std::unique_ptr<std::byte[], SampleBlockFree>(static_cast<std::byte*>(pages),
-                                                             SampleBlockFree{kBlockBytes});
-      zero = true;
+  const int head = std::clamp(writtenHead, 0, MaxDataCount);
+  int zeroFrom = 0;
+  {
+    SpareBlockPool& pool = spareBlockPool();
+    const std::lock_guard<std::mutex> lock(pool.mutex);
+    if (!pool.spare.empty()) {
+      // The one with the least to clear.
+      auto best = std::min_element(
+          pool.spare.begin(), pool.spare.end(),
+          [](const SpareBlock& a, const SpareBlock& b) { return a.zeroFrom < b.zeroFrom; });
+      block_ = std::move(best->block);
+      zeroFrom = best->zeroFrom;
+      pool.spare.erase(best);
     }
   }
-#endif
-  if (block_) {
-    std::byte* base = block_.get();
-    DataDate = reinterpret_cast<double*>(base);
-    DataX = reinterpret_cast<int32_t*>(base + kDatesBytes);
-    DataY = reinterpret_cast<float*>(base + kDatesBytes + kSecondsBytes);
-  } else {
-    {
-      HeapArrayPool& pool = heapArrayPool();
-      const std::lock_guard<std::mutex> lock(pool.mutex);
-      if (!pool.spare.empty()) {
-        HeapArrays& a = pool.spare.back();
-        heapDates_ = std::move(a.dates);
-        heapSeconds_ = std::move(a.seconds);
-        heapValues_ = std::move(a.values);
-        pool.spare.pop_back();
-      }
-    }
-    if (!heapDates_) {
-      heapDates_ = std::make_unique_for_overwrite<double[]>(MaxDataCount);
-      heapSeconds_ = std::make_unique_for_overwrite<int32_t[]>(MaxDataCount);
-      heapValues_ = std::make_unique_for_overwrite<float[]>(MaxDataCount);
-    }
-    DataDate = heapDates_.get();
-    DataX = heapSeconds_.get();
-    DataY = heapValues_.get();
+  if (!block_) block_ = zeroBlock();
+  std::byte* base = block_.get();
+  DataDate = reinterpret_cast<double*>(base);
+  DataX = reinterpret_cast<int32_t*>(base + kDatesBytes);
+  DataY = reinterpret_cast<float*>(base + kDatesBytes + kSecondsBytes);
+  // Samples before head are the producer's to write; those written by an
+  // earlier channel after it are cleared.
+  if (zeroFrom > head) {
+    std::fill(DataDate + head, DataDate + zeroFrom, 0.0);
+    std::fill(DataX + head, DataX + zeroFrom, 0);
+    std::fill(DataY + head, DataY + zeroFrom, 0.0f);
   }
-  if (!zero) {
-    std::fill(DataDate + head, DataDate + MaxDataCount, 0.0);
-    std::fill(DataX + head, DataX + MaxDataCount, 0);
-    std::fill(DataY + head, DataY + MaxDataCount, 0.0f);
-  }
+  zeroFrom_ = head;
   touch();
 }
 
 ClassData::~ClassData() {
-  if (!heapDates_) return;
-  HeapArrayPool& pool = heapArrayPool();
+  if (!block_) return;
+  SpareBlockPool& pool = spareBlockPool();
   const std::lock_guard<std::mutex> lock(pool.mutex);
-  if (pool.spare.size() < kSpareArrays) {
-    pool.spare.push_back(
-        HeapArrays{std::move(heapDates_), std::move(heapSeconds_), std::move(heapValues_)});
-  }
+  if (pool.spare.size() < kSpareBlocks)
+    pool.spare.push_back(SpareBlock{std::move(block_), zeroFrom_});
 }
 
 void ClassData::touch() {
@@ -331,18 +326,21 @@ QString ClassData::getDataTime(int i) const { return formatTime(getDataDate0(i))
 
 void ClassData::setDataX(int i, int32_t X) {
   checkIndex(i);
+  markWritten(i + 1);
   DataX[static_cast<size_t>(i)] = X;
   touch();
 }
 
 void ClassData::setDataY(int i, float Y) {
   checkIndex(i);
+  markWritten(i + 1);
   DataY[static_cast<size_t>(i)] = Y;
   touch();
 }
 
 void ClassData::setDataYBlock(const float* values, int count) {
   if (count < 0 || count > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
+  markWritten(count);
   std::copy_n(values, count, DataY);
   touch();
 }
@@ -354,6 +352,7 @@ void ClassData::getDataYBlock(float* values, int count) const {
 
 void ClassData::setDataDate(int i, double datedata) {
   checkIndex(i);
+  markWritten(i + 1);
   DataDate[static_cast<size_t>(i)] = datedata;
   touch();
 }
@@ -362,6 +361,7 @@ void ClassData::setDataDateStr(int i, const QString& datestr) {
   checkIndex(i);
   const std::optional<double> date = strToDateTime(datestr);
   if (!date) throw ChannelDataError(ErrTypeMismatch);
+  markWritten(i + 1);
   DataDate[static_cast<size_t>(i)] = *date;
   touch();
 }

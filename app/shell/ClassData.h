@@ -9,6 +9,7 @@
 // a window of the channel's own seconds.
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,10 +37,10 @@ inline constexpr const char* ErrTypeMismatch = "Type mismatch";
 // ".csv".
 QString makeUntitledName();
 
-// Frees the block that holds a channel's sample arrays. A block whose zero
-// part is large is taken from fresh pages of the system, which read as zero
-// without being written (a short channel does not pay for clearing the long
-// unused rest of its arrays); the others come from the heap.
+// Frees the block that holds a channel's sample arrays: fresh pages of the
+// system, which read as zero without being written (a short channel does not
+// pay for clearing the long unused rest of its arrays), or a heap block where
+// there are none.
 struct SampleBlockFree {
   size_t mappedBytes = 0;  // 0: from the heap
   void operator()(std::byte* block) const;
@@ -229,6 +230,8 @@ class ClassData {
   // or raises.
   template <class Write>
   void writeSamples(Write&& write) {
+    // The producer may write anywhere in the room.
+    markWritten(MaxDataCount);
     try {
       write(SampleRoom{DataDate, DataX, DataY});
     } catch (...) {
@@ -260,19 +263,18 @@ class ClassData {
 
   // Called by every write of a sample.
   void touch();
+  // Called before samples below end are written: every sample from
+  // zeroFrom_ on is still zero in all three arrays.
+  void markWritten(int end) { zeroFrom_ = std::max(zeroFrom_, end); }
 
   uint64_t dataVersion_ = 0;
   struct GraphSecondsCache;
   std::unique_ptr<GraphSecondsCache> graphSeconds_;
 
-  // The three sample arrays: in one block of fresh pages (see
-  // SampleBlockFree) when most of them stays zero.
+  // The three sample arrays in one block (see SampleBlockFree); a channel
+  // that goes gives its block to the next one.
   std::unique_ptr<std::byte[], SampleBlockFree> block_;
-  // Or three arrays from the heap (one block that size would be taken from
-  // and given back to the system each time).
-  std::unique_ptr<double[]> heapDates_;
-  std::unique_ptr<int32_t[]> heapSeconds_;
-  std::unique_ptr<float[]> heapValues_;
+  int zeroFrom_ = 0;
 
   // MaxDataCount entries each, in block_.
   double* DataDate = nullptr;  // time stamp of sample i

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -75,6 +76,24 @@ double addSecondsBeforeEpoch(double date, double seconds) {
   return dateFromLinearDays(linearDays(date) + seconds / SecondsPerDayD);
 }
 
+namespace {
+
+// The seconds of the day over 86,400 of the samples of one day's run, kept
+// for the next run that starts at the same second of the day with the same
+// stride: the later days of a long record, and the other channels of a file
+// whose channels were recorded together. The division per sample is the main
+// cost of stepping time stamps; the sums stay the same operations.
+struct DayFractions {
+  int64_t from = -1;
+  int64_t stride = -1;
+  std::vector<double> values;
+};
+thread_local DayFractions t_dayFractions;
+// Longer runs (strides of a few seconds over a whole day) are not kept.
+constexpr int32_t kKeptFractions = 32000;
+
+}  // namespace
+
 void CalendarBase::fillSteps(double* out, int count, int64_t stride) const {
   // From a day at or after the epoch every result is its own linear count,
   // so between two midnights a result is the day plus the second of the day
@@ -87,6 +106,7 @@ void CalendarBase::fillSteps(double* out, int count, int64_t stride) const {
   int64_t days = 0;
   int64_t rest = secondOfDay_;
   int i = 0;
+  DayFractions& kept = t_dayFractions;
   while (i < count) {
     // The samples up to the next midnight.
     const int64_t left = count - i;
@@ -94,9 +114,24 @@ void CalendarBase::fillSteps(double* out, int count, int64_t stride) const {
     const double day = day_ + static_cast<double>(days);
     const auto r0 = static_cast<int32_t>(rest);
     const auto st = static_cast<int32_t>(stride);
+    const auto n = static_cast<int32_t>(run);
     double* o = out + i;
-    for (int32_t k = 0; k < static_cast<int32_t>(run); ++k)
-      o[k] = day + static_cast<double>(r0 + k * st) / SecondsPerDayD;
+    const bool reuse =
+        kept.from == rest && kept.stride == stride && static_cast<size_t>(n) <= kept.values.size();
+    if (!reuse && n > kKeptFractions) {
+      for (int32_t k = 0; k < n; ++k)
+        o[k] = day + static_cast<double>(r0 + k * st) / SecondsPerDayD;
+    } else {
+      if (!reuse) {
+        kept.values.resize(static_cast<size_t>(n));
+        for (int32_t k = 0; k < n; ++k)
+          kept.values[static_cast<size_t>(k)] = static_cast<double>(r0 + k * st) / SecondsPerDayD;
+        kept.from = rest;
+        kept.stride = stride;
+      }
+      const double* f = kept.values.data();
+      for (int32_t k = 0; k < n; ++k) o[k] = day + f[k];
+    }
     i += static_cast<int>(run);
     rest += run * stride;
     days += rest / 86400;

@@ -487,6 +487,71 @@ TEST_F(ChannelData, CalcStatisSub3FindsTheLabelWindow) {
   EXPECT_EQ(ca, 3);
 }
 
+// The memory of channels that are gone is handed on to new ones: whatever an
+// earlier channel wrote, anywhere in its arrays and by any writer, must read
+// as zero in a new channel from the samples it writes itself on.
+TEST_F(ChannelData, NewChannelsReadZeroWhereEarlierChannelsWrote) {
+  const double start = makeDate(2024, 1, 1);
+  std::vector<float> values(MaxDataCount, 3.5f);
+  {
+    std::vector<std::unique_ptr<ClassData>> gone;
+    auto single = std::make_unique<ClassData>();
+    single->setDataX(MaxDataCount - 1, 7);
+    single->setDataY(20000, 1.5f);
+    single->setDataDate(31000, 3.0);
+    single->setDataDateStr(25000, "24/01/01 12:00:00");
+    gone.push_back(std::move(single));
+    auto block = std::make_unique<ClassData>();
+    block->setDataYBlock(values.data(), 30000);
+    block->DataNum = 30000;
+    block->Interval = 10;
+    block->MeasureStartDate = start;
+    makeTimeData(*block);
+    auto copy = std::make_unique<ClassData>();
+    copyChData(*block, *copy, 0);
+    gone.push_back(std::move(block));
+    gone.push_back(std::move(copy));
+    auto written = ClassData::makeForWriting(10);
+    written->writeSamples([](const ClassData::SampleRoom& room) {
+      room.dates[30000] = 2.0;
+      room.seconds[29999] = 5;
+      room.values[MaxDataCount - 1] = 2.0f;
+    });
+    gone.push_back(std::move(written));
+    gone.push_back(makeRegularChannel(values.data(), 28000, start, 10));
+  }
+  // More channels at once than memory is kept for, so every kept block is
+  // handed on to one of them.
+  struct Made {
+    std::unique_ptr<ClassData> data;
+    int head;
+  };
+  std::vector<Made> made;
+  for (int k = 0; k < 24; ++k) {
+    switch (k % 3) {
+      case 0:
+        made.push_back({std::make_unique<ClassData>(), 0});
+        break;
+      case 1:
+        made.push_back({ClassData::makeForWriting(100), 100});
+        break;
+      default:
+        made.push_back({makeRegularChannel(values.data(), 50, start, 10), 50});
+        break;
+    }
+  }
+  for (const Made& m : made) {
+    int nonZero = 0;
+    for (int i = m.head; i < MaxDataCount; ++i) {
+      if (std::bit_cast<uint64_t>(m.data->getDataDate0(i)) != 0 || m.data->getDataX(i) != 0 ||
+          std::bit_cast<uint32_t>(m.data->getDataY(i)) != 0) {
+        ++nonZero;
+      }
+    }
+    EXPECT_EQ(nonZero, 0) << "head " << m.head;
+  }
+}
+
 TEST_F(ChannelData, EmptyChListAndAnyData) {
   std::array<int16_t, ChannelCount> list;
   list.fill(99);

@@ -172,20 +172,56 @@ TEST(CalendarValues, SteppedTimeStampsEqualSingleCalendarAdditions) {
       std::numeric_limits<double>::quiet_NaN(),
   };
   const int64_t strides[] = {0, 1, 7, 10, 59, 60, 3599, 3600, 43200, 86399, 86400, 90000};
-  for (const double start : starts) {
-    for (const int64_t stride : strides) {
-      SCOPED_TRACE(testing::Message() << "start " << start << ", stride " << stride);
-      const CalendarBase base(start);
-      std::vector<double> out(2000, -1.0);
-      base.fillSteps(out.data(), 1999, stride);
+  // A short record and a full one over several days at short strides.
+  for (const int count : {1999, 32000}) {
+    for (const double start : starts) {
+      for (const int64_t stride : strides) {
+        SCOPED_TRACE(testing::Message()
+                     << "count " << count << ", start " << start << ", stride " << stride);
+        const CalendarBase base(start);
+        std::vector<double> out(static_cast<size_t>(count) + 1, -1.0);
+        base.fillSteps(out.data(), count, stride);
+        int differing = 0;
+        for (int i = 0; i < count; ++i) {
+          const double one = base.plusSeconds(static_cast<int64_t>(i) * stride);
+          if (std::bit_cast<uint64_t>(out[static_cast<size_t>(i)]) != std::bit_cast<uint64_t>(one))
+            ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(out[static_cast<size_t>(count)], -1.0);  // nothing beyond count
+      }
+    }
+  }
+}
+
+// Records stepped one after another from the same second of the day with the
+// same stride, on other days and with fewer samples, as the channels of one
+// file are.
+TEST(CalendarValues, SteppedRecordsOneAfterAnotherEachEqualSingleAdditions) {
+  struct Record {
+    double start;
+    int count;
+  };
+  const Record records[] = {
+      {makeDate(2024, 1, 1), 32000},
+      {makeDate(2024, 3, 5), 500},
+      {makeDate(2024, 3, 5) + makeTime(12, 0, 0), 3000},
+      {makeDate(2030, 12, 31) + makeTime(12, 0, 0), 100},
+      {makeDate(1950, 6, 1), 20000},
+  };
+  for (const int64_t stride : {1, 10, 60, 3600}) {
+    for (const Record& r : records) {
+      SCOPED_TRACE(testing::Message() << "start " << r.start << ", stride " << stride);
+      const CalendarBase base(r.start);
+      std::vector<double> out(static_cast<size_t>(r.count));
+      base.fillSteps(out.data(), r.count, stride);
       int differing = 0;
-      for (int i = 0; i < 1999; ++i) {
+      for (int i = 0; i < r.count; ++i) {
         const double one = base.plusSeconds(static_cast<int64_t>(i) * stride);
         if (std::bit_cast<uint64_t>(out[static_cast<size_t>(i)]) != std::bit_cast<uint64_t>(one))
           ++differing;
       }
       EXPECT_EQ(differing, 0);
-      EXPECT_EQ(out[1999], -1.0);  // nothing beyond count
     }
   }
 }
