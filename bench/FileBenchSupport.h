@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,40 @@ void referenceWrite(const std::string& path, const Pieces& pieces, bool durable)
   }
   std::fclose(f);
   if (durable) std::rename(target.c_str(), path.c_str());
+}
+
+// Each iteration times the program's job, then the reference beside it, and
+// reports both per iteration (as jobName and refName) and the job's time
+// over the reference's (ratio). untimed, when given, runs before each job
+// outside the timing. A job that returns false ends the run with failure.
+template <class Job, class Reference>
+void timeBesideReference(benchmark::State& state, const char* jobName, const char* refName,
+                         const char* failure, Job job, Reference reference,
+                         const std::function<void()>& untimed = {}) {
+  Clock::duration jobTime{};
+  Clock::duration refTime{};
+  for (auto _ : state) {
+    if (untimed) {
+      state.PauseTiming();
+      untimed();
+      state.ResumeTiming();
+    }
+    const auto t0 = Clock::now();
+    if (!job()) {
+      state.SkipWithError(failure);
+      break;
+    }
+    const auto t1 = Clock::now();
+    reference();
+    const auto t2 = Clock::now();
+    jobTime += t1 - t0;
+    refTime += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters[jobName] = microseconds(jobTime) / n;
+  state.counters[refName] = microseconds(refTime) / n;
+  state.counters["ratio"] =
+      microseconds(refTime) > 0 ? microseconds(jobTime) / microseconds(refTime) : 0.0;
 }
 
 }  // namespace filebench

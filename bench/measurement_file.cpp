@@ -28,6 +28,7 @@ using filebench::ensureApplication;
 using filebench::fillSixteenFullChannels;
 using filebench::microseconds;
 using filebench::plainRead;
+using filebench::timeBesideReference;
 
 // The same bytes with a plain fwrite, or durably (flushed to disk, renamed
 // into place).
@@ -75,22 +76,9 @@ void saveBesideReference(
     return;
   }
   std::vector<char> bytes(static_cast<size_t>(QFileInfo(path).size()), 'x');
-  Clock::duration saveTime{};
-  Clock::duration plainTime{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    saveFile(path);
-    const auto t1 = Clock::now();
-    reference(plainPath, bytes);
-    const auto t2 = Clock::now();
-    saveTime += t1 - t0;
-    plainTime += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["save_us"] = microseconds(saveTime) / n;
-  state.counters[refName] = microseconds(plainTime) / n;
-  state.counters["ratio"] =
-      microseconds(plainTime) > 0 ? microseconds(saveTime) / microseconds(plainTime) : 0.0;
+  timeBesideReference(
+      state, "save_us", refName, "the save failed", [&] { return saveFile(path); },
+      [&] { reference(plainPath, bytes); });
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
   for (auto& slot : ChData) slot.reset();
 }

@@ -43,6 +43,7 @@ using filebench::ensureApplication;
 using filebench::fillSixteenFullChannels;
 using filebench::microseconds;
 using filebench::plainRead;
+using filebench::timeBesideReference;
 
 bool exportFile(const QString& path) {
   OpenWriteError kind;
@@ -93,22 +94,9 @@ void exportBesideReference(
     return;
   }
   const std::vector<std::string> lines = linesOf(path);
-  Clock::duration exportTime{};
-  Clock::duration plainTime{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    exportFile(path);
-    const auto t1 = Clock::now();
-    reference(plainPath, lines);
-    const auto t2 = Clock::now();
-    exportTime += t1 - t0;
-    plainTime += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["export_us"] = microseconds(exportTime) / n;
-  state.counters[refName] = microseconds(plainTime) / n;
-  state.counters["ratio"] =
-      microseconds(plainTime) > 0 ? microseconds(exportTime) / microseconds(plainTime) : 0.0;
+  timeBesideReference(
+      state, "export_us", refName, "the export failed", [&] { return exportFile(path); },
+      [&] { reference(plainPath, lines); });
   state.counters["lines"] = static_cast<double>(lines.size());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(QFileInfo(path).size()));
   for (auto& slot : ChData) slot.reset();
@@ -207,28 +195,12 @@ void importBesideFread(benchmark::State& state, const std::function<bool(const Q
     file.write(bytes);
   }
   std::vector<char> buffer(static_cast<size_t>(bytes.size()));
-  Clock::duration loadTime{};
-  Clock::duration plainTime{};
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& slot : ChData) slot.reset();
-    state.ResumeTiming();
-    const auto t0 = Clock::now();
-    if (!load(path)) {
-      state.SkipWithError("the import failed");
-      break;
-    }
-    const auto t1 = Clock::now();
-    plainRead(path.toStdString(), buffer);
-    const auto t2 = Clock::now();
-    loadTime += t1 - t0;
-    plainTime += t2 - t1;
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["import_us"] = microseconds(loadTime) / n;
-  state.counters["fread_us"] = microseconds(plainTime) / n;
-  state.counters["ratio"] =
-      microseconds(plainTime) > 0 ? microseconds(loadTime) / microseconds(plainTime) : 0.0;
+  timeBesideReference(
+      state, "import_us", "fread_us", "the import failed", [&] { return load(path); },
+      [&] { plainRead(path.toStdString(), buffer); },
+      [] {
+        for (auto& slot : ChData) slot.reset();
+      });
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
   for (auto& slot : ChData) slot.reset();
 }
