@@ -42,40 +42,43 @@ class MenuBracket {
 void runMainMenuCommand(frmMain* m, MainCommand command, int arg, bool bracketed) {
   using C = MainCommand;
   const auto port = static_cast<int16_t>(arg);
-  // These need no main window.
-  if (!m) {
-    switch (command) {
-      case C::Processing:
-        processingService().LoadGraphIniFile();
-        processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), nullptr);
-        processingService().SaveGraphIniFile();
-        break;
-      case C::ProcessingOnly:
-        processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), nullptr);
-        break;
-      case C::HelpContents:
-        showHelpContents();
-        break;
-      case C::HelpTopic:
-        showHelpTopic();
-        break;
-      case C::TestDebugSet:
-        linkService().mnuTestDebugSet_Click();
-        break;
-      default:
-        break;
-    }
-    return;
+  // The commands without a handler of their own hold the bracket here.
+  std::optional<MenuBracket> bracket;
+  const auto bracketHere = [&] {
+    if (bracketed && m) bracket.emplace(*m);
+  };
+  // These also run without a main window.
+  switch (command) {
+    case C::Processing:
+      bracketHere();
+      processingService().LoadGraphIniFile();
+      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
+      processingService().SaveGraphIniFile();
+      return;
+    case C::ProcessingOnly:
+      bracketHere();
+      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
+      return;
+    case C::HelpContents:
+      bracketHere();
+      showHelpContents();
+      return;
+    case C::HelpTopic:
+      bracketHere();
+      showHelpTopic();
+      return;
+    case C::TestDebugSet:
+      bracketHere();
+      linkService().mnuTestDebugSet_Click();
+      return;
+    default:
+      break;
   }
+  if (!m) return;
   // A long command runs through its entry's own handler, which holds the
   // bracket, or without the bracket where the caller asks so.
   const auto run = [m, bracketed](void (frmMain::*click)(), void (frmMain::*sub)()) {
     (m->*(bracketed ? click : sub))();
-  };
-  // The commands without a handler of their own get the bracket here.
-  std::optional<MenuBracket> bracket;
-  const auto bracketHere = [&] {
-    if (bracketed) bracket.emplace(*m);
   };
   switch (command) {
     case C::FileOpen:
@@ -146,16 +149,6 @@ void runMainMenuCommand(frmMain* m, MainCommand command, int arg, bool bracketed
       bracketHere();
       m->mnuGraphDisp_Click();
       break;
-    case C::Processing:
-      bracketHere();
-      processingService().LoadGraphIniFile();
-      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
-      processingService().SaveGraphIniFile();
-      break;
-    case C::ProcessingOnly:
-      bracketHere();
-      processingService().showProcessingWindow(static_cast<ProcessingWindow>(arg), m);
-      break;
     case C::ProcessMove:
       run(&frmMain::mnuProcessMove_Click, &frmMain::mnuProcessMoveSub);
       break;
@@ -170,14 +163,6 @@ void runMainMenuCommand(frmMain* m, MainCommand command, int arg, bool bracketed
       bracketHere();
       m->mnuWindowArrange(arg);
       break;
-    case C::HelpContents:
-      bracketHere();
-      showHelpContents();
-      break;
-    case C::HelpTopic:
-      bracketHere();
-      showHelpTopic();
-      break;
     case C::HelpAbout:
       run(&frmMain::mnuHelpAbout_Click, &frmMain::mnuHelpAboutSub);
       break;
@@ -189,15 +174,11 @@ void runMainMenuCommand(frmMain* m, MainCommand command, int arg, bool bracketed
       bracketHere();
       stopDateWindowService().showStopDateWindow(m);
       break;
-    case C::TestDebugSet:
-      bracketHere();
-      linkService().mnuTestDebugSet_Click();
-      break;
     case C::ClearAllCh:
       bracketHere();
       m->mnuClearAllCh_Click();
       break;
-    case C::None:
+    default:
       break;
   }
 }
