@@ -157,6 +157,19 @@ TEST(CalendarValues, CalendarAdditionBuildsTheResultFromItsParts) {
   EXPECT_EQ(addCalendarSeconds(1e12, 86400), 1e12 + 1.0);
 }
 
+// How many of the first count stepped stamps differ in any bit from the
+// start plus i strides added one by one.
+int stampsOffSingleAdditions(const CalendarBase& base, const std::vector<double>& out, int count,
+                             int64_t stride) {
+  int differing = 0;
+  for (int i = 0; i < count; ++i) {
+    const double one = base.plusSeconds(static_cast<int64_t>(i) * stride);
+    if (std::bit_cast<uint64_t>(out[static_cast<size_t>(i)]) != std::bit_cast<uint64_t>(one))
+      ++differing;
+  }
+  return differing;
+}
+
 TEST(CalendarValues, SteppedTimeStampsEqualSingleCalendarAdditions) {
   const double starts[] = {
       makeDate(2024, 1, 1),
@@ -181,13 +194,7 @@ TEST(CalendarValues, SteppedTimeStampsEqualSingleCalendarAdditions) {
         const CalendarBase base(start);
         std::vector<double> out(static_cast<size_t>(count) + 1, -1.0);
         base.fillSteps(out.data(), count, stride);
-        int differing = 0;
-        for (int i = 0; i < count; ++i) {
-          const double one = base.plusSeconds(static_cast<int64_t>(i) * stride);
-          if (std::bit_cast<uint64_t>(out[static_cast<size_t>(i)]) != std::bit_cast<uint64_t>(one))
-            ++differing;
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(stampsOffSingleAdditions(base, out, count, stride), 0);
         EXPECT_EQ(out[static_cast<size_t>(count)], -1.0);  // nothing beyond count
       }
     }
@@ -215,13 +222,7 @@ TEST(CalendarValues, SteppedRecordsOneAfterAnotherEachEqualSingleAdditions) {
       const CalendarBase base(r.start);
       std::vector<double> out(static_cast<size_t>(r.count));
       base.fillSteps(out.data(), r.count, stride);
-      int differing = 0;
-      for (int i = 0; i < r.count; ++i) {
-        const double one = base.plusSeconds(static_cast<int64_t>(i) * stride);
-        if (std::bit_cast<uint64_t>(out[static_cast<size_t>(i)]) != std::bit_cast<uint64_t>(one))
-          ++differing;
-      }
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(stampsOffSingleAdditions(base, out, r.count, stride), 0);
     }
   }
 }
