@@ -16,6 +16,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/GraphRecordIO.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
@@ -62,7 +63,7 @@ const MeasChHeaderV1& recordAt(int version, int r) {
 
 int16_t failLoad(const QString& text) {
   closeJobFile();
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
+  warnBox(text);
   return 1;
 }
 

@@ -21,6 +21,7 @@
 #include "app/shell/FileService.h"
 #include "app/shell/GraphService.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/RegistryValues.h"
 #include "app/shell/frmMain.h"
 #include "platform/FileDialog.h"
@@ -32,10 +33,6 @@ namespace {
 using files_ui::CrLf;
 
 const QString kCancelingProcessing = QStringLiteral("Canceling processing.");
-
-void exclamation(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 void processEventsTimes(int n) {
   for (int i = 0; i < n; ++i) QCoreApplication::processEvents();
@@ -162,7 +159,7 @@ int16_t askOpenFile() {
   const int16_t no = openJobFileForReading(LoadFileName, error);
   if (no == -1) {
     LoadFileName.clear();
-    exclamation(error + CrLf + kCancelingProcessing);
+    warnBox(error + CrLf + kCancelingProcessing);
     return -1;
   }
   ImportSecondFormat = secondFormatFlag(LoadFileName);
@@ -211,7 +208,7 @@ int16_t askSaveFile() {
     if (kind == OpenWriteError::Permission)
       text = QStringLiteral("Cannot write to specified file.");
     if (kind == OpenWriteError::ReadOnly) text = QStringLiteral("Specified file is read only.");
-    exclamation(text + CrLf + kCancelingProcessing);
+    warnBox(text + CrLf + kCancelingProcessing);
     return -1;
   }
   SavePath = folderOf(SaveFileName);
@@ -233,7 +230,7 @@ void OpenDropFile(const QString& fileName) {
   const int16_t no = openJobFileForReading(fileName, error);
   if (no == -1) {
     LoadFileName.clear();
-    exclamation(error + CrLf + kCancelingProcessing);
+    warnBox(error + CrLf + kCancelingProcessing);
     return;
   }
   FileJobFileNo = no;

@@ -20,6 +20,7 @@
 #include "app/shell/DateTime.h"
 #include "app/shell/JobProgressService.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/RecordCodec.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
@@ -33,10 +34,6 @@ constexpr const char* ErrInputPastEnd = "Input past end of file";
 constexpr const char* ErrInvalidCall = "Invalid procedure call or argument";
 // 0.1 s in days: the tolerance added to the span of a run's first two samples.
 constexpr double kTenthSecond = 1.15740740741E-05 / 10;
-
-void exclamation(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 // A little-endian 16-bit field at p.
 int16_t le16(const uint8_t* p) {
@@ -364,8 +361,8 @@ int16_t LoadFromImportFile(int16_t fileNo) {
     const int16_t parsed = ParseImportFile(fileNo);
     if (parsed == ImportNotThisFormat || parsed == ImportNoRuns) {
       closeJobFile();
-      exclamation(QStringLiteral("File content cannot be loaded.") + files_ui::CrLf +
-                  QStringLiteral("Canceling loading."));
+      warnBox(QStringLiteral("File content cannot be loaded.") + files_ui::CrLf +
+              QStringLiteral("Canceling loading."));
       return 1;
     }
     if (parsed == ImportNoSamples) throw ChannelDataError("");
@@ -378,9 +375,9 @@ int16_t LoadFromImportFile(int16_t fileNo) {
       if (run.Count != 0 && run.Stretches > 1) split << QStringLiteral("CH%1").arg(i + 1);
     }
     if (!split.isEmpty()) {
-      exclamation(QStringLiteral("Samples of %1 are recorded in several parts.")
-                      .arg(split.join(QStringLiteral(", "))) +
-                  files_ui::CrLf + QStringLiteral("Only the last part of each is loaded."));
+      warnBox(QStringLiteral("Samples of %1 are recorded in several parts.")
+                  .arg(split.join(QStringLiteral(", "))) +
+              files_ui::CrLf + QStringLiteral("Only the last part of each is loaded."));
     }
 
     LoadChDialogMode = 0;
@@ -421,8 +418,8 @@ int16_t LoadFromImportFile(int16_t fileNo) {
         if (s.Selected != 0 && isChIndex(s.DestCh)) ChData[static_cast<size_t>(s.DestCh)].reset();
       }
     }
-    exclamation(QStringLiteral("Error occurred during file input") + files_ui::CrLf +
-                QString::fromUtf8(error.what()));
+    warnBox(QStringLiteral("Error occurred during file input") + files_ui::CrLf +
+            QString::fromUtf8(error.what()));
     return 1;
   }
 }

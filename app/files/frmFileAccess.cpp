@@ -22,6 +22,7 @@
 #include "app/shell/FormLayout.h"
 #include "app/shell/JobProgressService.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -59,10 +60,6 @@ QString captionOf(int16_t mode) {
 }
 
 void processEvents() { QCoreApplication::processEvents(); }
-
-void exclamation(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-}
 
 // The progress steps of a pass of `max` samples: the bar's increment factor
 // and how often it moves.
@@ -175,8 +172,8 @@ void frmFileAccess::Timer1_Timer() {
     // A job without an error path of its own ends here.
     if (FileJobMode == FileJobSave && SaveKind == 1) {
       closeJobFile();
-      exclamation(QStringLiteral("Error occurred during file output.") + files_ui::CrLf +
-                  QString::fromUtf8(error.what()));
+      warnBox(QStringLiteral("Error occurred during file output.") + files_ui::CrLf +
+              QString::fromUtf8(error.what()));
     }
     FileJobResult = 0;
     unloadWindow();
@@ -286,7 +283,7 @@ void frmFileAccess::unloadWindow() {
     // A load or save that was interrupted.
     JobRunning = 0;
     closeJobFile();
-    exclamation(QStringLiteral("Canceled processing."));
+    warnBox(QStringLiteral("Canceled processing."));
   }
   Timer1->stop();
   allowClose_ = true;

@@ -25,6 +25,7 @@
 #include "app/shell/Format.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
@@ -43,10 +44,6 @@ QPushButton* button(QDialog* d, const char* name, const char* text, int left, in
                                     top, 1215, 375);
   b->setAutoDefault(false);
   return b;
-}
-
-void warn(const QString& text, platform::Icon icon = platform::Icon::Exclamation) {
-  platform::messageBox(text, platform::Buttons::Ok, icon, 0, AppTitle);
 }
 
 // The whole number of a text of digits only; nothing for any other text.
@@ -202,7 +199,7 @@ std::optional<int32_t> DateMoveDialog::checkedTime() {
   const TypedTime r =
       typedGraphTime(cboYear->currentText(), cboMonth->currentText(), cboDay->currentText(),
                      cboHour->currentText(), cboMinute->currentText());
-  if (!r.t) warn(r.refusal);
+  if (!r.t) warnBox(r.refusal);
   return r.t;
 }
 
@@ -405,7 +402,7 @@ void FormCHSet::okClicked() {
   // again: refused before anything changes.
   for (QLineEdit* box : TextCHTitle) {
     if (box->isEnabled() && !checkNoQuote(box->text())) {
-      warn(QStringLiteral("Cannot use the character of double quotation in comment."));
+      warnBox(QStringLiteral("Cannot use the character of double quotation in comment."));
       box->setFocus();
       return;
     }
@@ -528,8 +525,8 @@ void FormDispRange::okClicked() {
   const float lo = static_cast<float>(strToValue(Text1[0]->text()));
   const float hi = static_cast<float>(strToValue(Text1[1]->text()));
   if (!(lo < hi)) {
-    warn(QStringLiteral("Check the size relation of a setting value."),
-         platform::Icon::Information);
+    warnBox(QStringLiteral("Check the size relation of a setting value."),
+            platform::Icon::Information);
     return;
   }
   // The value grid step suits the typed span; it is set even when the range

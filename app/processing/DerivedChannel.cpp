@@ -3,15 +3,8 @@
 #include <algorithm>
 
 #include "app/shell/GraphService.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
-
-namespace {
-
-void showOk(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
-}
-
-}  // namespace
 
 FrameCheck checkDerivation(int src, int dst, bool refuseDerivedSource, bool& ask) {
   ask = false;
@@ -45,7 +38,7 @@ QString frameCheckText(FrameCheck check) {
   return QString();
 }
 
-void showEmptySource() { showOk(frameCheckText(FrameCheck::EmptySource)); }
+void showEmptySource() { noticeBox(frameCheckText(FrameCheck::EmptySource)); }
 
 bool askOverwrite() {
   const platform::Answer answer = platform::messageBox(
@@ -59,7 +52,7 @@ bool confirmDerivation(int src, int dst, bool refuseDerivedSource) {
   bool ask = false;
   const FrameCheck check = checkDerivation(src, dst, refuseDerivedSource, ask);
   if (check != FrameCheck::Ok) {
-    showOk(frameCheckText(check));
+    noticeBox(frameCheckText(check));
     return false;
   }
   return !ask || askOverwrite();

@@ -13,13 +13,10 @@
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
-
-void showOk(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
-}
 
 const ClassData* slotData(int slot) {
   return isChIndex(slot) ? ChData[static_cast<size_t>(slot)].get() : nullptr;
@@ -37,11 +34,11 @@ bool samePairing(const ClassData& a, const ClassData& b) {
 bool checkCurrentSource(int slot) {
   const ClassData* c = slotData(slot);
   if (!c) {
-    showOk(frameCheckText(FrameCheck::NoSource));
+    noticeBox(frameCheckText(FrameCheck::NoSource));
     return false;
   }
   if (c->ScaleEnable == -1) {
-    showOk(frameCheckText(FrameCheck::DerivedSource));
+    noticeBox(frameCheckText(FrameCheck::DerivedSource));
     return false;
   }
   return true;
@@ -165,7 +162,7 @@ void FormPower3P::Command2_Click() {
     const ClassData* a = slotData(i1);
     const ClassData* b = slotData(i2);
     if (a && b && !samePairing(*a, *b)) {
-      showOk(QStringLiteral("Different start time or interval or data number, I1 from I2."));
+      noticeBox(QStringLiteral("Different start time or interval or data number, I1 from I2."));
       return;
     }
   }

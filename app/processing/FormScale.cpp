@@ -19,15 +19,12 @@
 #include "app/shell/FormLayout.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 namespace {
 
 constexpr float kLimit = 10000.0f;
-
-void showOk(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
-}
 
 bool outOfRange(float a, float b) { return std::fabs(a) > kLimit || std::fabs(b) > kLimit; }
 
@@ -198,18 +195,18 @@ bool FormScale::checkScaleInput() {
     float b = 0.0f;
     if (!twoPointLine(boxSingle(Text5[0]), boxSingle(Text5[2]), boxSingle(Text5[1]),
                       boxSingle(Text5[3]), a, b)) {
-      showOk(QStringLiteral("Never Source 1 = Source 2."));
+      noticeBox(QStringLiteral("Never Source 1 = Source 2."));
       return false;
     }
     if (outOfRange(a, b)) {
-      showOk(QStringLiteral("Numeric is out of range."));
+      noticeBox(QStringLiteral("Numeric is out of range."));
       ok = false;
     }
   } else {
     float a = boxSingle(Text1[0]);
     float b = boxSingle(Text1[1]);
     if (outOfRange(a, b)) {
-      showOk(QStringLiteral("Numeric range is between -10000 to 10000."));
+      noticeBox(QStringLiteral("Numeric range is between -10000 to 10000."));
       ok = false;
     }
     a = std::clamp(a, -kLimit, kLimit);
@@ -219,7 +216,7 @@ bool FormScale::checkScaleInput() {
   }
   const QLineEdit* unit = ScaleMode == 1 ? Text5[4] : Text1[2];
   if (unit->text().contains(QLatin1Char(','))) {
-    showOk(QStringLiteral("Cannot use comma (,) in unit."));
+    noticeBox(QStringLiteral("Cannot use comma (,) in unit."));
     ok = false;
   }
   return ok;

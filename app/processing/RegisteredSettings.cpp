@@ -9,6 +9,7 @@
 
 #include "app/shell/Format.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -268,7 +269,7 @@ void forgetScaleIniReadFault() { g_fileMayBeWritten = true; }
 
 bool checkRegistration(const QString& name, int16_t regCount, const QString& unit) {
   auto refuse = [](const QString& text) {
-    platform::messageBox(text, platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
+    noticeBox(text);
     return false;
   };
   // A line break (a pasted text may hold one) would split the entry's line

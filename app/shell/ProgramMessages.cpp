@@ -2,8 +2,8 @@
 
 #include "app/shell/MainGlobals.h"
 
-void warnBox(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
+void warnBox(const QString& text, platform::Icon icon) {
+  platform::messageBox(text, platform::Buttons::Ok, icon, 0, AppTitle);
 }
 
 void noticeBox(const QString& text) {

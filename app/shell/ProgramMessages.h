@@ -5,8 +5,8 @@
 
 #include "platform/MessageBox.h"
 
-// OK with the exclamation mark.
-void warnBox(const QString& text);
+// OK with the exclamation mark, or the icon given.
+void warnBox(const QString& text, platform::Icon icon = platform::Icon::Exclamation);
 // OK without an icon.
 void noticeBox(const QString& text);
 // Yes and No; true for Yes.

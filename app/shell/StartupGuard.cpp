@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "app/shell/ZeLibBinding.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
@@ -31,9 +32,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kNameBufferSize = 260;
 constexpr int kMaxExeNameLength = 259;
 
-void showCritical(const QString& text) {
-  platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Critical, 0, AppTitle);
-}
+void showCritical(const QString& text) { warnBox(text, platform::Icon::Critical); }
 
 // The last characters of a process's file name, as many as the table entry
 // has, compared without regard to case.

@@ -3,15 +3,8 @@
 #include "app/link/transport/LineTransport.h"
 #include "app/link/transport/SerialPort.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
-
-namespace {
-
-void warn(const QString& text, platform::Icon icon) {
-  platform::messageBox(text, platform::Buttons::Ok, icon, 0, AppTitle);
-}
-
-}  // namespace
 
 QString noResponseText(bool usb) {
   return (usb ? usbTransport() : serialTransport()).noResponseText();
@@ -35,26 +28,26 @@ QString cannotOpenCommPortText() {
   return why.isEmpty() ? text : text + QStringLiteral("\r\n") + why;
 }
 
-void showNoResponse() { warn(linkTransport().noResponseText(), platform::Icon::Exclamation); }
+void showNoResponse() { warnBox(linkTransport().noResponseText(), platform::Icon::Exclamation); }
 
-void showUsbNoResponse() { warn(usbNoResponseText(), platform::Icon::Exclamation); }
+void showUsbNoResponse() { warnBox(usbNoResponseText(), platform::Icon::Exclamation); }
 
-void showTransferError() { warn(transferErrorText(), platform::Icon::Critical); }
+void showTransferError() { warnBox(transferErrorText(), platform::Icon::Critical); }
 
-void showProcessError() { warn(processErrorText(), platform::Icon::Critical); }
+void showProcessError() { warnBox(processErrorText(), platform::Icon::Critical); }
 
-void showCannotOpenCommPort() { warn(cannotOpenCommPortText(), platform::Icon::Exclamation); }
+void showCannotOpenCommPort() { warnBox(cannotOpenCommPortText(), platform::Icon::Exclamation); }
 
 void showDestinationTwice() {
-  warn(QStringLiteral(
-           "Destination channel is already selected.\r\nChoose another destination channel."),
-       platform::Icon::Exclamation);
+  warnBox(QStringLiteral(
+              "Destination channel is already selected.\r\nChoose another destination channel."),
+          platform::Icon::Exclamation);
 }
 
 bool destinationsAccepted(bool anyTicked, bool chosenTwice, bool overwrites,
                           const QString& noneText) {
   if (!anyTicked) {
-    warn(noneText, platform::Icon::Exclamation);
+    warnBox(noneText, platform::Icon::Exclamation);
     return false;
   }
   if (chosenTwice) {

@@ -6,6 +6,7 @@
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/shell/MainGlobals.h"
+#include "app/shell/ProgramMessages.h"
 #include "platform/MessageBox.h"
 
 int16_t stopLoggerIfRunning() {
@@ -57,9 +58,6 @@ int16_t checkLoggerState() {
 }
 
 bool prepareBaseLogger() {
-  auto warn = [](const QString& text) {
-    platform::messageBox(text, platform::Buttons::Ok, platform::Icon::Exclamation, 0, AppTitle);
-  };
   const QString placeLogger =
       QStringLiteral("Open LOGGER interval setting window and place LOGGER on COMMUNICATION BASE.");
   if (!linkEngine().PrintAndInputVesk(QStringLiteral(":sensor?"))) {
@@ -67,19 +65,19 @@ bool prepareBaseLogger() {
     return false;
   }
   if (ReplyStr == QLatin1String("0")) {
-    warn(placeLogger);
+    warnBox(placeLogger);
     return false;
   }
   const int16_t state = stopLoggerIfRunning();
   if (state == LoggerKeptRunning || state == LoggerStopError) return false;
   if (!detectLoggerType()) return false;
   if (LoggerType == 0) {
-    warn(placeLogger);
+    warnBox(placeLogger);
     return false;
   }
   const bool functionKind = (LoggerType >= 2 && LoggerType <= 8) || LoggerType == 10;
   if (functionKind && BaseKind == BaseKindVesk) {
-    warn(QStringLiteral("Use Vosa or Vuri to load Lagi, Lezo, Liku, Lomi measurement value."));
+    warnBox(QStringLiteral("Use Vosa or Vuri to load Lagi, Lezo, Liku, Lomi measurement value."));
     return false;
   }
   return true;
