@@ -17,7 +17,6 @@
 #include "app/shell/GraphRecordIO.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
-#include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "app/shell/RegistryValues.h"
 #include "app/shell/frmMain.h"
 #include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 namespace {

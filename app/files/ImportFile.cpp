@@ -25,7 +25,6 @@
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 namespace {

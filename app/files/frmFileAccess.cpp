@@ -24,7 +24,6 @@
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
 #include "app/shell/frmMain.h"
-#include "platform/MessageBox.h"
 #include "platform/Modal.h"
 
 bool FileJobs::saveText(int16_t fileNo) { return SaveToTextFile2(fileNo); }

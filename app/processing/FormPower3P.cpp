@@ -14,7 +14,6 @@
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
-#include "platform/MessageBox.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -20,7 +19,6 @@
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
-#include "platform/MessageBox.h"
 
 namespace {
 

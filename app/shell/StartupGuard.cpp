@@ -11,7 +11,6 @@
 #include "app/shell/ProgramMessages.h"
 #include "app/shell/ZeLibBinding.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 #include "platform/ProcessList.h"
 
 namespace {
