@@ -41,9 +41,27 @@ bool clipBlock(const QImage& dst, int& dx, int& dy, int& w, int& h, const QImage
 
 }  // namespace
 
+namespace {
+
+QImage unfilledSurface(int width, int height) {
+  return QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+}
+
+}  // namespace
+
 QImage makeSurface(int width, int height) {
-  QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  QImage image = unfilledSurface(width, height);
   image.fill(White);
+  return image;
+}
+
+QImage resizedSurface(const QImage& old, int width, int height) {
+  QImage image = unfilledSurface(width, height);
+  const int keepW = old.isNull() ? 0 : std::min(image.width(), old.width());
+  const int keepH = old.isNull() ? 0 : std::min(image.height(), old.height());
+  if (keepW > 0 && keepH > 0) bitBlt(image, 0, 0, keepW, keepH, old, 0, 0);
+  fillRect(image, keepW, 0, image.width() - keepW, keepH, White);
+  fillRect(image, 0, keepH, image.width(), image.height() - keepH, White);
   return image;
 }
 

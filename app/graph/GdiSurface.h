@@ -24,6 +24,9 @@ enum class PenStyle { Solid, Dot };
 
 // A surface of the given size, filled white.
 QImage makeSurface(int width, int height);
+// A surface of the new size that keeps old's pixels where both lie and is
+// white elsewhere; each pixel is written once.
+QImage resizedSurface(const QImage& old, int width, int height);
 
 inline bool isWhite(QRgb pixel) { return (pixel & 0x00FFFFFFu) == 0x00FFFFFFu; }
 
