@@ -2,26 +2,47 @@
 
 #include <iconv.h>
 
-#include <vector>
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kCodePage = "CP932";
 
-// Runs one conversion with a fresh conversion state. Returns false when iconv
-// refuses the input (invalid or incomplete sequence) or is unavailable.
-bool convert(const char* from, const char* to, const QByteArray& in, QByteArray& out) {
-  iconv_t cd = iconv_open(to, from);
+enum class Direction { FromCodePage, ToCodePage };
+
+// The two conversions of this thread, opened on first use: opening one costs
+// far more than converting a character.
+struct Descriptors {
+  iconv_t fromCodePage = iconv_open("UTF-8", kCodePage);
+  iconv_t toCodePage = iconv_open(kCodePage, "UTF-8");
+  Descriptors() = default;
+  Descriptors(const Descriptors&) = delete;
+  Descriptors& operator=(const Descriptors&) = delete;
+  ~Descriptors() {
+    for (iconv_t cd : {fromCodePage, toCodePage}) {
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+  }
+};
+
+// Runs one conversion of a character (at most a few bytes) from the initial
+// conversion state. Returns false when iconv refuses the input (invalid or
+// incomplete sequence) or is unavailable.
+bool convert(Direction direction, QByteArrayView in, QByteArray& out) {
+  thread_local Descriptors descriptors;
+  iconv_t cd =
+      direction == Direction::FromCodePage ? descriptors.fromCodePage : descriptors.toCodePage;
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::vector<char> buffer(static_cast<size_t>(in.size()) * 4 + 8);
-  char* src = const_cast<char*>(in.constData());
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char buffer[32];
+  if (static_cast<size_t>(in.size()) * 4 > sizeof buffer) return false;
+  char* src = const_cast<char*>(in.data());
   size_t srcLeft = static_cast<size_t>(in.size());
-  char* dst = buffer.data();
-  size_t dstLeft = buffer.size();
+  char* dst = buffer;
+  size_t dstLeft = sizeof buffer;
   const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-  iconv_close(cd);
   if (rc == static_cast<size_t>(-1) || srcLeft != 0) return false;
-  out = QByteArray(buffer.data(), static_cast<qsizetype>(buffer.size() - dstLeft));
+  out = QByteArray(buffer, static_cast<qsizetype>(sizeof buffer - dstLeft));
   return true;
 }
 
@@ -33,7 +54,7 @@ QByteArray charToCodePage(QChar c) {
   const ushort u = c.unicode();
   if (u < 0x80) return QByteArray(1, static_cast<char>(u));
   QByteArray out;
-  if (convert("UTF-8", kCodePage, QString(c).toUtf8(), out) && !out.isEmpty()) return out;
+  if (convert(Direction::ToCodePage, QString(c).toUtf8(), out) && !out.isEmpty()) return out;
   return QByteArray("?");
 }
 
@@ -55,7 +76,11 @@ QByteArray toCodePage(const QString& text) {
   return out;
 }
 
-QString fromCodePage(const QByteArray& bytes) {
+QString fromCodePage(QByteArrayView bytes) {
+  // Most texts are ASCII alone, which reads as it is.
+  if (std::all_of(bytes.begin(), bytes.end(),
+                  [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+    return QString::fromLatin1(bytes);
   QString text;
   text.reserve(bytes.size());
   qsizetype i = 0;
@@ -68,10 +93,10 @@ QString fromCodePage(const QByteArray& bytes) {
     }
     // Try the character as one byte, then as two.
     QByteArray out;
-    if (convert(kCodePage, "UTF-8", bytes.mid(i, 1), out)) {
+    if (convert(Direction::FromCodePage, bytes.sliced(i, 1), out)) {
       text.append(QString::fromUtf8(out));
       ++i;
-    } else if (i + 1 < bytes.size() && convert(kCodePage, "UTF-8", bytes.mid(i, 2), out)) {
+    } else if (i + 1 < bytes.size() && convert(Direction::FromCodePage, bytes.sliced(i, 2), out)) {
       text.append(QString::fromUtf8(out));
       i += 2;
     } else {

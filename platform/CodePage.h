@@ -3,6 +3,7 @@
 // system code page (CP932), in which ASCII is unchanged and a character takes
 // one or two bytes.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -16,7 +17,7 @@ QByteArray toCodePage(const QString& text);
 QByteArray charToCodePage(QChar c);
 // A text decoded from code-page bytes, double-byte characters intact; a byte
 // sequence that is not valid in the code page gives U+FFFD for each byte.
-QString fromCodePage(const QByteArray& bytes);
+QString fromCodePage(QByteArrayView bytes);
 // One byte taken on its own as a code-page character: ASCII as it is, the
 // single-byte katakana as their characters, a lead byte of a double-byte
 // character (which means nothing alone) as U+FFFD.

@@ -17,7 +17,7 @@ struct GraphSettingsRecord;
 struct ImportComment;
 struct ImportHeaderTexts;
 struct ImportRun;
-struct ImportSample;
+class ImportSampleRecords;
 struct MeasChHeader;
 struct MeasChHeaderV1;
 struct MeasFileHeader;
@@ -90,7 +90,7 @@ extern std::array<GraphChSetting, 16> LoadedGraphChSettings;
 
 // The sample and comment records of the file being imported; released after
 // its job.
-extern std::vector<ImportSample> ImportSamples;
+extern ImportSampleRecords ImportSamples;
 extern std::vector<ImportComment> ImportComments1;
 extern std::vector<ImportComment> ImportComments2;
 // The run of each channel (entry c - 1 for channel c) of the last import.

@@ -9,6 +9,10 @@
 #include <QStringList>
 
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 
 #include "app/files/BinaryFile.h"
@@ -33,11 +37,6 @@ constexpr const char* ErrInputPastEnd = "Input past end of file";
 constexpr const char* ErrInvalidCall = "Invalid procedure call or argument";
 // 0.1 s in days: the tolerance added to the span of a run's first two samples.
 constexpr double kTenthSecond = 1.15740740741E-05 / 10;
-
-// A little-endian 16-bit field at p.
-int16_t le16(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
 
 // The text of a text field decoded from the code page: the whole field, CR
 // and what follows included.
@@ -72,6 +71,42 @@ const MeasChHeader* recordOfRun(int run) {
     if (r.ch == run) return &r;
   }
   return nullptr;
+}
+
+// The sample value of a raw field in tenths: the over-range marks, or the
+// tenths computed in double precision and stored as a float. For a 16-bit
+// raw value that float is exactly the float quotient raw / 10 (the double's
+// error never carries the product across a float rounding border), which the
+// vector unit computes four at a time.
+float importValue(int16_t raw) {
+  if (raw == ImportRawMinusOver) return MinusOverValue;
+  if (raw > ImportRawMinusOver) return OverValue;
+  return static_cast<float>(raw) / 10.0f;
+}
+
+// The values of records first .. first + count - 1 into out: as importValue,
+// the marks chosen by masks instead of jumps.
+void importValues(const ImportSampleRecords& records, int32_t first, float* out, int count) {
+  const uint8_t* raw0 = records.rawField(first);
+  auto raw = [raw0](int k) { return ImportSampleRecords::le16(raw0 + k * ImportSampleSize); };
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128 ten = _mm_set1_ps(10.0f);
+  const __m128i minusOverRaw = _mm_set1_epi32(ImportRawMinusOver);
+  const __m128 minusOver = _mm_set1_ps(MinusOverValue);
+  const __m128 over = _mm_set1_ps(OverValue);
+  for (; k + 4 <= count; k += 4) {
+    const __m128i raws = _mm_setr_epi32(raw(k), raw(k + 1), raw(k + 2), raw(k + 3));
+    const __m128 tenths = _mm_div_ps(_mm_cvtepi32_ps(raws), ten);
+    const __m128 isMinusOver = _mm_castsi128_ps(_mm_cmpeq_epi32(raws, minusOverRaw));
+    const __m128 isOver = _mm_castsi128_ps(_mm_cmpgt_epi32(raws, minusOverRaw));
+    const __m128 marks =
+        _mm_or_ps(_mm_and_ps(isMinusOver, minusOver), _mm_and_ps(isOver, over));
+    _mm_storeu_ps(out + k,
+                  _mm_or_ps(_mm_andnot_ps(_mm_or_ps(isMinusOver, isOver), tenths), marks));
+  }
+#endif
+  for (; k < count; ++k) out[k] = importValue(raw(k));
 }
 
 QString storedText(const QByteArray& field) {
@@ -118,7 +153,7 @@ QString importSerialText(const QString& serialField) {
   return serialField.left(p - 1);
 }
 
-int16_t parseImportBytes(QByteArrayView bytes) {
+int16_t parseImportBytes(const QByteArray& bytes) {
   // A file shorter than its first header reads as zeros there, which no
   // magic matches.
   if (bytes.size() < ImportFileHeaderSize) return ImportNotThisFormat;
@@ -136,7 +171,7 @@ int16_t parseImportBytes(QByteArrayView bytes) {
   if (bytes.size() < ImportHeadSize) throw ChannelDataError(ErrInputPastEnd);
   ImportHeader.ModelName = fieldString(bytes, ImportModelNameOffset, ImportTextFieldSize);
   ImportHeader.SerialNo = fieldString(bytes, ImportSerialNoOffset, ImportTextFieldSize);
-  RecordReader counts(bytes.sliced(ImportCountsOffset, 8));
+  RecordReader counts(QByteArrayView(bytes).sliced(ImportCountsOffset, 8));
   const int16_t commentCount1 = counts.i16();
   const int16_t commentCount2 = counts.i16();
   const int32_t sampleCount = counts.i32();
@@ -150,7 +185,7 @@ int16_t parseImportBytes(QByteArrayView bytes) {
                          static_cast<int64_t>(sampleCount) * ImportSampleSize;
   if (needed > bytes.size()) throw ChannelDataError(ErrInputPastEnd);
 
-  RecordReader rd(bytes.sliced(ImportHeadSize));
+  RecordReader rd(QByteArrayView(bytes).sliced(ImportHeadSize));
   ImportComments1.resize(static_cast<size_t>(commentCount1));
   for (ImportComment& c : ImportComments1) {
     c.ShortText = rd.bytes(13);
@@ -165,53 +200,51 @@ int16_t parseImportBytes(QByteArrayView bytes) {
   if (rd.failed()) throw ChannelDataError(ErrInputPastEnd);
 
   ImportRuns = {};
-  ImportSamples.resize(static_cast<size_t>(sampleCount));
-  // The sample records lie inside the file (checked above); each field is
-  // taken from its offset in the record.
-  const auto* record = reinterpret_cast<const uint8_t*>(bytes.data()) + ImportHeadSize + rd.pos();
+  // The sample records stay where they were read (their count checked
+  // against the file's size above).
+  ImportSamples = ImportSampleRecords(bytes, ImportHeadSize + rd.pos(), sampleCount);
+  const ImportSampleRecords& records = ImportSamples;
   int p = 0;      // channel of the previous sample
   int32_t n = 0;  // samples of the current run
   bool changed = false;
-  for (int32_t j = 0; j < sampleCount; ++j, record += ImportSampleSize) {
-    ImportSample& s = ImportSamples[static_cast<size_t>(j)];
-    s.Time.Year = le16(record);
-    s.Time.Month = record[2];
-    s.Time.Day = record[3];
-    s.Time.Hour = record[4];
-    s.Time.Minute = record[5];
-    s.Time.Second = record[6];
-    s.Raw = le16(record + 7);
-    s.CommentNo = le16(record + 9);
-    s.Channel = record[16];
-    const int c = s.Channel;
+  int32_t j = 0;
+  while (j < sampleCount) {
+    const int c = records.channel(j);
     if (c > ChannelCount) throw ChannelDataError(ErrSubscriptRange);
     if (c != p) {
       changed = true;
       if (n != 0) {
         ImportRun& old = ImportRuns[static_cast<size_t>(p - 1)];
         old.Count = n;
-        old.LastTime = ImportSamples[static_cast<size_t>(j - 1)].Time;
+        old.LastTime = records.time(j - 1);
       }
       if (c != 0) {
         ImportRun& run = ImportRuns[static_cast<size_t>(c - 1)];
         run.FirstIndex = j;
-        run.FirstTime = s.Time;
-        run.CommentNo = s.CommentNo;
+        run.FirstTime = records.time(j);
+        run.CommentNo = records.commentNo(j);
         ++run.Stretches;
         n = 1;
       } else {
         n = 0;
       }
       p = c;
-    } else if (p != 0) {
-      if (n == 1) ImportRuns[static_cast<size_t>(p - 1)].SecondTime = s.Time;
-      ++n;
+      ++j;
+    }
+    // The samples that follow in the same channel (or in none) only count.
+    const int32_t from = j;
+    const auto same = [&records, p](int32_t k) { return records.channel(k) ^ p; };
+    while (j + 4 <= sampleCount && (same(j) | same(j + 1) | same(j + 2) | same(j + 3)) == 0) j += 4;
+    while (j < sampleCount && same(j) == 0) ++j;
+    if (p != 0 && j > from) {
+      if (n == 1) ImportRuns[static_cast<size_t>(p - 1)].SecondTime = records.time(from);
+      n += j - from;
     }
   }
   if (p != 0) {
     ImportRun& run = ImportRuns[static_cast<size_t>(p - 1)];
     run.Count = n;
-    run.LastTime = ImportSamples.back().Time;
+    run.LastTime = records.time(sampleCount - 1);
   }
   if (!changed) return ImportNoRuns;
   ConvImportHeader();
@@ -297,17 +330,10 @@ void SetImportChData(int16_t run, int16_t slot) {
     throw ChannelDataError(ErrOverflow);
 
   ChData[static_cast<size_t>(slot)].reset();
-  const ImportSample* samples = ImportSamples.data() + source.FirstIndex;
   // The values are written straight into the new channel.
   std::unique_ptr<ClassData> data = makeRegularChannel(
-      [samples](float* values, int count) {
-        // Selected rather than branched on, so the loop runs without jumps.
-        for (int k = 0; k < count; ++k) {
-          const int16_t raw = samples[k].Raw;
-          const float tenths = static_cast<float>(raw * 0.1);
-          const float over = raw == ImportRawMinusOver ? MinusOverValue : OverValue;
-          values[k] = raw < ImportRawMinusOver ? tenths : over;
-        }
+      [first = source.FirstIndex](float* values, int count) {
+        importValues(ImportSamples, first, values, count);
       },
       n, r.MeasureStartDate, r.Interval);
   ClassData& d = *data;
@@ -345,8 +371,7 @@ void SetImportChData(int16_t run, int16_t slot) {
 }
 
 void freeImportBuffers() {
-  ImportSamples.clear();
-  ImportSamples.shrink_to_fit();
+  ImportSamples.release();
   ImportComments1.clear();
   ImportComments1.shrink_to_fit();
   ImportComments2.clear();

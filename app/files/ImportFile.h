@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/files/FilesGlobals.h"
@@ -49,11 +50,55 @@ struct ImportTime {
   uint8_t Second = 0;
 };
 
-struct ImportSample {
-  ImportTime Time;
-  int16_t Raw = 0;        // tenths; 32765 -OVER, 32766 and 32767 +OVER
-  int16_t CommentNo = 0;  // 1-based record of the first comment list, 0 none
-  uint8_t Channel = 0;    // 1..16; 0 belongs to no channel
+// The sample records of the file being imported, kept as the file holds them
+// (17 bytes each) inside the bytes read from it: the samples are held once and
+// go from there into their channels, each field taken from its offset when
+// asked for. Every record lies inside the bytes (the parser checks the count
+// against the file's size before it builds the holder).
+class ImportSampleRecords {
+ public:
+  ImportSampleRecords() = default;
+  ImportSampleRecords(QByteArray file, qsizetype firstRecord, int32_t count)
+      : file_(std::move(file)), first_(firstRecord), count_(count) {}
+
+  size_t size() const { return static_cast<size_t>(count_); }
+  bool empty() const { return count_ == 0; }
+  // Gives the bytes back.
+  void release() { *this = ImportSampleRecords(); }
+
+  ImportTime time(int32_t j) const {
+    const uint8_t* r = record(j);
+    ImportTime t;
+    t.Year = le16(r);
+    t.Month = r[2];
+    t.Day = r[3];
+    t.Hour = r[4];
+    t.Minute = r[5];
+    t.Second = r[6];
+    return t;
+  }
+  // Tenths; 32765 -OVER, 32766 and 32767 +OVER.
+  int16_t raw(int32_t j) const { return le16(rawField(j)); }
+  // 1-based record of the first comment list, 0 none.
+  int16_t commentNo(int32_t j) const { return le16(record(j) + 9); }
+  // 1..16; 0 belongs to no channel.
+  uint8_t channel(int32_t j) const { return record(j)[16]; }
+  // Where the raw field of record j starts; those of the records after it
+  // follow ImportSampleSize bytes apart.
+  const uint8_t* rawField(int32_t j) const { return record(j) + 7; }
+  static int16_t le16(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+  }
+
+ private:
+  const uint8_t* record(int32_t j) const {
+    return reinterpret_cast<const uint8_t*>(file_.constData()) + first_ +
+           static_cast<qsizetype>(j) * ImportSampleSize;
+  }
+
+  QByteArray file_;
+  qsizetype first_ = 0;
+  int32_t count_ = 0;
 };
 
 // The samples of one channel: one stretch of consecutive sample records.
@@ -86,7 +131,7 @@ inline constexpr int16_t ImportNoRuns = 3;
 // is cut short, a negative or oversized count, a channel number above 16 or a
 // run's comment number outside a non-empty first list raise ChannelDataError
 // (nothing outside the import's own buffers is changed).
-int16_t parseImportBytes(QByteArrayView bytes);
+int16_t parseImportBytes(const QByteArray& bytes);
 // The same for the open job file fileNo (read whole first).
 int16_t ParseImportFile(int16_t fileNo);
 // Builds MeasChHeads from ImportRuns: the records of the channels that have a

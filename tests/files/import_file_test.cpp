@@ -497,6 +497,43 @@ TEST_F(ImportFile, BrokenFilesAreRefusedWithoutChangingASlot) {
   }
 }
 
+// Every 16-bit raw value, in two full files of sixteen runs (two of them a
+// few samples off a multiple of four), becomes its tenths computed in double
+// precision and stored as a float, or its over-range mark.
+TEST_F(ImportFile, EveryRawValueBecomesItsTenthsOrItsMark) {
+  const int lengths[16] = {2045, 2051, 2048, 2048, 2048, 2048, 2048, 2048,
+                           2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048};
+  for (const int firstRaw : {-32768, 0}) {
+    Rqt file;
+    int raw = firstRaw;
+    for (int ch = 1; ch <= 16; ++ch) {
+      const int n = lengths[ch - 1];
+      append(file.samples, run(static_cast<uint8_t>(ch), n, 10, static_cast<int16_t>(raw)));
+      raw += n;
+    }
+    ASSERT_EQ(file.samples.size(), 32768u);
+    ASSERT_EQ(parseImportBytes(file.bytes()), ImportParsed);
+    int wrong = 0;
+    int16_t firstWrong = 0;
+    for (int16_t r = 0; r < 16; ++r) {
+      SetImportChData(r, r);
+      const ClassData& d = *ChData[static_cast<size_t>(r)];
+      const ImportRun& source = ImportRuns[static_cast<size_t>(r)];
+      ASSERT_EQ(d.DataNum, lengths[r]);
+      for (int k = 0; k < d.DataNum; ++k) {
+        const int16_t value = file.samples[static_cast<size_t>(source.FirstIndex + k)].raw;
+        const float expected = value == 32765  ? MinusOverValue
+                               : value > 32765 ? OverValue
+                                               : static_cast<float>(value * 0.1);
+        const float got = d.getDataY(k);
+        if (std::memcmp(&got, &expected, sizeof got) != 0 && wrong++ == 0) firstWrong = value;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first wrong raw value " << firstWrong;
+    freeImportBuffers();
+  }
+}
+
 // A run longer than a channel holds fails when it is loaded: the chosen
 // destination is emptied, the other slots keep their channels.
 TEST_F(ImportFile, ARunBeyondAChannelFailsWhenLoaded) {
