@@ -91,9 +91,10 @@ QString fromCodePage(QByteArrayView bytes) {
       ++i;
       continue;
     }
-    // Try the character as one byte, then as two.
+    // Try the character as one byte, then as two; a lead byte alone is
+    // never a character.
     QByteArray out;
-    if (convert(Direction::FromCodePage, bytes.sliced(i, 1), out)) {
+    if (!isLeadByte(b) && convert(Direction::FromCodePage, bytes.sliced(i, 1), out)) {
       text.append(QString::fromUtf8(out));
       ++i;
     } else if (i + 1 < bytes.size() && convert(Direction::FromCodePage, bytes.sliced(i, 2), out)) {

@@ -22,6 +22,10 @@ QString fromCodePage(QByteArrayView bytes);
 // single-byte katakana as their characters, a lead byte of a double-byte
 // character (which means nothing alone) as U+FFFD.
 QChar codePageByteChar(uint8_t byte);
+// A lead byte of a two-byte character of the code page (0x81-0x9F, 0xE0-0xFC).
+inline bool isLeadByte(uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 // Text that goes into a command line to a device: control characters
 // (below 32, and 127) removed, so that nothing of the text can end the line

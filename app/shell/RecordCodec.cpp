@@ -8,13 +8,6 @@
 
 #include "platform/CodePage.h"
 
-namespace {
-
-// True when a byte of code-page text starts a two-byte character.
-bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-}  // namespace
-
 const char* RecordReader::take(qsizetype n) {
   if (failed_ || n < 0 || n > remaining()) {
     failed_ = true;
@@ -121,7 +114,7 @@ void RecordWriter::crText(const QString& text, qsizetype width) {
     // second byte goes as a whole.
     qsizetype keep = 0;
     while (keep < out.size()) {
-      const qsizetype len = isLeadByte(static_cast<uint8_t>(out.at(keep))) ? 2 : 1;
+      const qsizetype len = platform::isLeadByte(static_cast<uint8_t>(out.at(keep))) ? 2 : 1;
       if (keep + len > width - 1) break;
       keep += len;
     }

@@ -49,10 +49,6 @@ bool findOwnWindow() {
 
 }  // namespace
 
-bool isLeadByte(uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 QString byteArrayToStr(const QByteArray& bytes) {
   qsizetype count = 0;
   bool trailExpected = false;

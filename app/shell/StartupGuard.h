@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/shell/MainGlobals.h"
+#include "platform/CodePage.h"
 
 class QWidget;
 
@@ -23,4 +24,4 @@ int32_t enumOwnWindowProc(QWidget* window, int32_t parameter);
 // The text held in a zero-terminated code-page byte buffer.
 QString byteArrayToStr(const QByteArray& bytes);
 // A lead byte of a two-byte character of the code page (0x81-0x9F, 0xE0-0xFC).
-bool isLeadByte(uint8_t byte);
+using platform::isLeadByte;
