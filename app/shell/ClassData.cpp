@@ -489,8 +489,11 @@ std::unique_ptr<ClassData> ClassData::makeRegular(
   {
     const int64_t stride = static_cast<int64_t>(step) * unitSeconds;
     CalendarBase(start).fillSteps(date, count, stride);
+    // The running sum rather than i times the step: the same values, one
+    // addition per sample instead of a multiplication.
     const auto st = static_cast<uint32_t>(stride);
-    for (int i = 0; i < count; ++i) x[i] = static_cast<int32_t>(static_cast<uint32_t>(i) * st);
+    uint32_t seconds = 0;
+    for (int i = 0; i < count; ++i, seconds += st) x[i] = static_cast<int32_t>(seconds);
   }
   readValues(y, count);
   // With a step of at least 0 the seconds never fall, so the statistics of
