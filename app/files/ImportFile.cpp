@@ -9,11 +9,11 @@
 #include <QStringList>
 
 #include <cmath>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <memory>
 
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
