@@ -77,14 +77,13 @@ class ImportSampleRecords {
     t.Second = r[6];
     return t;
   }
-  // Tenths; 32765 -OVER, 32766 and 32767 +OVER.
-  int16_t raw(int32_t j) const { return le16(rawField(j)); }
   // 1-based record of the first comment list, 0 none.
   int16_t commentNo(int32_t j) const { return le16(record(j) + 9); }
   // 1..16; 0 belongs to no channel.
   uint8_t channel(int32_t j) const { return record(j)[16]; }
-  // Where the raw field of record j starts; those of the records after it
-  // follow ImportSampleSize bytes apart.
+  // Where the raw field (tenths; 32765 -OVER, 32766 and 32767 +OVER) of
+  // record j starts; those of the records after it follow ImportSampleSize
+  // bytes apart.
   const uint8_t* rawField(int32_t j) const { return record(j) + 7; }
   static int16_t le16(const uint8_t* p) {
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
