@@ -8,15 +8,15 @@
 set(_allowed
   "platform|platform"
   "app/shell|platform app/shell"
-  "app/secondfamily/core|platform app/shell app/secondfamily/core"
+  "app/secondfamilycore|platform app/shell app/secondfamilycore"
   "app/link/transport|platform app/shell app/link/transport usbbulk"
-  "app/link/protocol|platform app/shell app/secondfamily/core app/link/transport app/link/protocol"
-  "app/link/ui|platform app/shell app/secondfamily/core app/link/transport app/link/protocol app/link/ui"
+  "app/link/protocol|platform app/shell app/secondfamilycore app/link/transport app/link/protocol"
+  "app/link/ui|platform app/shell app/secondfamilycore app/link/transport app/link/protocol app/link/ui"
   "app/graph|platform app/shell app/graph"
   "app/files|platform app/shell app/files"
-  "app/setup|platform app/shell app/secondfamily/core app/link/transport app/link/protocol app/link/ui app/setup"
+  "app/setup|platform app/shell app/secondfamilycore app/link/transport app/link/protocol app/link/ui app/setup"
   "app/processing|platform app/shell app/processing"
-  "app/secondfamily|platform app/shell app/secondfamily/core app/link/transport app/link/protocol app/link/ui app/secondfamily"
+  "app/secondfamily|platform app/shell app/secondfamilycore app/link/transport app/link/protocol app/link/ui app/secondfamily"
   "usbbulk|usbbulk"
   "settinglib|settinglib")
 # Longest folder first, so that a subfolder's rule wins over its parent's.

@@ -25,7 +25,7 @@
 #include "app/link/protocol/LinkGlobals.h"
 #include "app/link/protocol/LoggerStop.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/secondfamily/core/SecondFamilyRecords.h"
+#include "app/secondfamilycore/SecondFamilyRecords.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/Tables.h"
 #include "fuzz/FuzzSupport.h"

@@ -6,8 +6,8 @@
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/InfoReaders.h"
 #include "app/link/protocol/ReplyNumbers.h"
-#include "app/secondfamily/core/AlarmTexts.h"
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/AlarmTexts.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"
 
 namespace {

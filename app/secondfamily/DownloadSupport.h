@@ -3,10 +3,10 @@
 // logger's header reply into the condition record, and the two download
 // headers filled from the record. The helpers the link's downloads call
 // themselves (codes, time estimate, scaling, alarm texts of memory entries)
-// are in app/secondfamily/core/AdapterSupport.h and app/link/protocol/AdapterDownload.h.
+// are in app/secondfamilycore/AdapterSupport.h and app/link/protocol/AdapterDownload.h.
 #include "app/link/transport/ReplyFields.h"
-#include "app/secondfamily/core/AdapterSupport.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/AdapterSupport.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 // The wireless logger's ":header?" reply (47 fields; only fields 0..34 are
 // used) into the download info and the condition record, and LoadSensorKind

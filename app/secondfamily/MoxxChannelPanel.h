@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,7 +4,7 @@
 // on by radio and returns the logger's answer. Sending a whole measurement
 // condition, the clocks of adapter and logger, and the detection of a
 // logger that did not answer. The command texts themselves are in the
-// family's core (app/secondfamily/core/MoxxCommandText.h).
+// family's core (app/secondfamilycore/MoxxCommandText.h).
 //
 // Every message has the exclamation icon and the title AppTitle.
 #include <QString>
@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "app/link/transport/ReplyFields.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 class QLabel;
 

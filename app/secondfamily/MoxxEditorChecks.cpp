@@ -10,9 +10,9 @@
 
 #include "app/secondfamily/MoxxEditorSupport.h"
 #include "app/secondfamily/MoxxEditorValues.h"
-#include "app/secondfamily/core/MoxxCommandText.h"
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
-#include "app/secondfamily/core/SerialCheck.h"
+#include "app/secondfamilycore/MoxxCommandText.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SerialCheck.h"
 #include "app/shell/InputHelpers.h"
 #include "app/shell/ProgramMessages.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 struct MoxxValue {
   int16_t mantissa = 0;

@@ -14,7 +14,7 @@
 #include <span>
 
 #include "app/secondfamily/MoxxCommands.h"
-#include "app/secondfamily/core/SecondFamilyRecords.h"
+#include "app/secondfamilycore/SecondFamilyRecords.h"
 
 // Results of registerWexaLogger.
 inline constexpr int16_t WexaRegistered = 0;

@@ -19,7 +19,7 @@
 #include <span>
 
 #include "app/secondfamily/MoxxChannelPanel.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 class QCheckBox;
 class QComboBox;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/secondfamily/core/SecondFamilyRecords.h"
+#include "app/secondfamilycore/SecondFamilyRecords.h"
 
 class QComboBox;
 class QGroupBox;

@@ -12,7 +12,7 @@
 #include "app/link/protocol/InfoReaders.h"
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/ui/frmConnectVesk.h"
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
 #include "app/shell/DateTime.h"
 #include "tests/download/DownloadFixture.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "app/secondfamily/core/SecondFamilyFiles.h"
-#include "app/secondfamily/core/SerialLists.h"
+#include "app/secondfamilycore/SecondFamilyFiles.h"
+#include "app/secondfamilycore/SerialLists.h"
 #include "app/shell/IniFile.h"
 
 namespace {

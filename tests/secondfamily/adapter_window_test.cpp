@@ -20,10 +20,10 @@
 #include <deque>
 #include <memory>
 
-#include "app/secondfamily/core/SecondFamilyFiles.h"
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
-#include "app/secondfamily/core/SerialCheck.h"
-#include "app/secondfamily/core/SerialLists.h"
+#include "app/secondfamilycore/SecondFamilyFiles.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SerialCheck.h"
+#include "app/secondfamilycore/SerialLists.h"
 #include "app/secondfamily/frmWexa.h"
 #include "app/shell/IniFile.h"
 #include "tests/secondfamily/AdapterFixture.h"

@@ -9,12 +9,12 @@
 #include <array>
 #include <vector>
 
-#include "app/secondfamily/core/DisplayComment.h"
-#include "app/secondfamily/core/MoxxCommandText.h"
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
-#include "app/secondfamily/core/SecondFamilyRecords.h"
-#include "app/secondfamily/core/SerialCheck.h"
-#include "app/secondfamily/core/WexaSlots.h"
+#include "app/secondfamilycore/DisplayComment.h"
+#include "app/secondfamilycore/MoxxCommandText.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SecondFamilyRecords.h"
+#include "app/secondfamilycore/SerialCheck.h"
+#include "app/secondfamilycore/WexaSlots.h"
 #include "app/shell/DateTime.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "app/secondfamily/MoxxEditorValues.h"
-#include "app/secondfamily/core/MoxxCommandText.h"
-#include "app/secondfamily/core/SecondFamilyFiles.h"
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
-#include "app/secondfamily/core/SerialCheck.h"
-#include "app/secondfamily/core/SerialLists.h"
+#include "app/secondfamilycore/MoxxCommandText.h"
+#include "app/secondfamilycore/SecondFamilyFiles.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SerialCheck.h"
+#include "app/secondfamilycore/SerialLists.h"
 #include "app/secondfamily/frmMoxx.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/MainGlobals.h"

@@ -9,7 +9,7 @@
 
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/transport/UsbTransport.h"
-#include "app/secondfamily/core/MoxxCommandText.h"
+#include "app/secondfamilycore/MoxxCommandText.h"
 #include "platform/CodePage.h"
 #include "tests/secondfamily/AdapterFixture.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -10,7 +10,7 @@
 
 #include "app/link/transport/UsbTransport.h"
 #include "app/secondfamily/WexaRegistration.h"
-#include "app/secondfamily/core/MoxxCommandText.h"
+#include "app/secondfamilycore/MoxxCommandText.h"
 #include "tests/secondfamily/AdapterFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 

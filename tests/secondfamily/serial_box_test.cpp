@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
-#include "app/secondfamily/core/SerialLists.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/secondfamily/frmMoxx.h"
 #include "app/secondfamily/frmWexa.h"

@@ -3,8 +3,8 @@
 #include "app/link/protocol/BaseMemory.h"
 #include "app/link/protocol/DownloadSelection.h"
 #include "app/link/protocol/ReplyNumbers.h"
-#include "app/secondfamily/core/AlarmTexts.h"
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/AlarmTexts.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
 
 void convBcdTime2Str(std::array<QString, 6>& texts) {
   for (QString& text : texts) {

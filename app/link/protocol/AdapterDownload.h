@@ -4,14 +4,14 @@
 // from its reply texts, the alarm judgement into the source header, and the
 // alarm texts of an adapter memory entry. The codes, scaling and texts
 // themselves are in the second family's core
-// (app/secondfamily/core/AdapterSupport.h, AlarmTexts.h).
+// (app/secondfamilycore/AdapterSupport.h, AlarmTexts.h).
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-#include "app/secondfamily/core/AdapterSupport.h"
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/AdapterSupport.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 // Six decimal texts of bytes read as BCD (year, month, day, hour, minute,
 // second) become two-digit decimal texts of their values ("37", the byte

@@ -2,7 +2,7 @@
 
 #include "app/link/protocol/BaseMemory.h"
 #include "app/link/protocol/DownloadSelection.h"
-#include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamilycore/AlarmTexts.h"
 
 void formatLoggerAlarmText() {
   for (ChannelHeader& h : LoggerChInfo) {

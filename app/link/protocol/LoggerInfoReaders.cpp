@@ -14,7 +14,7 @@
 #include "app/link/protocol/ReplyNumbers.h"
 #include "app/link/transport/LineTransport.h"
 #include "app/link/transport/SerialPort.h"
-#include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamilycore/AlarmTexts.h"
 #include "app/shell/Tables.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "app/link/protocol/LinkMessages.h"
 #include "app/link/protocol/ReplyNumbers.h"
 #include "app/link/transport/SerialPort.h"
-#include "app/secondfamily/core/AdapterSupport.h"
-#include "app/secondfamily/core/AlarmTexts.h"
-#include "app/secondfamily/core/MoxxRecords.h"
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/AdapterSupport.h"
+#include "app/secondfamilycore/AlarmTexts.h"
+#include "app/secondfamilycore/MoxxRecords.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
 #include "app/shell/Tables.h"
 
 namespace {

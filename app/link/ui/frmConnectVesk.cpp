@@ -12,7 +12,7 @@
 #include "app/link/protocol/Identification.h"
 #include "app/link/protocol/LinkGlobals.h"
 #include "app/link/ui/StopDate.h"
-#include "app/secondfamily/core/AdapterSupport.h"
+#include "app/secondfamilycore/AdapterSupport.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
 #include "platform/Clock.h"

@@ -22,7 +22,7 @@
 #include "app/link/ui/LoadFromBase.h"
 #include "app/link/ui/LoadFromLogger.h"
 #include "app/link/ui/frmConnectVesk.h"
-#include "app/secondfamily/core/AdapterSupport.h"
+#include "app/secondfamilycore/AdapterSupport.h"
 #include "app/shell/ChData.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"

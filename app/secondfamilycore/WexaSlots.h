@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/secondfamily/core/SecondFamilyRecords.h"
+#include "app/secondfamilycore/SecondFamilyRecords.h"
 
 // Moves the non-zero LoggerSerial entries to the front in their order and
 // zeroes the rest; returns their number.

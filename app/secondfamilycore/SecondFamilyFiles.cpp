@@ -1,4 +1,4 @@
-#include "app/secondfamily/core/SecondFamilyFiles.h"
+#include "app/secondfamilycore/SecondFamilyFiles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "app/secondfamily/core/SerialCheck.h"
+#include "app/secondfamilycore/SerialCheck.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/RecordCodec.h"
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/secondfamily/core/MoxxRecords.h"
-#include "app/secondfamily/core/SecondFamilyRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
+#include "app/secondfamilycore/SecondFamilyRecords.h"
 
 // The logger in work and the header of the current direct download.
 extern MoxxCondition MoxxCond;

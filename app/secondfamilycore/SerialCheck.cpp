@@ -1,4 +1,4 @@
-#include "app/secondfamily/core/SerialCheck.h"
+#include "app/secondfamilycore/SerialCheck.h"
 
 QString checkSerialNumber(const QString& text) {
   const QString wrong = QStringLiteral("シリアル番号が正しくありません。");

@@ -1,4 +1,4 @@
-#include "app/secondfamily/core/SerialLists.h"
+#include "app/secondfamilycore/SerialLists.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 // The family's unit code to the common unit code of UnitStr.
 int16_t convMoxxUnitCode(int16_t code);

@@ -1,6 +1,6 @@
-#include "app/secondfamily/core/SecondFamilyRecords.h"
+#include "app/secondfamilycore/SecondFamilyRecords.h"
 
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
 
 namespace {
 

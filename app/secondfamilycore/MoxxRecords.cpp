@@ -1,4 +1,4 @@
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 QString makeFixedText(const QString& text, int width) {
   QString field = text.left(width);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/secondfamily/core/SecondFamilyRecords.h"
+#include "app/secondfamilycore/SecondFamilyRecords.h"
 
 inline constexpr int MoxxCondFileSize = 207;
 inline constexpr int WexaRegFileSize = 136;

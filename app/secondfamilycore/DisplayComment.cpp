@@ -1,4 +1,4 @@
-#include "app/secondfamily/core/DisplayComment.h"
+#include "app/secondfamilycore/DisplayComment.h"
 
 #include <exception>
 

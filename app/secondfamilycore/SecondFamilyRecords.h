@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 inline constexpr int WexaLoggerSlots = 32;
 

@@ -1,4 +1,4 @@
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
 
 MoxxCondition MoxxCond;
 MoxxDownloadInfo MoxxDlInfo;

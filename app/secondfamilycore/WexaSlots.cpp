@@ -1,4 +1,4 @@
-#include "app/secondfamily/core/WexaSlots.h"
+#include "app/secondfamilycore/WexaSlots.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "app/secondfamily/core/AlarmTexts.h"
+#include "app/secondfamilycore/AlarmTexts.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/secondfamily/core/MoxxCommandText.h"
+#include "app/secondfamilycore/MoxxCommandText.h"
 
 #include <QStringList>
 
 #include <array>
 
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
-#include "app/secondfamily/core/SerialCheck.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SerialCheck.h"
 #include "app/shell/DateTime.h"
 #include "app/shell/InputHelpers.h"
 #include "platform/CodePage.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "app/secondfamily/core/MoxxRecords.h"
+#include "app/secondfamilycore/MoxxRecords.h"
 
 // An adapter below this firmware number takes only Mazo and Mebu loggers and
 // no half-width katakana in display comments.

@@ -1,9 +1,9 @@
-#include "app/secondfamily/core/AdapterSupport.h"
+#include "app/secondfamilycore/AdapterSupport.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/secondfamily/core/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
 #include "app/shell/BadReply.h"
 #include "app/shell/ChData.h"
 #include "app/shell/SampleValues.h"
