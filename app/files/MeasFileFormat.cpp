@@ -1,7 +1,9 @@
 #include "app/files/MeasFileFormat.h"
 
 #include <algorithm>
+#include <concepts>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "app/shell/RecordCodec.h"
@@ -9,48 +11,69 @@
 
 namespace {
 
-void writeV1Fields(RecordWriter& w, const MeasChHeaderV1& r) {
-  w.i16(r.ch);
-  w.i16(r.DataNum);
-  w.i16(r.LastDataNo);
-  w.i16(r.LastDataNo2);
-  w.i32(r.LastTime);
-  w.i16(r.MeasureUnit);
-  w.i16(r.MeasureDot);
-  w.i16(r.Interval);
-  w.u8(r.IntervalNo);
-  w.f64(r.MeasureStartDate);
-  w.f64(r.MeasureStopDate);
-  w.i16(r.ScaleEnable);
-  w.f32(r.ScaleA);
-  w.f32(r.ScaleB);
-  w.i16(r.ScaleUnit);
-  w.bytes(r.MeasureUnitStr, MeasureUnitStrSize);
-  w.bytes(r.Title, TitleSize);
-  w.bytes(r.ScaleUnitStr, ScaleUnitStrSize);
-  w.bytes(r.SerialNoStr, SerialNoStrSize);
+// The fields of the file header and of a channel record, in file order. Each
+// list is visited with a FieldReader to read the record and with a
+// FieldWriter to write it (app/shell/RecordCodec.h). A record of version 2
+// or 3 is the version-1 record followed by the logger kind and the alarm
+// fields; a MeasChHeaderV1 seen as such has only the first part.
+template <class Fields, class Header>
+  requires std::same_as<std::remove_const_t<Header>, MeasFileHeader>
+void visitFields(Fields& f, Header& h) {
+  f(h.Magic, MeasFileMagicSize);
+  f(h.Version);
+  f(h.ChCount);
 }
 
-void readV1Fields(RecordReader& rd, MeasChHeaderV1& r) {
-  r.ch = rd.i16();
-  r.DataNum = rd.i16();
-  r.LastDataNo = rd.i16();
-  r.LastDataNo2 = rd.i16();
-  r.LastTime = rd.i32();
-  r.MeasureUnit = rd.i16();
-  r.MeasureDot = rd.i16();
-  r.Interval = rd.i16();
-  r.IntervalNo = rd.u8();
-  r.MeasureStartDate = rd.f64();
-  r.MeasureStopDate = rd.f64();
-  r.ScaleEnable = rd.i16();
-  r.ScaleA = rd.f32();
-  r.ScaleB = rd.f32();
-  r.ScaleUnit = rd.i16();
-  r.MeasureUnitStr = rd.bytes(MeasureUnitStrSize);
-  r.Title = rd.bytes(TitleSize);
-  r.ScaleUnitStr = rd.bytes(ScaleUnitStrSize);
-  r.SerialNoStr = rd.bytes(SerialNoStrSize);
+template <class Fields, class Record>
+  requires std::derived_from<std::remove_const_t<Record>, MeasChHeaderV1>
+void visitFields(Fields& f, Record& r) {
+  f(r.ch);
+  f(r.DataNum);
+  f(r.LastDataNo);
+  f(r.LastDataNo2);
+  f(r.LastTime);
+  f(r.MeasureUnit);
+  f(r.MeasureDot);
+  f(r.Interval);
+  f(r.IntervalNo);
+  f(r.MeasureStartDate);
+  f(r.MeasureStopDate);
+  f(r.ScaleEnable);
+  f(r.ScaleA);
+  f(r.ScaleB);
+  f(r.ScaleUnit);
+  f(r.MeasureUnitStr, MeasureUnitStrSize);
+  f(r.Title, TitleSize);
+  f(r.ScaleUnitStr, ScaleUnitStrSize);
+  f(r.SerialNoStr, SerialNoStrSize);
+  if constexpr (std::derived_from<std::remove_const_t<Record>, MeasChHeader>) {
+    f(r.SensorKind);
+    f(r.AlarmDp);
+    f(r.AlarmHiInt);
+    f(r.AlarmLoInt);
+    f(r.AlarmHiStr, AlarmStrSize);
+    f(r.AlarmLoStr, AlarmStrSize);
+    f(r.AlarmJudge);
+    f(r.AveOn);
+  }
+}
+
+template <class Record>
+QByteArray pack(const Record& record, [[maybe_unused]] int size) {
+  RecordWriter w;
+  FieldWriter fields(w);
+  visitFields(fields, record);
+  Q_ASSERT(w.size() == size);
+  return w.take();
+}
+
+template <class Record>
+Record unpack(QByteArrayView bytes) {
+  RecordReader rd(bytes);
+  FieldReader fields(rd);
+  Record record;
+  visitFields(fields, record);
+  return record;
 }
 
 }  // namespace
@@ -62,22 +85,10 @@ int fileVersionOf(int16_t version) {
 }
 
 QByteArray packFileHeader(const MeasFileHeader& header) {
-  RecordWriter w;
-  w.bytes(header.Magic, MeasFileMagicSize);
-  w.i16(header.Version);
-  w.i16(header.ChCount);
-  Q_ASSERT(w.size() == MeasFileHeaderSize);
-  return w.take();
+  return pack(header, MeasFileHeaderSize);
 }
 
-MeasFileHeader unpackFileHeader(QByteArrayView bytes) {
-  RecordReader rd(bytes);
-  MeasFileHeader h;
-  h.Magic = rd.bytes(MeasFileMagicSize);
-  h.Version = rd.i16();
-  h.ChCount = rd.i16();
-  return h;
-}
+MeasFileHeader unpackFileHeader(QByteArrayView bytes) { return unpack<MeasFileHeader>(bytes); }
 
 MeasFileHeader makeFileHeader(int16_t chCount) {
   MeasFileHeader h;
@@ -92,49 +103,13 @@ bool hasMeasFileMagic(const MeasFileHeader& header) {
   return header.Magic.left(MeasFileMagicTextLength) == QByteArray(MeasFileMagicText);
 }
 
-QByteArray packChHeaderV1(const MeasChHeaderV1& record) {
-  RecordWriter w;
-  writeV1Fields(w, record);
-  Q_ASSERT(w.size() == MeasChHeaderV1Size);
-  return w.take();
-}
+QByteArray packChHeaderV1(const MeasChHeaderV1& record) { return pack(record, MeasChHeaderV1Size); }
 
-QByteArray packChHeader(const MeasChHeader& record) {
-  RecordWriter w;
-  writeV1Fields(w, record);
-  w.i16(record.SensorKind);
-  w.i16(record.AlarmDp);
-  w.i16(record.AlarmHiInt);
-  w.i16(record.AlarmLoInt);
-  w.bytes(record.AlarmHiStr, AlarmStrSize);
-  w.bytes(record.AlarmLoStr, AlarmStrSize);
-  w.i16(record.AlarmJudge);
-  w.i16(record.AveOn);
-  Q_ASSERT(w.size() == MeasChHeaderSize);
-  return w.take();
-}
+QByteArray packChHeader(const MeasChHeader& record) { return pack(record, MeasChHeaderSize); }
 
-MeasChHeaderV1 unpackChHeaderV1(QByteArrayView bytes) {
-  RecordReader rd(bytes);
-  MeasChHeaderV1 r;
-  readV1Fields(rd, r);
-  return r;
-}
+MeasChHeaderV1 unpackChHeaderV1(QByteArrayView bytes) { return unpack<MeasChHeaderV1>(bytes); }
 
-MeasChHeader unpackChHeader(QByteArrayView bytes) {
-  RecordReader rd(bytes);
-  MeasChHeader r;
-  readV1Fields(rd, r);
-  r.SensorKind = rd.i16();
-  r.AlarmDp = rd.i16();
-  r.AlarmHiInt = rd.i16();
-  r.AlarmLoInt = rd.i16();
-  r.AlarmHiStr = rd.bytes(AlarmStrSize);
-  r.AlarmLoStr = rd.bytes(AlarmStrSize);
-  r.AlarmJudge = rd.i16();
-  r.AveOn = rd.i16();
-  return r;
-}
+MeasChHeader unpackChHeader(QByteArrayView bytes) { return unpack<MeasChHeader>(bytes); }
 
 QByteArray makeTextField(const QString& text, int width) {
   RecordWriter w;

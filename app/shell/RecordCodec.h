@@ -14,10 +14,19 @@
 // once.
 //
 // RecordWriter appends the same fields to a byte array that it owns.
+//
+// FieldReader and FieldWriter let one description of a record serve both
+// directions: a function template that names the record's fields in order,
+// f(r.Field) for a number and f(r.Field, width) for a stored text field, is
+// called with a FieldReader to read the record and with a FieldWriter to
+// write it, so a field cannot be added to one side and forgotten on the
+// other. The width of a number is that of its type, which must be one of the
+// fixed-width types below (anything else does not compile).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -100,4 +109,55 @@ class RecordWriter {
   void put(T v);
 
   QByteArray bytes_;
+};
+
+// The number types a record field may have.
+template <class T>
+concept RecordNumber = std::same_as<T, uint8_t> || std::same_as<T, int16_t> ||
+                       std::same_as<T, uint16_t> || std::same_as<T, int32_t> ||
+                       std::same_as<T, uint32_t> || std::same_as<T, float> ||
+                       std::same_as<T, double>;
+
+// Reads each field it is handed from a RecordReader, in the order handed.
+class FieldReader {
+ public:
+  explicit FieldReader(RecordReader& reader) : rd_(reader) {}
+
+  template <RecordNumber T>
+  void operator()(T& v) {
+    if constexpr (std::same_as<T, uint8_t>) v = rd_.u8();
+    else if constexpr (std::same_as<T, int16_t>) v = rd_.i16();
+    else if constexpr (std::same_as<T, uint16_t>) v = rd_.u16();
+    else if constexpr (std::same_as<T, int32_t>) v = rd_.i32();
+    else if constexpr (std::same_as<T, uint32_t>) v = rd_.u32();
+    else if constexpr (std::same_as<T, float>) v = rd_.f32();
+    else v = rd_.f64();
+  }
+  // A field of `width` bytes as stored.
+  void operator()(QByteArray& stored, qsizetype width) { stored = rd_.bytes(width); }
+
+ private:
+  RecordReader& rd_;
+};
+
+// Writes each field it is handed to a RecordWriter, in the order handed.
+class FieldWriter {
+ public:
+  explicit FieldWriter(RecordWriter& writer) : w_(writer) {}
+
+  template <RecordNumber T>
+  void operator()(const T& v) {
+    if constexpr (std::same_as<T, uint8_t>) w_.u8(v);
+    else if constexpr (std::same_as<T, int16_t>) w_.i16(v);
+    else if constexpr (std::same_as<T, uint16_t>) w_.u16(v);
+    else if constexpr (std::same_as<T, int32_t>) w_.i32(v);
+    else if constexpr (std::same_as<T, uint32_t>) w_.u32(v);
+    else if constexpr (std::same_as<T, float>) w_.f32(v);
+    else w_.f64(v);
+  }
+  // A field of `width` bytes: the stored bytes cut or filled with blanks.
+  void operator()(const QByteArray& stored, qsizetype width) { w_.bytes(stored, width); }
+
+ private:
+  RecordWriter& w_;
 };
