@@ -1,7 +1,8 @@
 #pragma once
 // What the file benchmarks share: the application with the tables a file job
 // reads and the load dialog answered with its defaults, sixteen full
-// channels, and the reference reads and writes they are timed against.
+// channels, the job file opened as the commands open it, and the reference
+// reads and writes they are timed against.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files/FileJob.h"
 #include "app/files/frmSelectLoadCh.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
@@ -76,6 +78,20 @@ inline void fillSixteenFullChannels() {
     d->setTimeData();
     ChData[static_cast<size_t>(ch)] = std::move(d);
   }
+}
+
+// Opens `path` as the job's file (FileJobFileNo), for reading or for
+// writing; false when it cannot be opened.
+inline bool openJobFileToRead(const QString& path) {
+  QString error;
+  FileJobFileNo = openJobFileForReading(path, error);
+  return FileJobFileNo != -1;
+}
+inline bool openJobFileToWrite(const QString& path) {
+  OpenWriteError kind;
+  QString error;
+  FileJobFileNo = openJobFileForWriting(path, kind, error);
+  return FileJobFileNo != -1;
 }
 
 inline void plainRead(const std::string& path, std::vector<char>& bytes) {

@@ -7,38 +7,18 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "app/shell/ChData.h"
 #include "app/shell/ClassData.h"
-#include "app/shell/DateTime.h"
-#include "app/shell/SampleValues.h"
+#include "bench/ChannelBenchSupport.h"
 
 namespace {
 
-// A full channel: 32,000 samples 10 s apart, values noisy around 20 with a
-// few over-range and error samples.
+// A full channel: values noisy around 20 with a few over-range, under-range
+// and error samples.
 std::unique_ptr<ClassData> makeFullChannel() {
-  auto d = std::make_unique<ClassData>();
-  std::mt19937 rng(12345);
-  std::normal_distribution<float> noise(20.0f, 5.0f);
-  const double start = makeDate(2024, 1, 1);
-  for (int i = 0; i < MaxDataCount; ++i) {
-    float v = noise(rng);
-    if (i % 997 == 0) v = OverValue;
-    if (i % 1499 == 0) v = MinusOverValue;
-    if (i % 4001 == 0) v = ErrorValue;
-    d->setDataY(i, v);
-    d->setDataX(i, i * 10);
-    d->setDataDate(i, addSeconds(start, i * 10.0));
-  }
-  d->DataNum = MaxDataCount;
-  d->Interval = 10;
-  d->IntervalNo = 2;
-  d->MeasureStartDate = start;
-  d->setTimeData();
-  return d;
+  return channelbench::makeNoisyChannel(20.0f, 5.0f, 12345, true);
 }
 
 std::vector<float> valuesOf(const ClassData& d) {

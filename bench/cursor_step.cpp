@@ -5,28 +5,21 @@
 // benchmark times both in one loop and reports step / redraw.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
-#include <chrono>
-#include <cmath>
-#include <memory>
-
 #include "app/graph/ClassCursor.h"
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
 #include "app/graph/GraphReadoutCells.h"
 #include "app/shell/ChData.h"
-#include "app/shell/DateTime.h"
-#include "app/shell/MainGlobals.h"
 #include "bench/GraphBenchSupport.h"
 
 namespace {
 
+using graphbench::Clock;
 using graphbench::fillChannels;
 using graphbench::kChannels;
 using graphbench::kHeight;
-using graphbench::kSamples;
 using graphbench::kWidth;
+using graphbench::secondsOf;
 
 struct Scene {
   GraphCore core;
@@ -64,14 +57,8 @@ struct Scene {
   void fullRedraw() { core.drawDataAt(core.view.IndexTime, 0); }
 };
 
-std::unique_ptr<Scene> g_scene;
-Scene& scene() {
-  if (!g_scene) g_scene = std::make_unique<Scene>();
-  return *g_scene;
-}
-
 void BM_CursorStep(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   for (auto _ : state) {
     s.step();
     benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
@@ -80,7 +67,7 @@ void BM_CursorStep(benchmark::State& state) {
 BENCHMARK(BM_CursorStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FullRedraw(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   for (auto _ : state) {
     s.fullRedraw();
     benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
@@ -88,13 +75,10 @@ void BM_FullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
-using Clock = std::chrono::steady_clock;
-double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 // Ten cursor steps and one full redraw per round; reports the mean step and
 // redraw in milliseconds and step / redraw (goal: at most 2 ms and below 0.1).
 void BM_RatioStepToRedraw(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   double steps = 0.0;
   double redraws = 0.0;
   constexpr int kStepsPerRound = 10;
@@ -118,15 +102,4 @@ BENCHMARK(BM_RatioStepToRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The application lives in main: a static one would be destroyed at exit
-// after the toolkit's own statics that it made and still uses on the way out.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_scene.reset();
-  return 0;
-}
+int main(int argc, char** argv) { return graphbench::runWithScene<Scene>(argc, argv); }

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/link/protocol/BaseMemory.h"
 #include "app/link/protocol/DataStream.h"
@@ -36,19 +35,14 @@ constexpr int kWordLimit = 32000;
 // 8N1: ten bits per byte.
 constexpr double kLineBytesPerSecond = 19200.0 / 10.0;
 
-// A two-channel ring memory of a clamp logger, wrapped 10,000 words ago.
-std::vector<uint16_t> ringData() {
-  std::vector<uint16_t> data;
-  for (int i = 0; i < kWordLimit; ++i)
-    data.push_back(static_cast<uint16_t>(i % 2 == 0 ? 2000 + i % 500 : 0xFF00 + i % 200));
-  return data;
-}
-
 void BM_DecodeCheckOrderStore(benchmark::State& state) {
   initRecordingTables();
   selectTwoChannels();
-  const std::string bytes = sim::lowFirstBytes(sim::ringStream(ringData(), 2, kWordLimit, 10000));
-  const int expectedSum = sim::byteSum(sim::ringStream(ringData(), 2, kWordLimit, 10000));
+  // A two-channel ring memory of a clamp logger, wrapped 10,000 words ago.
+  const std::string bytes =
+      sim::lowFirstBytes(sim::ringStream(twoChannelWords(kWordLimit), 2, kWordLimit, 10000));
+  const int expectedSum =
+      sim::byteSum(sim::ringStream(twoChannelWords(kWordLimit), 2, kWordLimit, 10000));
   DataWords raw = makeDataWords();
   DataWords ordered = makeDataWords();
   int64_t failures = 0;
@@ -87,10 +81,7 @@ struct PtyBench {
     initRecordingTables();
     memory = std::make_unique<sim::Memory>(base);
     // A Lagi's one-time recording of 32,000 words in entry 0 of a Vosa.
-    memory->entries[0].kind = 2;
-    memory->entries[0].channel = "2,0,1,0,0,1,0";
-    std::vector<uint16_t> data = ringData();
-    memory->entries[0].stream = sim::oneTimeStream(data);
+    putTwoChannelRecording(*memory, kWordLimit);
     link = std::make_unique<sim::PtyLink>(base);
     link->becomeCom(1);
     CommPortNo = 0;

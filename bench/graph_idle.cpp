@@ -10,42 +10,22 @@
 #include <QObject>
 #include <QTimer>
 
-#include <cmath>
 #include <cstring>
-#include <memory>
 
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
 #include "app/graph/GraphWindowHost.h"
 #include "app/shell/ChData.h"
-#include "app/shell/DateTime.h"
-#include "app/shell/MainGlobals.h"
+#include "bench/GraphBenchSupport.h"
 
 namespace {
 
-constexpr int kChannels = 4;
-constexpr int kSamples = 2000;
-constexpr int kInterval = 10;
 // One iteration lets the event loop run this long.
 constexpr int kSliceMs = 250;
 
-void fillChannels() {
-  const double start = makeDate(2024, 5, 6) + makeTime(9, 30, 0);
-  for (int ch = 0; ch < kChannels; ++ch) {
-    auto data = std::make_unique<ClassData>();
-    for (int i = 0; i < kSamples; ++i) {
-      data->setDataX(i, i * kInterval);
-      data->setDataY(i, 20.0f + 3.0f * static_cast<float>(ch) +
-                            8.0f * std::sin(static_cast<float>(i) / (60.0f + 10.0f * ch)));
-      data->setDataDate(i, addSeconds(start, static_cast<double>(i) * kInterval));
-    }
-    data->DataNum = kSamples;
-    data->Interval = kInterval;
-    data->setTimeData();
-    ChData[static_cast<size_t>(ch)] = std::move(data);
-  }
-}
+// Four short channels of smooth waves.
+void fillChannels() { graphbench::fillWaves(4, 2000, 60.0f, 10.0f, 0.0f); }
 
 // Counts the event loop's rounds that deliver an event to anyone but the
 // benchmark's own loop and its time-out: each such round began with the main

@@ -10,14 +10,12 @@
 // after new data, and a repaint of the same view) and scroll / redraw.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -35,11 +33,13 @@
 
 namespace {
 
+using graphbench::Clock;
 using graphbench::fillChannels;
 using graphbench::kChannels;
 using graphbench::kHeight;
 using graphbench::kSamples;
 using graphbench::kWidth;
+using graphbench::secondsOf;
 
 // One engine with all channels shown and both axes fitted to the data.
 struct Scene {
@@ -162,17 +162,8 @@ struct Scene {
   }
 };
 
-// Made by the first benchmark that draws, destroyed in main before the
-// application it draws with.
-std::unique_ptr<Scene> g_scene;
-
-Scene& scene() {
-  if (!g_scene) g_scene = std::make_unique<Scene>();
-  return *g_scene;
-}
-
 void BM_FullRedraw(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   for (auto _ : state) {
     s.fullRedraw();
     benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
@@ -181,7 +172,7 @@ void BM_FullRedraw(benchmark::State& state) {
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_PolylineReference(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   QImage target(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     s.polylineReference(target);
@@ -191,7 +182,7 @@ void BM_PolylineReference(benchmark::State& state) {
 BENCHMARK(BM_PolylineReference)->Unit(benchmark::kMillisecond);
 
 void BM_EnvelopeReference(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   QImage target(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     s.envelopeReference(target);
@@ -201,7 +192,7 @@ void BM_EnvelopeReference(benchmark::State& state) {
 BENCHMARK(BM_EnvelopeReference)->Unit(benchmark::kMillisecond);
 
 void BM_ScrollOneStep(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   s.fullRedraw();
   const int32_t step = s.step();
   int32_t t = 0;
@@ -216,11 +207,8 @@ void BM_ScrollOneStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollOneStep)->Unit(benchmark::kMicrosecond);
 
-using Clock = std::chrono::steady_clock;
-double secondsOf(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 void BM_RatioRedrawToEnvelope(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   QImage target(kWidth, kHeight, QImage::Format_RGB32);
   double replay = 0.0;
   double envelope = 0.0;
@@ -257,7 +245,7 @@ void BM_RatioRedrawToEnvelope(benchmark::State& state) {
 BENCHMARK(BM_RatioRedrawToEnvelope)->Unit(benchmark::kMillisecond);
 
 void BM_RatioScrollToRedraw(benchmark::State& state) {
-  Scene& s = scene();
+  Scene& s = graphbench::scene<Scene>();
   const int32_t step = s.step();
   double scroll = 0.0;
   double redraw = 0.0;
@@ -281,9 +269,10 @@ BENCHMARK(BM_RatioScrollToRedraw)->Unit(benchmark::kMillisecond);
 // new surfaces, new scroll ranges and a full repaint of the plot. Runs last,
 // because it replaces the smooth scene with a noisy one.
 void BM_ResizeNoisy(benchmark::State& state) {
-  g_scene.reset();
-  g_scene = std::make_unique<Scene>(true);
-  Scene& s = *g_scene;
+  std::unique_ptr<Scene>& slot = graphbench::sceneSlot<Scene>();
+  slot.reset();
+  slot = std::make_unique<Scene>(true);
+  Scene& s = *slot;
   bool smaller = true;
   double total = 0.0;
   double cpu = 0.0;
@@ -310,15 +299,4 @@ BENCHMARK(BM_ResizeNoisy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The application lives in main: a static one would be destroyed at exit
-// after the toolkit's own statics that it made and still uses on the way out.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_scene.reset();
-  return 0;
-}
+int main(int argc, char** argv) { return graphbench::runWithScene<Scene>(argc, argv); }

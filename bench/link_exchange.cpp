@@ -11,7 +11,6 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
-#include <vector>
 
 #include "app/link/protocol/BaseMemory.h"
 #include "app/link/protocol/Download.h"
@@ -136,12 +135,7 @@ struct LineRateBench {
     application();
     initRecordingTables();
     memory = std::make_unique<sim::Memory>(base);
-    memory->entries[0].kind = 2;
-    memory->entries[0].channel = "2,0,1,0,0,1,0";
-    std::vector<uint16_t> data;
-    for (int i = 0; i < kLineRateWords; ++i)
-      data.push_back(static_cast<uint16_t>(i % 2 == 0 ? 2000 + i % 500 : 0xFF00 + i % 200));
-    memory->entries[0].stream = sim::oneTimeStream(data);
+    putTwoChannelRecording(*memory, kLineRateWords);
     link = std::make_unique<sim::PtyLink>(base);
     link->becomeCom(2);
   }

@@ -27,6 +27,8 @@ using filebench::Clock;
 using filebench::ensureApplication;
 using filebench::fillSixteenFullChannels;
 using filebench::microseconds;
+using filebench::openJobFileToRead;
+using filebench::openJobFileToWrite;
 using filebench::plainRead;
 using filebench::timeBesideReference;
 
@@ -44,18 +46,13 @@ void selectAll() {
 }
 
 bool saveFile(const QString& path) {
-  OpenWriteError kind;
-  QString error;
-  FileJobFileNo = openJobFileForWriting(path, kind, error);
-  if (FileJobFileNo == -1) return false;
+  if (!openJobFileToWrite(path)) return false;
   selectAll();
   return SaveToBinaryFile(FileJobFileNo);
 }
 
 bool loadFile(const QString& path) {
-  QString error;
-  FileJobFileNo = openJobFileForReading(path, error);
-  if (FileJobFileNo == -1) return false;
+  if (!openJobFileToRead(path)) return false;
   return LoadFromBinaryFile(FileJobFileNo) == 0;
 }
 
@@ -102,9 +99,7 @@ BENCHMARK(BM_SaveVsDurableWrite)->Unit(benchmark::kMicrosecond);
 // The reading halves of the load without the dialog, with the choice the
 // dialog left in ChSelections.
 bool loadWithoutDialog(const QString& path) {
-  QString error;
-  FileJobFileNo = openJobFileForReading(path, error);
-  if (FileJobFileNo == -1) return false;
+  if (!openJobFileToRead(path)) return false;
   QIODevice* file = jobFile(FileJobFileNo);
   bool ok = false;
   try {

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "app/processing/DerivedChannel.h"
@@ -19,9 +18,8 @@
 #include "app/processing/DewPoint.h"
 #include "app/processing/WindowKit.h"
 #include "app/shell/ChData.h"
-#include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
-#include "app/shell/SampleValues.h"
+#include "bench/ChannelBenchSupport.h"
 
 namespace {
 
@@ -38,27 +36,11 @@ QApplication& app() {
   return *instance;
 }
 
-// A full channel in slot ch: 32,000 samples 10 s apart, values around mean
-// with a few over-range and error samples.
+// A full channel in slot ch: values around mean with a few over-range and
+// error samples.
 void putFullChannel(int ch, float mean, float spread, uint32_t seed) {
-  auto d = std::make_unique<ClassData>();
-  std::mt19937 rng(seed);
-  std::normal_distribution<float> noise(mean, spread);
-  const double start = makeDate(2024, 1, 1);
-  for (int i = 0; i < MaxDataCount; ++i) {
-    float v = noise(rng);
-    if (i % 997 == 0) v = OverValue;
-    if (i % 4001 == 0) v = ErrorValue;
-    d->setDataY(i, v);
-    d->setDataX(i, i * 10);
-    d->setDataDate(i, addSeconds(start, i * 10.0));
-  }
-  d->DataNum = MaxDataCount;
-  d->Interval = 10;
-  d->IntervalNo = 2;
-  d->MeasureStartDate = start;
-  d->setTimeData();
-  GraphStartDate = start;
+  auto d = channelbench::makeNoisyChannel(mean, spread, seed, false);
+  GraphStartDate = d->MeasureStartDate;
   ChData[static_cast<size_t>(ch)] = std::move(d);
 }
 

@@ -38,18 +38,15 @@
 
 namespace {
 
-using filebench::Clock;
 using filebench::ensureApplication;
 using filebench::fillSixteenFullChannels;
-using filebench::microseconds;
+using filebench::openJobFileToRead;
+using filebench::openJobFileToWrite;
 using filebench::plainRead;
 using filebench::timeBesideReference;
 
 bool exportFile(const QString& path) {
-  OpenWriteError kind;
-  QString error;
-  FileJobFileNo = openJobFileForWriting(path, kind, error);
-  if (FileJobFileNo == -1) return false;
+  if (!openJobFileToWrite(path)) return false;
   for (ChSelection& s : ChSelections) s.Selected = -1;
   FileJobMode = FileJobSave;
   SaveKind = 1;
@@ -149,9 +146,7 @@ QByteArray largestImportFile() {
 // The reading part of the import (the file taken apart and every run made a
 // channel), without the load dialog.
 bool importWithoutDialog(const QString& path) {
-  QString error;
-  FileJobFileNo = openJobFileForReading(path, error);
-  if (FileJobFileNo == -1) return false;
+  if (!openJobFileToRead(path)) return false;
   const bool parsed = ParseImportFile(FileJobFileNo) == ImportParsed;
   closeJobFile();
   if (!parsed) return false;
@@ -162,9 +157,7 @@ bool importWithoutDialog(const QString& path) {
 
 // Only taking the file apart into its runs and channel records.
 bool parseOnly(const QString& path) {
-  QString error;
-  FileJobFileNo = openJobFileForReading(path, error);
-  if (FileJobFileNo == -1) return false;
+  if (!openJobFileToRead(path)) return false;
   const bool parsed = ParseImportFile(FileJobFileNo) == ImportParsed;
   closeJobFile();
   freeImportBuffers();
@@ -173,9 +166,7 @@ bool parseOnly(const QString& path) {
 
 // The whole load job, the load dialog with its defaults included.
 bool importJob(const QString& path) {
-  QString error;
-  FileJobFileNo = openJobFileForReading(path, error);
-  if (FileJobFileNo == -1) return false;
+  if (!openJobFileToRead(path)) return false;
   const bool loaded = LoadFromImportFile(FileJobFileNo) == 0;
   freeImportBuffers();
   return loaded;
