@@ -70,52 +70,8 @@ void loadDirection(int16_t record, int16_t slot,
       readValues != nullptr
           ? makeRegularChannel(*readValues, n, r.MeasureStartDate, r.Interval)
           : makeRegularChannel(MeasSamples.data(), n, r.MeasureStartDate, r.Interval);
-  ClassData& d = *data;
-  d.ch = static_cast<int16_t>(r.ch + 1);
   // LastDataNo, LastDataNo2, start and stop are derived from the samples.
-  d.LastTime = r.LastTime;
-  d.MeasureUnit = r.MeasureUnit;
-  d.MeasureDot = r.MeasureDot;
-  d.IntervalNo = r.IntervalNo;
-  d.ScaleEnable = r.ScaleEnable;
-  d.ScaleA = r.ScaleA;
-  d.ScaleB = r.ScaleB;
-  d.ScaleUnit = r.ScaleUnit;
-  d.MeasureUnitStr = UnitStr[static_cast<size_t>(r.MeasureUnit)];
-  d.ScaleUnitStr = fieldText(r.ScaleUnitStr);
-  d.Title = fieldText(r.Title);
-  d.SerialNoStr = fieldText(r.SerialNoStr);
-  if (full) {
-    d.AlarmHiStr = fieldText(full->AlarmHiStr);
-    d.AlarmLoStr = fieldText(full->AlarmLoStr);
-  }
-
-  // The progress of the samples: only the samples that move the bar, once for
-  // reading them and once for their time stamps.
-  JobProgressService& progress = jobProgressService();
-  const int step = pbarInterval(n);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < n; i += step) progress.setPBar(static_cast<int16_t>(i), n);
-  }
-
-  if (full) {
-    d.AlarmDp = full->AlarmDp;
-    d.AlarmHiInt = full->AlarmHiInt;
-    d.AlarmLoInt = full->AlarmLoInt;
-    d.AlarmJudge = full->AlarmJudge;
-    d.AveOn = full->AveOn;
-    d.SensorKind = full->SensorKind;
-  } else {
-    d.AlarmDp = 0;
-    d.AlarmHiInt = 0;
-    d.AlarmHiStr.clear();
-    d.AlarmLoInt = 0;
-    d.AlarmLoStr.clear();
-    d.AlarmJudge = 0;
-    d.AveOn = 0;
-    d.SensorKind = 1;
-  }
-  ChData[static_cast<size_t>(slot)] = std::move(data);
+  putLoadedChannel(slot, std::move(data), r, full, r.LastTime);
 }
 
 }  // namespace
@@ -175,4 +131,51 @@ bool copyChHeader(int16_t direction, int16_t record, int16_t slot) {
 void loadChannel(int16_t record, int16_t slot,
                  const std::function<void(float* values, int count)>& readValues) {
   loadDirection(record, slot, &readValues);
+}
+
+void putLoadedChannel(int16_t slot, std::unique_ptr<ClassData> channel, const MeasChHeaderV1& r,
+                      const MeasChHeader* full, int32_t lastTime) {
+  ClassData& d = *channel;
+  d.ch = static_cast<int16_t>(r.ch + 1);
+  d.LastTime = lastTime;
+  d.MeasureUnit = r.MeasureUnit;
+  d.MeasureDot = r.MeasureDot;
+  d.IntervalNo = r.IntervalNo;
+  d.ScaleEnable = r.ScaleEnable;
+  d.ScaleA = r.ScaleA;
+  d.ScaleB = r.ScaleB;
+  d.ScaleUnit = r.ScaleUnit;
+  d.MeasureUnitStr = UnitStr[static_cast<size_t>(r.MeasureUnit)];
+  d.ScaleUnitStr = fieldText(r.ScaleUnitStr);
+  d.Title = fieldText(r.Title);
+  d.SerialNoStr = fieldText(r.SerialNoStr);
+  if (full) {
+    d.AlarmHiStr = fieldText(full->AlarmHiStr);
+    d.AlarmLoStr = fieldText(full->AlarmLoStr);
+    d.AlarmDp = full->AlarmDp;
+    d.AlarmHiInt = full->AlarmHiInt;
+    d.AlarmLoInt = full->AlarmLoInt;
+    d.AlarmJudge = full->AlarmJudge;
+    d.AveOn = full->AveOn;
+    d.SensorKind = full->SensorKind;
+  } else {
+    d.AlarmDp = 0;
+    d.AlarmHiInt = 0;
+    d.AlarmHiStr.clear();
+    d.AlarmLoInt = 0;
+    d.AlarmLoStr.clear();
+    d.AlarmJudge = 0;
+    d.AveOn = 0;
+    d.SensorKind = 1;
+  }
+
+  // The progress of the samples: only the samples that move the bar, once for
+  // reading them and once for their time stamps.
+  JobProgressService& progress = jobProgressService();
+  const int16_t n = r.DataNum;
+  const int step = pbarInterval(n);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < n; i += step) progress.setPBar(static_cast<int16_t>(i), n);
+  }
+  ChData[static_cast<size_t>(slot)] = std::move(channel);
 }

@@ -5,12 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/files/FilesGlobals.h"
 #include "app/files/MeasFileFormat.h"
 #include "app/shell/GraphRecords.h"
 
+class ChannelDataError;
+class ClassData;
 class QIODevice;
 
 // The working records (MeasFileHead, MeasChHeads, MeasChHeadsV1, MeasSamples,
@@ -53,3 +56,33 @@ void loadChannel(int16_t record, int16_t slot,
 // The two halves of the save direction: the record, and the samples.
 bool fillSaveRecord(int16_t slot);
 bool fillSaveSamples(int16_t slot);
+
+// ---- The frame the load of a measurement file and the import share ----
+
+// Puts `channel`, just made from the samples of the stored record `r`, into
+// `slot`, with what it takes from the record: the channel number (the stored
+// one plus 1), the unit, display, interval and processing fields as stored,
+// the unit text from the unit table, the other texts before their CR, and
+// the alarm fields and logger kind of `full` (the record of version 2 or 3;
+// nullptr for version 1, whose channels get no alarm and logger kind 1).
+// lastTime: the seconds of the last sample. Reports the progress of the
+// samples. A text field without its CR raises ChannelDataError, and the slot
+// keeps what the caller left in it.
+void putLoadedChannel(int16_t slot, std::unique_ptr<ClassData> channel, const MeasChHeaderV1& r,
+                      const MeasChHeader* full, int32_t lastTime);
+
+// The job window's caption and bar as a file's reading starts; lets events
+// run once.
+void showLoadingFromFile();
+// Shows the load dialog over the job window, lets events run
+// `roundsAfterDialog` times and counts the channels chosen. None: the job
+// file is closed. Otherwise the job window's bar is set up for that many
+// channels and events run `roundsAfterBar` times. Returns the count.
+int16_t chooseChannelsToLoad(int roundsAfterDialog, int roundsAfterBar);
+// The end of a load whose file holds nothing it can load: the job file is
+// closed and the user told so. Returns 1.
+int16_t refuseFileContent();
+// The end of a load that failed while reading: the job file is closed, every
+// destination slot chosen in the dialog is emptied when the dialog has run,
+// and the input error is shown. Returns 1.
+int16_t failFileInput(const ChannelDataError& error, bool dialogRan);

@@ -60,13 +60,57 @@ const MeasChHeaderV1& recordAt(int version, int r) {
   return version == 1 ? MeasChHeadsV1[e] : static_cast<const MeasChHeaderV1&>(MeasChHeads[e]);
 }
 
-int16_t failLoad(const QString& text) {
+}  // namespace
+
+void showLoadingFromFile() {
+  if (frmFileAccess* window = frmFileAccess::current()) {
+    window->Label1->setText(QStringLiteral("Loading data from file"));
+    window->ProgressBar1->setValue(0);
+  }
+  QCoreApplication::processEvents();
+}
+
+int16_t chooseChannelsToLoad(int roundsAfterDialog, int roundsAfterBar) {
+  LoadChDialogMode = 0;
+  {
+    frmSelectLoadCh dialog(frmFileAccess::current());
+    platform::execModal(dialog);
+  }
+  processEventsTimes(roundsAfterDialog);
+
+  int16_t count = 0;
+  for (const ChSelection& s : ChSelections) {
+    if (s.Selected != 0) ++count;
+  }
+  if (count == 0) {
+    closeJobFile();
+    return 0;
+  }
+  if (frmFileAccess* window = frmFileAccess::current()) window->InitPBar(count);
+  processEventsTimes(roundsAfterBar);
+  return count;
+}
+
+int16_t refuseFileContent() {
   closeJobFile();
-  warnBox(text);
+  warnBox(QStringLiteral("File content cannot be loaded.") + files_ui::CrLf +
+          QStringLiteral("Canceling loading."));
   return 1;
 }
 
-}  // namespace
+int16_t failFileInput(const ChannelDataError& error, bool dialogRan) {
+  // Every slot chosen in this load's dialog is emptied; the others keep
+  // their channels.
+  if (dialogRan) {
+    for (const ChSelection& s : ChSelections) {
+      if (s.Selected != 0 && isChIndex(s.DestCh)) ChData[static_cast<size_t>(s.DestCh)].reset();
+    }
+  }
+  closeJobFile();
+  warnBox(QStringLiteral("Error occurred during file input") + files_ui::CrLf +
+          QString::fromUtf8(error.what()));
+  return 1;
+}
 
 bool readMeasFileRecords(QIODevice& file) {
   // A header cut short reads as zeros, which no magic matches.
@@ -75,11 +119,7 @@ bool readMeasFileRecords(QIODevice& file) {
   MeasFileHead = unpackFileHeader(head);
   if (!hasMeasFileMagic(MeasFileHead) || MeasFileHead.ChCount == 0) return false;
 
-  if (frmFileAccess* window = frmFileAccess::current()) {
-    window->Label1->setText(QStringLiteral("Loading data from file"));
-    window->ProgressBar1->setValue(0);
-  }
-  QCoreApplication::processEvents();
+  showLoadingFromFile();
 
   const int version = getFileVersion();
   const int16_t chCount = MeasFileHead.ChCount;
@@ -164,49 +204,22 @@ void readChosenChannels(QIODevice& fileRef, bool anyBefore) {
 int16_t LoadFromBinaryFile(int16_t fileNo) {
   const bool anyBefore = checkAnyMeasDataExist();
   GraphSettingsLoaded = 0;
-  frmFileAccess* window = frmFileAccess::current();
   QIODevice* file = jobFile(fileNo);
   bool dialogRan = false;
 
   try {
     if (file == nullptr) throw ChannelDataError("Bad file name or number");
-    if (!readMeasFileRecords(*file)) {
-      return failLoad(QStringLiteral("File content cannot be loaded.") + files_ui::CrLf +
-                      QStringLiteral("Canceling loading."));
-    }
+    if (!readMeasFileRecords(*file)) return refuseFileContent();
 
-    LoadChDialogMode = 0;
-    {
-      frmSelectLoadCh dialog(window);
-      platform::execModal(dialog);
-    }
+    const int16_t count = chooseChannelsToLoad(3, 2);
     dialogRan = true;
-    processEventsTimes(3);
-
-    int16_t count = 0;
-    for (const ChSelection& s : ChSelections) {
-      if (s.Selected != 0) ++count;
-    }
-    if (count == 0) {
-      closeJobFile();
-      return 2;
-    }
-    if (window) window->InitPBar(count);
-    processEventsTimes(2);
+    if (count == 0) return 2;
 
     readChosenChannels(*file, anyBefore);
     closeJobFile();
     return 0;
   } catch (const ChannelDataError& error) {
-    // Every slot chosen in this load's dialog is emptied; the others keep
-    // their channels.
-    if (dialogRan) {
-      for (const ChSelection& s : ChSelections) {
-        if (s.Selected != 0 && isChIndex(s.DestCh)) ChData[static_cast<size_t>(s.DestCh)].reset();
-      }
-    }
     GraphSettingsLoaded = 0;
-    return failLoad(QStringLiteral("Error occurred during file input") + files_ui::CrLf +
-                    QString::fromUtf8(error.what()));
+    return failFileInput(error, dialogRan);
   }
 }

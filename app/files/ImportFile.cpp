@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QLabel>
-#include <QProgressBar>
 #include <QStringList>
 
 #include <cmath>
@@ -18,23 +16,18 @@
 #include "app/files/BinaryFile.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
-#include "app/files/frmFileAccess.h"
-#include "app/files/frmSelectLoadCh.h"
 #include "app/shell/ChData.h"
 #include "app/shell/DateTime.h"
-#include "app/shell/JobProgressService.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
 #include "app/shell/RecordCodec.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
 #include "platform/CodePage.h"
-#include "platform/Modal.h"
 
 namespace {
 
 constexpr const char* ErrInputPastEnd = "Input past end of file";
-constexpr const char* ErrInvalidCall = "Invalid procedure call or argument";
 // 0.1 s in days: the tolerance added to the span of a run's first two samples.
 constexpr double kTenthSecond = 1.15740740741E-05 / 10;
 
@@ -109,12 +102,6 @@ void importValues(const ImportSampleRecords& records, int32_t first, float* out,
   for (; k < count; ++k) out[k] = importValue(raw(k));
 }
 
-QString storedText(const QByteArray& field) {
-  std::optional<QString> text = textFieldText(field);
-  if (!text) throw ChannelDataError(ErrInvalidCall);
-  return *text;
-}
-
 }  // namespace
 
 double importDate(const ImportTime& t) {
@@ -161,11 +148,7 @@ int16_t parseImportBytes(const QByteArray& bytes) {
   if (magic.left(ImportMagicTextLength) != QLatin1String(ImportMagicText))
     return ImportNotThisFormat;
 
-  if (frmFileAccess* window = frmFileAccess::current()) {
-    window->Label1->setText(QStringLiteral("Loading data from file"));
-    window->ProgressBar1->setValue(0);
-  }
-  QCoreApplication::processEvents();
+  showLoadingFromFile();
   freeImportBuffers();
 
   if (bytes.size() < ImportHeadSize) throw ChannelDataError(ErrInputPastEnd);
@@ -336,38 +319,7 @@ void SetImportChData(int16_t run, int16_t slot) {
         importValues(ImportSamples, first, values, count);
       },
       n, r.MeasureStartDate, r.Interval);
-  ClassData& d = *data;
-  d.ch = static_cast<int16_t>(r.ch + 1);
-  d.MeasureUnit = r.MeasureUnit;
-  d.MeasureDot = r.MeasureDot;
-  d.IntervalNo = r.IntervalNo;
-  d.ScaleEnable = r.ScaleEnable;
-  d.ScaleA = r.ScaleA;
-  d.ScaleB = r.ScaleB;
-  d.ScaleUnit = r.ScaleUnit;
-  d.LastTime = static_cast<int32_t>(r.Interval) * (n - 1);
-  d.MeasureUnitStr = UnitStr[static_cast<size_t>(r.MeasureUnit)];
-  d.ScaleUnitStr = storedText(r.ScaleUnitStr);
-  d.Title = storedText(r.Title);
-  d.SerialNoStr = storedText(r.SerialNoStr);
-
-  // The progress of the values and of their time stamps, only at the
-  // samples that move the bar.
-  JobProgressService& progress = jobProgressService();
-  const int step = pbarInterval(n);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < n; i += step) progress.setPBar(static_cast<int16_t>(i), n);
-  }
-
-  d.AlarmDp = r.AlarmDp;
-  d.AlarmHiInt = r.AlarmHiInt;
-  d.AlarmLoInt = r.AlarmLoInt;
-  d.AlarmJudge = r.AlarmJudge;
-  d.AveOn = r.AveOn;
-  d.SensorKind = r.SensorKind;
-  d.AlarmHiStr = storedText(r.AlarmHiStr);
-  d.AlarmLoStr = storedText(r.AlarmLoStr);
-  ChData[static_cast<size_t>(slot)] = std::move(data);
+  putLoadedChannel(slot, std::move(data), r, &r, static_cast<int32_t>(r.Interval) * (n - 1));
 }
 
 void freeImportBuffers() {
@@ -383,12 +335,7 @@ int16_t LoadFromImportFile(int16_t fileNo) {
   bool dialogRan = false;
   try {
     const int16_t parsed = ParseImportFile(fileNo);
-    if (parsed == ImportNotThisFormat || parsed == ImportNoRuns) {
-      closeJobFile();
-      warnBox(QStringLiteral("File content cannot be loaded.") + files_ui::CrLf +
-              QStringLiteral("Canceling loading."));
-      return 1;
-    }
+    if (parsed == ImportNotThisFormat || parsed == ImportNoRuns) return refuseFileContent();
     if (parsed == ImportNoSamples) throw ChannelDataError("");
 
     // Of a channel recorded in several stretches only the last stretch is
@@ -404,23 +351,9 @@ int16_t LoadFromImportFile(int16_t fileNo) {
               files_ui::CrLf + QStringLiteral("Only the last part of each is loaded."));
     }
 
-    LoadChDialogMode = 0;
-    {
-      frmSelectLoadCh dialog(frmFileAccess::current());
-      platform::execModal(dialog);
-    }
+    const int16_t count = chooseChannelsToLoad(1, 0);
     dialogRan = true;
-    QCoreApplication::processEvents();
-
-    int16_t count = 0;
-    for (const ChSelection& s : ChSelections) {
-      if (s.Selected != 0) ++count;
-    }
-    if (count == 0) {
-      closeJobFile();
-      return 2;
-    }
-    if (frmFileAccess* window = frmFileAccess::current()) window->InitPBar(count);
+    if (count == 0) return 2;
 
     for (int r = 0; r < ChannelCount; ++r) {
       const MeasChHeader& record = MeasChHeads[static_cast<size_t>(r)];
@@ -436,14 +369,6 @@ int16_t LoadFromImportFile(int16_t fileNo) {
     closeJobFile();
     return 0;
   } catch (const ChannelDataError& error) {
-    closeJobFile();
-    if (dialogRan) {
-      for (const ChSelection& s : ChSelections) {
-        if (s.Selected != 0 && isChIndex(s.DestCh)) ChData[static_cast<size_t>(s.DestCh)].reset();
-      }
-    }
-    warnBox(QStringLiteral("Error occurred during file input") + files_ui::CrLf +
-            QString::fromUtf8(error.what()));
-    return 1;
+    return failFileInput(error, dialogRan);
   }
 }
