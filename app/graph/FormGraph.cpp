@@ -251,7 +251,7 @@ void FormGraph::createControls() {
     PictureLine[k] = swatch;
   }
   Text1 = addControl<QLineEdit>(this, QStringLiteral("Text1"), kInheritedFont);
-  Text1->setMaxLength(20);
+  limitTypedLength(Text1, 20);
   Text1->hide();
 
   Timer1 = new QTimer(this);

@@ -316,7 +316,7 @@ FormCHSet::FormCHSet(FormGraph& graph) : QDialog(&graph), graph_(graph) {
     Check1[k]->raise();
     TextCHTitle[k] =
         addControl<QLineEdit>(this, QStringLiteral("TextCHTitle(%1)").arg(i), 1320, top, 2055, 255);
-    TextCHTitle[k]->setMaxLength(TitleBytes);
+    limitTypedLength(TextCHTitle[k], TitleBytes);
     CHColor[k] = addControl<QWidget>(this, QStringLiteral("CHColor(%1)").arg(i), 3600, top + 50,
                                      450, 150, kInheritedFont);
     CHColor[k]->installEventFilter(this);
@@ -331,7 +331,7 @@ FormCHSet::FormCHSet(FormGraph& graph) : QDialog(&graph), graph_(graph) {
       CHColor[k]->setEnabled(true);
       Check2[k]->setChecked(core.getGraphMode(static_cast<int16_t>(i)) == 1);
       TextCHTitle[k]->setEnabled(true);
-      TextCHTitle[k]->setText(d->Title);
+      setLimitedText(TextCHTitle[k], d->Title);
     } else {
       Check1[k]->setEnabled(false);
       Check1[k]->setChecked(false);
@@ -440,7 +440,7 @@ FormDispRange::FormDispRange(FormGraph& graph) : QDialog(&graph), graph_(graph) 
   Text1[0] = addControl<QLineEdit>(this, QStringLiteral("Text1(0)"), 600, 240, 800, 300);
   Text1[1] = addControl<QLineEdit>(this, QStringLiteral("Text1(1)"), 1920, 240, 800, 300);
   for (QLineEdit* box : Text1) {
-    box->setMaxLength(8);
+    limitTypedLength(box, 8);
     box->installEventFilter(this);
   }
   Label1[1] = plainLabel(this, QStringLiteral("Label1(1)"), 1320, 360, 240, 255);
@@ -457,8 +457,8 @@ FormDispRange::FormDispRange(FormGraph& graph) : QDialog(&graph), graph_(graph) 
     return formatByDecimals(static_cast<float>(std::floor(static_cast<double>(v) * 10.0) / 10.0),
                             1);
   };
-  Text1[0]->setText(tenths(core.view.starty));
-  Text1[1]->setText(tenths(core.view.stopy));
+  setLimitedText(Text1[0], tenths(core.view.starty));
+  setLimitedText(Text1[1], tenths(core.view.stopy));
 
   connect(Command1, &QPushButton::clicked, this, [this] { okClicked(); });
   connect(Command2, &QPushButton::clicked, this, [this] {
@@ -509,16 +509,18 @@ bool FormDispRange::clampDispRange() {
                              formatByDecimals(v.YMaxGraph, -1) + unit,
                          platform::Buttons::Ok, platform::Icon::None, 0, AppTitle);
   }
-  Text1[0]->setText(formatByDecimals(lo, -1));
-  Text1[1]->setText(formatByDecimals(hi, -1));
+  // The limits go back whole: a second OK applies exactly the limit that the
+  // message named.
+  setLimitedText(Text1[0], formatByDecimals(lo, -1));
+  setLimitedText(Text1[1], formatByDecimals(hi, -1));
   return ok;
 }
 
 void FormDispRange::orderDispRange() {
   const float a = static_cast<float>(strToValue(Text1[0]->text()));
   const float b = static_cast<float>(strToValue(Text1[1]->text()));
-  Text1[0]->setText(formatByDecimals(a < b ? a : b, -1));
-  Text1[1]->setText(formatByDecimals(a < b ? b : a, -1));
+  setLimitedText(Text1[0], formatByDecimals(a < b ? a : b, -1));
+  setLimitedText(Text1[1], formatByDecimals(a < b ? b : a, -1));
 }
 
 void FormDispRange::okClicked() {

@@ -150,9 +150,7 @@ void GraphReadoutGrid::beginCommentEdit() {
   editor->setGeometry(topLeft.x(), topLeft.y(), grid->columnWidth(col), grid->rowHeight(row));
   // Typing is limited to 20 characters; a longer comment from a file is
   // shown whole, not cut.
-  const QString text = item ? item->text() : QString();
-  editor->setMaxLength(std::max<int>(20, static_cast<int>(text.size())));
-  editor->setText(text);
+  setLimitedText(editor, item ? item->text() : QString());
   editor->show();
   editor->raise();
   editor->setFocus();

@@ -55,7 +55,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int lef
 QLineEdit* textBox(QWidget* parent, const QString& name, int left, int top, int width,
                    int maxLength) {
   auto* box = addControl<QLineEdit>(parent, name, left, top, width, 315);
-  box->setMaxLength(maxLength);
+  limitTypedLength(box, maxLength);
   return box;
 }
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -130,4 +131,48 @@ bool filterDateKey(const QComboBox* list, int16_t key, int16_t maxLen) {
 void useDateKeyFilter(QComboBox* list, int16_t maxLen) {
   if (list->lineEdit()) list->setCompleter(nullptr);
   watchTypedKeys(list, new DateKeyFilter(list, maxLen));
+}
+
+namespace {
+
+// The typed limit of a box of limitTypedLength, kept on the box itself.
+constexpr char kTypedLimit[] = "typedLengthLimit";
+
+int typedLimit(const QLineEdit* box) { return box->property(kTypedLimit).toInt(); }
+
+// The maximum length that holds text and still keeps typing within limit.
+int fittingMaxLength(int limit, qsizetype textLength) {
+  return static_cast<int>(std::max<qsizetype>(limit, textLength));
+}
+
+}  // namespace
+
+void limitTypedLength(QLineEdit* box, int limit) {
+  const bool known = box->property(kTypedLimit).isValid();
+  box->setProperty(kTypedLimit, limit);
+  box->setMaxLength(limit);
+  if (known) return;
+  // An edit that shortens a text longer than the limit takes the maximum down
+  // with it, so the next typed character cannot lengthen it again.
+  QObject::connect(box, &QLineEdit::textEdited, box, [box] {
+    const int fit = fittingMaxLength(typedLimit(box), box->text().size());
+    if (fit >= box->maxLength()) return;
+    // A new maximum sets the text again, which puts the cursor at the end
+    // and marks the box unmodified: both are put back.
+    const int cursor = box->cursorPosition();
+    const bool modified = box->isModified();
+    box->setMaxLength(fit);
+    box->setCursorPosition(cursor);
+    box->setModified(modified);
+  });
+}
+
+void setLimitedText(QLineEdit* box, const QString& text) {
+  if (!box->property(kTypedLimit).isValid()) limitTypedLength(box, box->maxLength());
+  const int fit = fittingMaxLength(typedLimit(box), text.size());
+  // Raised before the text goes in, lowered after it: neither step cuts the
+  // text the box holds at that moment.
+  if (fit > box->maxLength()) box->setMaxLength(fit);
+  box->setText(text);
+  if (fit < box->maxLength()) box->setMaxLength(fit);
 }

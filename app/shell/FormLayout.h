@@ -2,7 +2,8 @@
 // The window kit: twips to screen pixels by the screen's TwipsPerPixelX and
 // TwipsPerPixelY, the program's control fonts, a window's controls made
 // with their parent, object name, twips geometry and font in one call, and
-// the hook through which a window's key filter sees what is typed into a list.
+// the hook through which a window's key filter sees what is typed into a list,
+// and text boxes whose length limit holds for typing only.
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QObject;
 
 // A control's twips geometry in pixels: the whole part, as the forms runtime
@@ -120,3 +122,14 @@ bool filterDateKey(const QComboBox* list, int16_t key, int16_t maxLen);
 // filterDateKey. The list completes nothing inline: a completion selects the
 // completed rest, which would refuse the next digit of a typed year.
 void useDateKeyFilter(QComboBox* list, int16_t maxLen);
+
+// A text box that takes at most limit typed characters (typing and pasting are
+// cut there, as a maximum length cuts them). The toolkit's maximum length also
+// cuts a text the program sets, which must show whole: a value written back
+// into a box is read from it again. So the program writes with
+// setLimitedText, which lets its text past the limit; while the box holds more
+// than the limit, editing can shorten the text but typing cannot lengthen it.
+void limitTypedLength(QLineEdit* box, int limit);
+// Writes the program's own text into a box of limitTypedLength, whole. A box
+// made without it keeps its maximum length as its typed limit.
+void setLimitedText(QLineEdit* box, const QString& text);

@@ -324,12 +324,14 @@ TEST_F(GraphDialogs, DisplayRangeSetsTheStepForTheTypedSpanThenLimits) {
   EXPECT_TRUE(stepSetWhileOpen);
   EXPECT_LT(lowest, before.YMinGraph);  // the limits of the new step
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Out of range Y axis.\n")));
-  EXPECT_TRUE(messages[0].contains(formatByDecimals(lowest, -1)));
+  const QString named = formatByDecimals(lowest, -1);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Out of range Y axis.\n") + named));
   EXPECT_TRUE(messages[0].contains(formatByDecimals(highest, -1)));
-  // The box holds 8 characters of the limit.
-  EXPECT_NEAR(strToValue(limitedLower), lowest, 0.01);
-  EXPECT_NEAR(v().YPosition, lowest, 0.01);
+  // The limit's text is longer than the 8 characters a user may type; the box
+  // shows it whole, and the second OK applies exactly the limit named.
+  ASSERT_GT(named.size(), 8);
+  EXPECT_EQ(limitedLower, named);
+  EXPECT_EQ(v().YPosition, lowest);
 
   // A range inside the limits: the value axis shows it, the time axis stays,
   // and both undo slots hold the final view.
@@ -345,6 +347,39 @@ TEST_F(GraphDialogs, DisplayRangeSetsTheStepForTheTypedSpanThenLimits) {
   form->core().popUndo();
   EXPECT_EQ(v().YScale, after.YScale);
   EXPECT_EQ(v().YPosition, after.YPosition);
+}
+
+// The boxes' 8 characters limit typing only: a limit written back longer
+// stays whole, and while the box holds more than 8 characters typing cannot
+// lengthen it; a text typed anew is cut at 8.
+TEST_F(GraphDialogs, DisplayRangeBoxesLimitTypingNotTheLimitsWrittenBack) {
+  openGraph();
+  v().GridSize = 1.95f;
+  QString written;
+  QStringList typed;
+  script([&](QDialog& d) {
+    auto* lower = d.findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+    lower->setText(QStringLiteral("-491"));
+    d.findChild<QLineEdit*>(QStringLiteral("Text1(1)"))->setText(QStringLiteral("8"));
+    click(d, "Command1");
+    written = lower->text();
+    lower->setFocus();
+    lower->end(false);
+    QTest::keyClicks(lower, QStringLiteral("1"));
+    typed << lower->text();
+    QTest::keyClick(lower, Qt::Key_Backspace);
+    QTest::keyClicks(lower, QStringLiteral("1"));
+    typed << lower->text();
+    lower->selectAll();
+    QTest::keyClicks(lower, QStringLiteral("-123456789"));
+    typed << lower->text();
+    click(d, "Command2");
+  });
+  form->menus().MenuGraphYItem0[1]->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  ASSERT_GT(written.size(), 8);
+  EXPECT_EQ(written, formatByDecimals(static_cast<float>(strToValue(written)), -1));
+  EXPECT_EQ(typed, QStringList({written, written.chopped(1), QStringLiteral("-1234567")}));
 }
 
 TEST_F(GraphDialogs, ChannelSettingsRefuseQuotesAndLimitTheComment) {
