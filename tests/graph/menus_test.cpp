@@ -23,6 +23,7 @@
 #include "app/shell/MainMenus.h"
 #include "app/shell/ProcessingService.h"
 #include "app/shell/frmMain.h"
+#include "platform/Modal.h"
 #include "tests/graph/GraphTestSupport.h"
 
 namespace {
@@ -200,21 +201,39 @@ TEST_F(GraphMenusTest, ZoomBackScaleMemoryAndGridFromTheMenus) {
 
 // Every copied item and the main window's command it runs, with the main
 // window's bracket or without; a lock entry says whether the graph window's
-// menus are locked while it runs.
+// eight top menus are all locked while it runs (or all left usable), and all
+// are usable again afterwards.
 TEST_F(GraphMenusTest, CopiedItemsReachTheMainWindowsProcedures) {
+  // The eight top menus of the lock, each "+" usable or "-" locked, then the
+  // pointer: "--------wait" locked, "++++++++" unlocked.
+  const auto lockState = [&] {
+    std::string state;
+    for (QMenu* menu : {m().mnuFile, m().MenuItem1, m().mnuComm, m().mnuData, m().MenuItemG,
+                        m().mnuHelp, m().mnuWindow, m().mnuProcess})
+      state += menu->menuAction()->isEnabled() ? '+' : '-';
+    return state + (form->cursor().shape() == Qt::WaitCursor ? "wait" : "");
+  };
+  const std::string allLocked = "--------wait";
+  const std::string allUsable = "++++++++";
   std::vector<std::string> calls;
-  bool lockedDuringCall = false;
+  std::string duringCall;
   const auto note = [&](std::string name) {
     calls.push_back(name);
-    lockedDuringCall = !m().MenuItemG->menuAction()->isEnabled() &&
-                       !m().mnuFile->menuAction()->isEnabled() &&
-                       form->cursor().shape() == Qt::WaitCursor;
+    duringCall = lockState();
   };
   m().runMain = [&](MainCommand command, int arg, bool bracketed) {
     note(std::to_string(int(command)) + " " + std::to_string(arg) +
          (bracketed ? " bracketed" : ""));
   };
   form->onPrintGraph = [&] { note("printGraph"); };
+  // The graph menu's own long command: Move Time Axis shows its dialog.
+  platform::setModalHandler([&](QDialog&) {
+    note("moveTimeAxis");
+    return 0;
+  });
+  struct ModalReset {
+    ~ModalReset() { platform::setModalHandler(nullptr); }
+  } modalReset;
 
   using C = MainCommand;
   const auto run = [](C command, int arg = 0, bool bracketed = false) {
@@ -261,6 +280,7 @@ TEST_F(GraphMenusTest, CopiedItemsReachTheMainWindowsProcedures) {
       {m().mnuWindowArrangeIcons, run(C::WindowArrange, 3), false},
       {m().mnuHelpContents, run(C::HelpTopic), false},
       {m().mnuHelpAbout, run(C::HelpAbout), false},
+      {m().MenuGraphItem[8], "moveTimeAxis", true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.procedure);
@@ -269,11 +289,9 @@ TEST_F(GraphMenusTest, CopiedItemsReachTheMainWindowsProcedures) {
     r.item->trigger();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], r.procedure);
-    EXPECT_EQ(lockedDuringCall, r.locked);
+    EXPECT_EQ(duringCall, r.locked ? allLocked : allUsable);
     // The lock is released afterwards.
-    EXPECT_TRUE(m().MenuItemG->menuAction()->isEnabled());
-    EXPECT_TRUE(m().mnuProcess->menuAction()->isEnabled());
-    EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(lockState(), allUsable);
   }
 }
 
