@@ -413,6 +413,61 @@ TEST_F(GraphRender, DrawingAfterChangesMatchesFreshReference) {
   compare(kScenes[0], &kept);
 }
 
+// A stripe whose end falls inside a pixel column crowded with samples draws
+// that column up to the first sample after its end (that sample's own pixel
+// left out), and every column before it as a drawing of the whole plot does.
+// Ends at every second over a few columns put the last drawn sample at each
+// place of its column's run: a new top, a new bottom, inside the span.
+TEST_F(GraphRender, StripesEndingInsideCrowdedColumnsMatchReferenceAndWholeDrawing) {
+  struct Density {
+    int kind;  // noisy (8 per column), or smooth (13.5 per column)
+    float timeScale;
+    int32_t index;
+    int32_t from[2];  // where the ends start (the smooth trace rises, then falls)
+  };
+  for (const Density dn :
+       {Density{1, 0.125f, 40, {1000, 1400}}, Density{0, 0.037f, 17, {3243, 3808}}}) {
+    putScene(dn.kind);
+    GraphView v;
+    v.ScaleWidth = 240;
+    v.ScaleHeight = 120;
+    v.TimeScale = dn.timeScale;
+    v.YScale = 1.1f;
+    v.IndexTime = dn.index;
+    v.setGamenSize();
+    const auto draw = [&](int32_t t1, bool reference) {
+      QImage img = gdi::makeSurface(240, 120);
+      ClassGraph g;
+      g.setChNo(0);
+      g.Color = getDefaultColor(2);
+      if (reference) {
+        referenceTrace(img, g, v, 1, dn.index, t1, dn.index);
+      } else {
+        gdi::Dc dc(&img);
+        g.drawData(dc, v, 1, dn.index, t1, dn.index);
+      }
+      return img;
+    };
+    const QImage whole = draw(toLong(std::floor(239.0 / dn.timeScale) + dn.index + 1.0), false);
+    const int32_t perColumn = toLong(std::ceil(1.0 / dn.timeScale));
+    int ends = 0;
+    int partEndColumns = 0;
+    for (const int32_t from : dn.from) {
+      for (int32_t end = from; end < from + 2 * perColumn; ++end, ++ends) {
+        SCOPED_TRACE(::testing::Message() << dn.timeScale << " px/s, stripe to " << end);
+        const QImage stripe = draw(end, false);
+        EXPECT_TRUE(samePicture(stripe, draw(end, true)));
+        const int column = toLong(dn.timeScale * static_cast<float>(end - dn.index));
+        EXPECT_TRUE(samePicture(stripe.copy(0, 0, column, 120), whole.copy(0, 0, column, 120)));
+        if (!samePicture(stripe.copy(column, 0, 1, 120), whole.copy(column, 0, 1, 120)))
+          ++partEndColumns;
+      }
+    }
+    // Most ends leave part of their column's run undrawn.
+    EXPECT_GT(2 * partEndColumns, ends) << dn.timeScale;
+  }
+}
+
 TEST_F(GraphRender, RepeatedDrawingTakesTheNewColourAndLeavesTheSameChannelState) {
   putScene(0);
   GraphView v;
