@@ -27,6 +27,7 @@
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
+#include "app/shell/ScheduleLists.h"
 #include "app/shell/Tables.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -459,27 +460,10 @@ void frmStart::initConditionControls() {
 }
 
 void frmStart::fillScheduleCombos() {
-  // Now, seconds dropped, plus ten minutes.
-  DateParts t = splitDate(linkNow());
-  t.second = 0;
-  t = splitDate(addSeconds(makeDateTime(t), 600.0));
-  for (QComboBox* list : {cboYear, cboMonth, cboDay, cboHour, cboMinute}) list->clear();
-  for (int y = t.year; y <= t.year + 5; ++y)
-    cboYear->addItem(QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0')));
-  cboHour->addItem(NumberStr[0]);
-  cboMinute->addItem(NumberStr[0]);
-  for (int n = 1; n <= 59; ++n) {
-    const QString& text = NumberStr[static_cast<size_t>(n)];
-    cboMinute->addItem(text);
-    if (n <= 12) cboMonth->addItem(text);
-    if (n <= 23) cboHour->addItem(text);
-    if (n <= 31) cboDay->addItem(text);
-  }
-  cboYear->setCurrentIndex(0);
-  cboMonth->setCurrentIndex(t.month - 1);
-  cboDay->setCurrentIndex(t.day - 1);
-  cboHour->setCurrentIndex(t.hour);
-  cboMinute->setCurrentIndex(t.minute);
+  const DateParts t = scheduledStartPreset(linkNow());
+  const ScheduleLists lists{cboYear, cboMonth, cboDay, cboHour, cboMinute};
+  fillScheduleLists(lists, t.year, t.year + 5);
+  selectScheduleTime(lists, t.year, t);
 }
 
 void frmStart::TabStrip1_Click() {
