@@ -361,6 +361,10 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
   const std::string base = path;
   Log log;
   if (!log.load((base + ".bin").c_str())) return 0;
+  // Both files are written under temporary names and take their own names
+  // only at the end. When the event file cannot be made, the data file of
+  // an earlier conversion under the same name is left as it was, rather than
+  // emptied for a conversion that fails anyway.
   CsvFile data(base + ".csv");
   if (!data.open()) return 0;
   CsvFile events(base + "_alarm.csv");
@@ -374,7 +378,7 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
 
   Scanner scanner(log);
   bool converted = false;
-  bool cut = false;  // the log ends inside a record
+  bool cut = false;  // the log ends inside a record, or is damaged there
   size_t at;
   while (scanner.next(at)) {
     uint32_t header;
@@ -387,12 +391,20 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
     const uint32_t length = header < 0xA400 ? header & 0xFFu : header & 0x3FFu;
     const auto time = static_cast<int32_t>(log.u32(at + 4));
     if (kind == kKindData) {
-      // A data record too short for its own header (or for the word that a
-      // flag or layout record carries in front) is corrupt: the log ends there.
-      const uint32_t least =
-          kLowestDataLength +
-          (typeOrChannel == kFlagsDataType || typeOrChannel == kLayoutDataType ? 4 : 0);
-      if (length < least) break;
+      // The modules never write a data record shorter than its own header:
+      // one is a damaged log, whose records from there on cannot be trusted.
+      // Nothing more is read from it (values read on to the end of the file
+      // would be a line of junk), and the call fails, so that the caller is
+      // not told the whole log was converted; the lines before it stay.
+      if (length < kLowestDataLength) {
+        cut = true;
+        break;
+      }
+      // A flag or layout record without room for the word it carries in
+      // front ends the log there.
+      if ((typeOrChannel == kFlagsDataType || typeOrChannel == kLayoutDataType) &&
+          length < kLowestDataLength + 4)
+        break;
       const uint32_t values =
           typeOrChannel == kFlagsDataType ? 1 : (length - kLowestDataLength) / 4;
       if (!log.has(at + kRecordHead, 4 * static_cast<size_t>(values))) {
@@ -409,13 +421,20 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
       c.eventRecord(events, log, at, typeOrChannel, time);
       converted = true;
     }
-    // Every record, converted or passed over, is left by its length.
+    // Every record, converted or passed over, is left by its length. Reading
+    // on from the byte after a passed-over record's time field instead would
+    // take its body for what follows: a body byte that cannot begin a record
+    // would pass for filler and lose the rest of the block's records, and a
+    // body that looks like a record would turn up as a line of data that
+    // was never measured. Stepping over the whole record keeps the records
+    // after it, as they were written.
     scanner.skip(at, 2 + static_cast<size_t>(length));
   }
   // Both files are written out before either takes its name, so a failure
   // to write leaves the old files (or none) under both names. A log that
-  // ends inside a record fails, but the lines converted before the cut
-  // record are the user's data and take their names all the same.
+  // ends inside a record, or is damaged there, fails, but the lines
+  // converted before that record are the user's data and take their names
+  // all the same.
   if (!data.finish() || !events.finish() || !data.nameIsFree() || !events.nameIsFree()) return 0;
   if (!data.commit() || !events.commit()) return 0;
   return converted && !cut ? 1 : 0;

@@ -119,17 +119,9 @@ const char kEventHeader[] =
 
 TEST_F(ZeLibConvert, GoldenLogToBothFiles) {
   LogBuilder b;
-  // A passed-over record whose body holds what looks like a data record: it
-  // is left by its length, so the look-alike is never converted.
-  std::string passedOver;
-  putBE16(passedOver, 0x580A);
-  passedOver += std::string("\x00\x67", 2);
-  putBE32(passedOver, 0);
-  putBE32(passedOver, bitsOf(99.0f));
   b.block(32767)
       .data(104, k2005, {1.5f, -2.25f, 1234.5678f, 0.0f, 1e-5f, -3e20f})
       .event(1, k2005 + 1, 1, 0xC0, 4, bitsOf(85.5f))
-      .record(2, 0, k2005 + 2, passedOver)
       .data(104, k2005 + 10, {1, 2, 3, 4, 5, 6})
       .data(105, k2005 + 86400 + 3661, {-1, -2, -3, -4, -5, -6, -7, -8})
       .event(0, k2005 + 20, 2, 0x20, 1, static_cast<uint32_t>(k2005 - 3600))
@@ -142,12 +134,8 @@ TEST_F(ZeLibConvert, GoldenLogToBothFiles) {
   b.block(0, 65536).fillTo(32768);
   ASSERT_EQ(b.position(), 32768u);
   b.data(103, k2005 + 30, {7.25f, -0.0f});
-  // Then a 32768-byte block ending in a data record too short for its own
-  // header: the log ends there, and the record after it is not converted.
-  b.block(1)
-      .data(103, k2005 + 40, {1e10f, 1e-10f})
-      .record(0, 103, k2005 + 50, "", false, 4)
-      .data(103, k2005, {9, 9});
+  // Then a 32768-byte block.
+  b.block(1).data(103, k2005 + 40, {1e10f, 1e-10f});
 
   LowpowerParam p = comments();
   ASSERT_EQ(convert(b.build(), 1, 1, p.data()), 1);
@@ -303,14 +291,73 @@ TEST_F(ZeLibConvert, AFailedConversionLeavesTheTargetNamesAlone) {
     chmod(folder_.c_str(), 0755);
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"log.bin"});
   }
-  // An event file name that is a folder: the data file is not left either.
+  // A path too long for the name buffer.
+  EXPECT_EQ(zl().ConvBin2Cvs(std::string(502, 'a').c_str(), 1, 1, nullptr), 0);
+  EXPECT_EQ(zl().ConvBin2Cvs(nullptr, 1, 1, nullptr), 0);
+}
+
+TEST_F(ZeLibConvert, AnEventFileThatCannotBeMadeKeepsTheEarlierDataFile) {
+  // The event file's name is a folder: the data file of an earlier
+  // conversion is neither emptied nor replaced, and no data file appears
+  // where there was none.
+  writeBytes(file("log.bin"), LogBuilder().block(0).data(103, 0, {1, 2}).build());
   std::filesystem::create_directory(file("log_alarm.csv"));
   EXPECT_EQ(zl().ConvBin2Cvs((folder_ / "log").c_str(), 1, 1, nullptr), 0);
   EXPECT_EQ(folderEntries(), (std::vector<std::string>{"log.bin", "log_alarm.csv"}));
 
-  // A path too long for the name buffer.
-  EXPECT_EQ(zl().ConvBin2Cvs(std::string(502, 'a').c_str(), 1, 1, nullptr), 0);
-  EXPECT_EQ(zl().ConvBin2Cvs(nullptr, 1, 1, nullptr), 0);
+  writeBytes(file("log.csv"), "earlier data");
+  EXPECT_EQ(zl().ConvBin2Cvs((folder_ / "log").c_str(), 1, 1, nullptr), 0);
+  EXPECT_EQ(dataFile(), "earlier data");
+  EXPECT_EQ(folderEntries(), (std::vector<std::string>{"log.bin", "log.csv", "log_alarm.csv"}));
+}
+
+TEST_F(ZeLibConvert, APassedOverRecordKeepsTheRecordsAfterItInItsBlock) {
+  // Bodies of another kind: one that begins with a byte no record begins
+  // with (read on from after its time field, it would pass for filler and
+  // end the block), and one that holds what looks like a data record.
+  std::string fillerLike(12, '\0');
+  std::string lookAlike;
+  putBE16(lookAlike, 0x580A);
+  lookAlike += std::string("\x00\x67", 2);
+  putBE32(lookAlike, 0);
+  putBE32(lookAlike, bitsOf(99.0f));
+  LogBuilder b;
+  b.block(7)
+      .data(103, 0, {1, 2})
+      .record(2, 0, 1, fillerLike)
+      .data(103, 2, {3, 4})
+      .record(255, 0, 3, lookAlike)
+      .event(0, 4, 9, 0x10, 13, 0)
+      .block(8)
+      .data(103, 5, {5, 6});
+  EXPECT_EQ(convert(b.build(), 1, 0, nullptr), 1);
+  EXPECT_EQ(dataFile(), crlf({"00/01/01,00:00:00,1.0000E+000,2.0000E+000",
+                              "00/01/01,00:00:02,3.0000E+000,4.0000E+000",
+                              "00/01/01,00:00:05,5.0000E+000,6.0000E+000"}));
+  EXPECT_EQ(eventFile(), crlf({"9,00/01/01,00:00:04,Stop,0x00000000"}));
+}
+
+TEST_F(ZeLibConvert, ADataRecordShorterThanItsHeaderGivesZeroAndKeepsTheLinesBeforeIt) {
+  // The modules never write one; the conversion stops there and fails, the
+  // lines before it stay, and nothing after it (not even values read on
+  // from the rest of the file) becomes a line.
+  const LowpowerParam p = comments();
+  for (const int length : {0, 4, 5}) {
+    SCOPED_TRACE(length);
+    LogBuilder b;
+    b.block(0)
+        .data(103, 0, {1, 2})
+        .event(1, 1, 5, 0x10, 12, 0x2A)
+        .record(0, 104, 2, "", false, length)
+        .data(103, 3, {3, 4})
+        .event(1, 4, 6, 0x10, 13, 0)
+        .block(1)
+        .data(103, 5, {5, 6});
+    EXPECT_EQ(convert(b.build(), 1, 1, p.data()), 0);
+    EXPECT_EQ(dataFile(),
+              crlf({"Date,Time,TEMP,HUMI", "00/01/01,00:00:00,1.0000E+000,2.0000E+000"}));
+    EXPECT_EQ(eventFile(), crlf({kEventHeader, "5,00/01/01,00:00:01,Start,0x0000002A"}));
+  }
 }
 
 TEST_F(ZeLibConvert, ALogCutInsideARecordGivesZeroAndKeepsTheLinesBeforeIt) {
