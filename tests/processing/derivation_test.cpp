@@ -276,6 +276,28 @@ TEST(DewPointValues, TableOfTemperatureAndHumidity) {
   EXPECT_EQ(dewPointSample(calc, 20, 50), 9.3f);
 }
 
+// Inputs on which one rule of the search alone moves the result by a tenth.
+TEST(DewPointValues, RulesThatDecideATenthOfADegree) {
+  const DewPointCalc calc;
+  struct Case {
+    const char* rule;
+    float t, rh, dew;
+  };
+  const Case cases[] = {
+      // The grid points 20.0 and 20.1 lie exactly as far below and above the
+      // vapour pressure (7.265625 Pa): the upper one is taken.
+      {"a tie takes the upper point", 21.6f, 90.9f, 20.1f},
+      // The two neighbours differ from the pressure by 2.03467 and 2.03448
+      // Pa; a log coefficient of 2.4335 would turn that round.
+      {"log coefficient 2.433502", 2.8f, 74.1f, -1.3f},
+      // The grid summed from 41.5 reaches 43.39997, 0.02930 Pa nearer than
+      // 43.29997; summed from 42.0 its points fall so that 43.29998 is the
+      // nearer.
+      {"fine search from d - 1.5", 48.7f, 76.1f, 43.4f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(calc.calcDewPoint(c.t, c.rh), c.dew) << c.rule;
+}
+
 TEST_F(FrameTest, PairingTakesOnlyTheTimeStampsBothChannelsHold) {
   ClassData& temp = putChannel(0, {1, 2, 3, 4, 5});
   // Humidity starts two minutes later and runs two minutes longer; the half
