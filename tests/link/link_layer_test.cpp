@@ -327,6 +327,7 @@ TEST(LinkTimeout, SecondsAreClampedAndTheScopeRestoresOnEveryPath) {
     int16_t result;
   };
   for (const Case& c : {Case{0, 1000, 1}, Case{-5, 1000, 1}, Case{1, 1000, 1}, Case{20, 20000, 20},
+                        Case{5000, 5000000, 5000}, Case{29999, 29999000, 29999},
                         Case{30000, 30000000, 30000}, Case{30001, 30000000, 30000}}) {
     EXPECT_EQ(setLinkTimeout(c.seconds), c.result) << c.seconds;
     EXPECT_EQ(getLinkTimeoutMs(), c.ms) << c.seconds;
