@@ -216,7 +216,7 @@ int16_t parseImportBytes(const QByteArray& bytes) {
     }
     // The samples that follow in the same channel (or in none) only count.
     const int32_t from = j;
-    const auto same = [&records, p](int32_t k) { return records.channel(k) ^ p; };
+    const auto same = [p](int32_t k) { return ImportSamples.channel(k) ^ p; };
     while (j + 4 <= sampleCount && (same(j) | same(j + 1) | same(j + 2) | same(j + 3)) == 0) j += 4;
     while (j < sampleCount && same(j) == 0) ++j;
     if (p != 0 && j > from) {
