@@ -23,6 +23,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
 #include "app/shell/ChData.h"
@@ -32,6 +36,16 @@
 #include "bench/GraphBenchSupport.h"
 
 namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx")]] void clearUpperHalvesAvx() { _mm256_zeroupper(); }
+void clearUpperVectorHalves() {
+  static const bool hasAvx = __builtin_cpu_supports("avx");
+  if (hasAvx) clearUpperHalvesAvx();
+}
+#else
+void clearUpperVectorHalves() {}
+#endif
 
 using graphbench::Clock;
 using graphbench::fillChannels;
@@ -103,6 +117,12 @@ struct Scene {
   // a vertical span, written into the picture pixel by pixel.
   void envelopeReference(QImage& target) {
     target.fill(Qt::white);
+    // The fill's wide vector code may leave the vector registers' upper
+    // halves in use, which on some processors slows every scalar
+    // floating-point instruction after it several times over until they
+    // are cleared; the drawing clears them before its traces, so the
+    // reference does too, and the ratio is the same on every machine.
+    clearUpperVectorHalves();
     const GraphView& v = core.view;
     const double timeScale = static_cast<double>(v.TimeScale);
     const double index = static_cast<double>(v.IndexTime);

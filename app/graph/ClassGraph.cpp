@@ -1,10 +1,17 @@
 #include "app/graph/ClassGraph.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <limits>
+#include <memory>
 #include <type_traits>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
@@ -32,11 +39,224 @@ inline int32_t pixelOf(float v) {
   return static_cast<int32_t>((d + kMagic) - kMagic);
 }
 
+// pixelOf of a number within +-3000: halves to even (the rounding mode's
+// nearest), in one conversion.
+inline int32_t pixelOfSmall(float v) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  return _mm_cvtss_si32(_mm_set_ss(v));
+#else
+  return pixelOf(v);
+#endif
+}
+
 float clampCoord(float v) {
   if (v < -kClamp) return -kClamp;
   if (v > kClamp) return kClamp;
   return v;  // NaN stays and rounds to 0
 }
+
+// Wide vector code elsewhere in the process (the toolkit's picture fills, the
+// C library's block fills and copies) may leave the upper halves of the
+// vector registers in use. On some processors every scalar floating-point
+// instruction then waits on them, several times slower, until they are
+// cleared; a trace is all scalar floating point, so it clears them first.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx")]] void clearUpperHalves() { _mm256_zeroupper(); }
+void prepareVectorUnit() {
+  static const bool hasAvx = __builtin_cpu_supports("avx");
+  if (hasAvx) clearUpperHalves();
+}
+#else
+void prepareVectorUnit() {}
+#endif
+
+// The first whole second of each pixel column at one time scale and left
+// edge: seconds from first(col) to first(col + 1) - 1 have an x that rounds
+// to col (x never falls as the seconds grow). Every trace of a drawing uses
+// the same scale and edge, so each column's edge is found once, when a trace
+// first needs it.
+class ColumnEdges {
+ public:
+  // Columns -kReach .. kReach (the fast path's columns and the one after).
+  static constexpr int kReach = 3000;
+
+  // Usable at this scale: two different seconds never share an x within
+  // the columns (below 2^-10 pixel per second two whole seconds can lie
+  // closer than a float's step at +-3000).
+  static bool usable(float timeScale) {
+    return timeScale >= 1.0f / 1024.0f && timeScale <= std::numeric_limits<float>::max();
+  }
+
+  void use(float timeScale, int32_t index) {
+    if (valid_ && std::bit_cast<uint32_t>(timeScale) == scaleBits_ && index == index_) return;
+    valid_ = true;
+    scaleBits_ = std::bit_cast<uint32_t>(timeScale);
+    index_ = index;
+    timeScale_ = static_cast<double>(timeScale);
+    std::fill(first_.begin(), first_.end(), kUnknown);
+  }
+
+  float xOf(int64_t t) const {
+    return static_cast<float>(timeScale_ * (static_cast<double>(t) - static_cast<double>(index_)));
+  }
+
+  // The first second whose x rounds to col or a later column (halves to even).
+  int64_t first(int32_t col) {
+    int64_t& e = first_[static_cast<size_t>(col + kReach)];
+    if (e == kUnknown) [[unlikely]]
+      e = findFirst(col);
+    return e;
+  }
+
+ private:
+  static constexpr int64_t kUnknown = std::numeric_limits<int64_t>::min();
+
+  int64_t findFirst(int32_t col) const {
+    const float left = static_cast<float>(col) - 0.5f;
+    const bool even = (col & 1) == 0;
+    const auto notLeft = [&](int64_t t) {
+      const float x = xOf(t);
+      return even ? x >= left : x > left;
+    };
+    constexpr auto kMin = static_cast<int64_t>(std::numeric_limits<int32_t>::min());
+    constexpr auto kMax = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
+    // The estimate is a second or two off at most; the steps make it exact.
+    const double guess = std::floor(static_cast<double>(index_) + (col - 0.5) / timeScale_);
+    auto t = static_cast<int64_t>(
+        std::clamp(guess, static_cast<double>(kMin), static_cast<double>(kMax)));
+    while (t > kMin && notLeft(t - 1)) --t;
+    while (t < kMax && !notLeft(t)) ++t;
+    return t;
+  }
+
+  bool valid_ = false;
+  uint32_t scaleBits_ = 0;
+  int32_t index_ = 0;
+  double timeScale_ = 0.0;
+  std::array<int64_t, 2 * kReach + 1> first_{};
+};
+
+ColumnEdges& columnEdges() {
+  thread_local std::unique_ptr<ColumnEdges> edges;
+  if (!edges) edges = std::make_unique<ColumnEdges>();
+  return *edges;
+}
+
+// One pending pixel column of a screen trace and the samples after it: scan()
+// takes the samples that stay in the column, are not hidden and move the
+// position at most within the column, as the drawing loop would one at a
+// time (each only widens the column's span), and stops at the first sample
+// that needs that loop: one in another column, one with the previous
+// sample's x, one that is hidden or not a number, or the drawing's last one
+// (the last sample, or the first after the stripe). Everything the loop
+// reads stays in registers here.
+struct ColumnRun {
+  const int32_t* times;
+  const float* values;
+  int i;     // the next sample
+  int last;  // the channel's last sample
+  int32_t stopTime;
+  int32_t col;
+  double timeScale;
+  double index;
+  float shF;
+  float yPosition;
+  float yScale;
+  float gamenHeight;
+  float prevX;  // the last sample taken: its x, its y, its y clamped
+  float prevSampleY;
+  float prevY;
+  int32_t cy;  // the position's row, inside lo..hi
+  int32_t lo;
+  int32_t hi;
+  bool endLeftOut;
+
+  float xOf(int64_t t) const {
+    return static_cast<float>(timeScale * (static_cast<double>(t) - index));
+  }
+  // x rounds to the column, halves to even.
+  bool inColumn(float x) const {
+    const float left = static_cast<float>(col) - 0.5f;
+    const float right = static_cast<float>(col) + 0.5f;
+    return (col & 1) == 0 ? (x >= left && x <= right) : (x > left && x < right);
+  }
+
+  // Edges: the column is told by its seconds (ColumnEdges), and a sample
+  // shares the previous one's x exactly when it shares its second.
+  template <bool Edges>
+  [[gnu::noinline]] void scan(int64_t tLo, int64_t tHi) {
+    const int32_t* const ts = times;
+    const float* const vs = values;
+    const int end = last;
+    const int64_t top = std::min<int64_t>(tHi, stopTime);
+    const int32_t stop = stopTime;
+    const float h0 = shF;
+    const float y0 = yPosition;
+    const float ys = yScale;
+    const float gh = gamenHeight;
+    const int start = i;
+    int k = start;
+    // A sample at or before this second shares the previous sample's x (or
+    // comes earlier, which the loop sorts out).
+    int64_t tFloor = Edges ? std::max<int64_t>(ts[k - 1], tLo - 1) : 0;
+    float xPrev = clampCoord(prevX);
+    const auto yOf = [&](int n) { return h0 - (vs[n] - y0) * ys - 1.0f; };
+    const bool negBefore = clampCoord(prevSampleY) < 0.0f && prevY < 0.0f;
+    const bool bigBefore = clampCoord(prevSampleY) > gh && prevY > gh;
+    int32_t c = cy;
+    int32_t l = lo;
+    int32_t h = hi;
+    bool left = endLeftOut;
+    // Rows on the plot need neither clamping nor the hidden test: y from +0
+    // to plotBottom, whose bits order as the numbers do (negative numbers
+    // and NaN have bits above).
+    const uint32_t plotBottom = std::bit_cast<uint32_t>(std::min(gh, kClamp));
+    for (; k < end; ++k) {
+      const int32_t t = ts[k];
+      float x = 0.0f;
+      if constexpr (Edges) {
+        if (t <= tFloor || t > top) break;
+      } else {
+        if (t > stop) break;
+        x = xOf(t);
+        if (!inColumn(x) || x == xPrev) break;
+      }
+      const float y = yOf(k);
+      float yClamped = y;
+      if (std::bit_cast<uint32_t>(y) > plotBottom) [[unlikely]] {
+        yClamped = clampCoord(y);
+        if (yClamped != yClamped) break;  // NaN: the loop's own rounding
+        const float before = clampCoord(k == start ? prevSampleY : yOf(k - 1));
+        const bool neg = k == start ? negBefore : before < 0.0f;
+        const bool big = k == start ? bigBefore : before > gh;
+        if ((yClamped < 0.0f && neg) || (yClamped > gh && big)) break;
+      }
+      const int32_t row = pixelOfSmall(yClamped);
+      // A move to another row leaves that row out when it widens the span
+      // (the position stays inside lo..hi); staying on the row changes
+      // nothing. Without branches: rows of noisy data change unpredictably.
+      const bool outside = (row < l) | (row > h);
+      left = outside | (left & (row == c));
+      l = std::min(l, row);
+      h = std::max(h, row);
+      c = row;
+      if constexpr (Edges)
+        tFloor = t;
+      else
+        xPrev = x;
+    }
+    if (k != start) {
+      prevX = Edges ? xOf(tFloor) : xPrev;
+      prevSampleY = yOf(k - 1);
+      prevY = clampCoord(prevSampleY);
+    }
+    i = k;
+    cy = c;
+    lo = l;
+    hi = h;
+    endLeftOut = left;
+  }
+};
 
 // The drawing calls of a screen trace, kept to draw the same trace again
 // without going through the samples.
@@ -285,6 +505,7 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
                            int32_t StartTime, int32_t StopTime, int32_t index, bool stepBack) {
   ClassData* d = channel();
   if (!d) return false;
+  prepareVectorUnit();
   const float YPosition = view.YPosition;
   const float TimeScale = view.TimeScale;
   const float YScale = view.YScale;
@@ -315,10 +536,12 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   // made the graph seconds of 0..last ready).
   const ClassData::GraphSeconds gs = d->graphSeconds(last + 1);
   const int32_t* times = gs.seconds;
+  // The drawing's last sample, iEnd, is the first from i0 on that is the
+  // channel's last or lies after the stripe; the loop finds it as it goes,
+  // in the same pass that maps the samples.
+  const auto endsAt = [&](int j) { return !(j < last && times[j] <= StopTime); };
+  const bool endsAtFirst = endsAt(i0);
   int iEnd = i0;
-  while (iEnd < last && times[iEnd] <= StopTime) ++iEnd;
-  // TimeRangeErrFlg as the last sample looked at leaves it.
-  d->TimeRangeErrFlg = gs.bad[iEnd] != 0 ? -1 : 0;
   const float* values = d->valuesData();
   const auto xOf = [&](int i) {
     return static_cast<float>(static_cast<double>(TimeScale) *
@@ -331,12 +554,7 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   // A stripe that starts at the last sample has no successor: its place is
   // taken by the sample itself (no dot, the narrowest bar).
   float x1 = x0;
-  if (i0 + 1 <= iEnd)
-    x1 = xOf(i0 + 1);
-  else if (i0 + 1 <= last) {
-    x1 = xOf(i0 + 1);
-    d->TimeRangeErrFlg = gs.bad[i0 + 1] != 0 ? -1 : 0;
-  }
+  if (i0 + 1 <= last) x1 = xOf(i0 + 1);
   const int32_t w = std::clamp<int32_t>(
       toLong((static_cast<double>(x1) - x0 - 10.0) / std::max<int16_t>(barChannelCount, 1)), 1,
       2000);
@@ -354,57 +572,63 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   // The previous sample's place, so every sample is mapped once.
   float prevX = xOf(i0);
   float prevSampleY = yOf(i0);
-  for (int i = bar ? i0 : i0 + 1; i <= iEnd; ++i) {
+  if constexpr (std::is_same_v<Sink, ScreenSink>) {
+    if (ColumnEdges::usable(TimeScale)) columnEdges().use(TimeScale, index);
+  }
+  // The loop runs from its first sample up to iEnd (the first sample alone
+  // when that is the end).
+  for (int i = bar ? i0 : i0 + 1; bar || !endsAtFirst; ++i) {
     if constexpr (std::is_same_v<Sink, ScreenSink>) {
       // The samples that stay in the screen's pending pixel column only
       // widen its span: the same steps as below, without the calls.
       if (!bar && minY == 99999 && sink.pending && sink.column == sink.dc.currentX() &&
           sink.column > -3000 && sink.column < 3000) {
         const int32_t col = sink.column;
-        int32_t cy = sink.dc.currentY();
-        int32_t lo = sink.lo;
-        int32_t hi = sink.hi;
-        bool endLeftOut = sink.endLeftOut;
-        float cx0 = clampCoord(prevX);
-        float cy0 = clampCoord(prevSampleY);
-        // The x that round to this column (halves to even): they lie
-        // inside the clamp range, and a column between the plot's left and
-        // right edges is never hidden by its x.
-        const float left = static_cast<float>(col) - 0.5f;
-        const float right = static_cast<float>(col) + 0.5f;
-        const bool evenColumn = (col & 1) == 0;
-        const bool inside = cx0 <= static_cast<float>(gamenRight) &&
-                            left >= static_cast<float>(gamenLeft) &&
-                            right <= static_cast<float>(gamenRight);
-        while (inside && i < iEnd) {
-          const float cx1 = xOf(i);
-          if (evenColumn ? !(cx1 >= left && cx1 <= right) : !(cx1 > left && cx1 < right)) break;
-          if (cx1 == cx0) break;  // the same x: merged below
-          const float yr = yOf(i);
-          const float cy1 = clampCoord(yr);
-          if ((cy1 < 0.0f && cy0 < 0.0f && prevY < 0.0f) ||
-              (cy1 > gamenHeight && cy0 > gamenHeight && prevY > gamenHeight))
-            break;  // hidden
-          const int32_t y = pixelOf(cy1);
-          if (y != cy) {
-            endLeftOut = y < lo || y > hi;
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-            cy = y;
+        // A column between the plot's left and right edges is never hidden
+        // by its x (the x that round to it lie inside the clamp range).
+        const bool inside = gamenHeight >= 0.0f &&
+                            clampCoord(prevX) <= static_cast<float>(gamenRight) &&
+                            static_cast<float>(col) - 0.5f >= static_cast<float>(gamenLeft) &&
+                            static_cast<float>(col) + 0.5f <= static_cast<float>(gamenRight);
+        if (inside) {
+          ColumnRun run{times,
+                        values,
+                        i,
+                        last,
+                        StopTime,
+                        col,
+                        static_cast<double>(TimeScale),
+                        static_cast<double>(index),
+                        shF,
+                        YPosition,
+                        YScale,
+                        gamenHeight,
+                        prevX,
+                        prevSampleY,
+                        prevY,
+                        sink.dc.currentY(),
+                        sink.lo,
+                        sink.hi,
+                        sink.endLeftOut};
+          if (ColumnEdges::usable(TimeScale)) {
+            ColumnEdges& edges = columnEdges();
+            run.scan<true>(edges.first(col), edges.first(col + 1) - 1);
+          } else {
+            run.scan<false>(0, 0);
           }
-          prevX = cx1;
-          prevSampleY = yr;
-          prevY = cy1;
-          cx0 = cx1;
-          cy0 = cy1;
-          ++i;
+          i = run.i;
+          prevX = run.prevX;
+          prevSampleY = run.prevSampleY;
+          prevY = run.prevY;
+          sink.lo = run.lo;
+          sink.hi = run.hi;
+          sink.endLeftOut = run.endLeftOut;
+          sink.dc.dc.moveTo(col, run.cy);
         }
-        sink.lo = lo;
-        sink.hi = hi;
-        sink.endLeftOut = endLeftOut;
-        sink.dc.dc.moveTo(col, cy);
       }
     }
+    // Every sample before i is before the end.
+    const bool isEnd = endsAt(i);
     if (bar) {
       x0 = x1 = xOf(i) + static_cast<float>(BouNo) * static_cast<float>(w);
       y0 = zeroY;
@@ -422,7 +646,7 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
     x1 = clampCoord(x1);
     y0 = clampCoord(y0);
     y1 = clampCoord(y1);
-    if (!bar && x0 == x1 && i != iEnd) {
+    if (!bar && x0 == x1 && !isEnd) {
       // Same column: widen the pending vertical line.
       for (float y : {y0, y1}) {
         if (y < static_cast<float>(minY)) minY = pixelOf(y);
@@ -450,7 +674,16 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
     prevY = bar ? 0.0f : y1;
     minY = 99999;
     maxY = -99999;
+    if (isEnd) {
+      iEnd = i;
+      break;
+    }
   }
+  // TimeRangeErrFlg as the last sample looked at leaves it: the drawing's
+  // last one, or the successor that took the place of a first sample that
+  // ends the drawing.
+  const int looked = endsAtFirst && i0 + 1 <= last ? i0 + 1 : iEnd;
+  d->TimeRangeErrFlg = gs.bad[looked] != 0 ? -1 : 0;
   return true;
 }
 

@@ -258,7 +258,8 @@ TEST(GraphLines, PictureSharedDuringDrawingIsNotWrittenThrough) {
 
 struct Scene {
   const char* name;
-  int kind;  // 0 smooth, 1 noisy, 2 sparse, 3 with a gap, 4 starts later, 5 tall, 6 at the edges
+  int kind;  // 0 smooth, 1 noisy, 2 sparse, 3 with a gap, 4 starts later, 5 tall, 6 at the edges,
+            // 7 uneven time stamps, 8 ten minutes apart
   int16_t mode;     // GraphModeLine or GraphModeBar
   float timeScale;  // pixels per second
   float yScale;     // pixels per unit
@@ -298,6 +299,35 @@ void putScene(int kind) {
     case 4:
       putRegular(0, start + 250.0 / 86400.0, 500, 4, [&](int i) { return 30.0f + (i % 17); });
       break;
+    case 7: {
+      // Noise whose time stamps repeat, step back now and then and jump
+      // ahead, with samples that are not numbers: columns that end on a
+      // sample with the previous one's second, or an earlier one.
+      std::vector<int32_t> s;
+      std::vector<float> v;
+      int32_t t = 0;
+      for (int i = 0; i < 3000; ++i) {
+        const int step = i % 97 == 50 ? -7 : (i % 13 == 0 ? 0 : (i % 331 == 0 ? 90 : 1));
+        t += step;
+        s.push_back(t);
+        v.push_back(i % 211 == 9 ? std::numeric_limits<float>::quiet_NaN() : 10.0f + 80.0f * rnd());
+      }
+      putChannel(0, start, s, v);
+      break;
+    }
+    case 8: {
+      // Many samples per column at under 1/1024 pixel per second, where
+      // neighbouring seconds may share one x; every fifth sample repeats
+      // the second before it.
+      std::vector<int32_t> s;
+      std::vector<float> v;
+      for (int i = 0; i < 3000; ++i) {
+        s.push_back((i - i / 5) * 600);
+        v.push_back(10.0f + 80.0f * rnd());
+      }
+      putChannel(0, start, s, v);
+      break;
+    }
     case 6:
       // Noise about the top edge, then about the bottom edge: runs of
       // samples just off the plot between samples on it.
@@ -376,6 +406,10 @@ const Scene kScenes[] = {
     {"clamped, huge zoom", 5, GraphModeLine, 1000.0f, 1.0f, 0.0f, 1000, 0, -1},
     {"left of all data", 0, GraphModeLine, 1.0f, 1.0f, 0.0f, -200, 0, -1},
     {"right of all data", 0, GraphModeLine, 1.0f, 1.0f, 0.0f, 7000, 0, -1},
+    {"uneven stamps, dense", 7, GraphModeLine, 0.07f, 1.1f, 0.0f, 0, 0, -1},
+    {"uneven stamps, stripe", 7, GraphModeLine, 0.2f, 1.1f, 0.0f, 300, 900, 1400},
+    {"ten minutes apart, 1/10000", 8, GraphModeLine, 0.0001f, 1.1f, 0.0f, 0, 0, -1},
+    {"ten minutes apart, exact 1/8192", 8, GraphModeLine, 0.0001220703125f, 1.1f, 0.0f, 0, 0, -1},
 };
 
 TEST_F(GraphRender, ScenesMatchReference) {
