@@ -43,14 +43,16 @@ int32_t colorModeFor(int16_t alwaysColor, int16_t alwaysMonochrome, bool printer
 bool askPrinterSetup(QWidget* owner) {
   bool confirmed = false;
   try {
-    if (platform::printerQueues().isEmpty())
+    if (!platform::printerInstalled()) {
       platform::messageBox(QStringLiteral("Printer is not installed."), platform::Buttons::Ok,
                            platform::Icon::Information);
-    QPrinter& printer = currentPrinter();
-    if (platform::printerSetupDialog(printer, owner)) {
-      PrintColorMode = colorModeFor(AlwaysColorPrint, AlwaysMonochromePrint,
-                                    printer.colorMode() == QPrinter::Color);
-      confirmed = true;
+    } else {
+      QPrinter& printer = currentPrinter();
+      if (platform::printerSetupDialog(printer, owner)) {
+        PrintColorMode = colorModeFor(AlwaysColorPrint, AlwaysMonochromePrint,
+                                      printer.colorMode() == QPrinter::Color);
+        confirmed = true;
+      }
     }
   } catch (const std::exception&) {
     confirmed = false;

@@ -29,10 +29,11 @@ inline constexpr int16_t OrientLandscape = 2;
 // printer pixels at its own resolution.
 QPrinter& currentPrinter();
 
-// When no printer queue is set up, says so ("Printer is not installed.");
-// then shows the set-up dialog (which still offers a PDF file). True when it
-// was confirmed; PrintColorMode then follows the two settings and the
-// printer. Pending events run three times before it returns.
+// When there is no printer at all (no queue and no PDF file), says so
+// ("Printer is not installed.") and returns false without a dialog;
+// otherwise shows the set-up dialog. True when it was confirmed;
+// PrintColorMode then follows the two settings and the printer. Pending
+// events run three times before it returns.
 bool askPrinterSetup(QWidget* owner);
 // The colour mode from the settings AlwaysColorPrint and
 // AlwaysMonochromePrint and whether the printer prints in colour.

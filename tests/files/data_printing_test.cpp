@@ -61,6 +61,7 @@ class DataPrinting : public FilesTest {
   }
   void TearDown() override {
     platform::setPrinterQueueProvider({});
+    platform::setPdfPrinterOffered(std::nullopt);
     platform::setPrinterSetupResponder({});
     FilesTest::TearDown();
   }
@@ -164,13 +165,27 @@ TEST_F(DataPrinting, ColourModeFromTheSettingsAndThePrinter) {
   EXPECT_TRUE(testsupport::dialogs().boxes().empty());
 }
 
-TEST_F(DataPrinting, WithoutAQueueTheMessageThenTheDialogWithItsPdfPrinter) {
+TEST_F(DataPrinting, TheSetUpOpensOnThePdfPrinterAndNotWithoutAnyPrinter) {
+  // No queue, but the set-up's PDF file is a printer: no message, the dialog.
   platform::setPrinterQueueProvider([] { return QStringList{}; });
   int dialogs = 0;
   choosePdf(tempFile("none.pdf"), QPageSize::A4, QPageLayout::Portrait, &dialogs);
   EXPECT_TRUE(askPrinterSetup(nullptr));
-  EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{"Printer is not installed."});
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
   EXPECT_EQ(dialogs, 1);
+
+  // No printer at all: the message, false, and no dialog.
+  platform::setPdfPrinterOffered(false);
+  EXPECT_FALSE(askPrinterSetup(nullptr));
+  ASSERT_EQ(testsupport::dialogs().boxTexts(), QStringList{"Printer is not installed."});
+  EXPECT_EQ(testsupport::dialogs().boxes()[0].icon, platform::Icon::Information);
+  EXPECT_EQ(dialogs, 1);
+
+  // A queue alone is a printer too.
+  platform::setPrinterQueueProvider([] { return QStringList{QStringLiteral("queue")}; });
+  EXPECT_TRUE(askPrinterSetup(nullptr));
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(testsupport::dialogs().boxes().size(), 1u);
 }
 
 TEST_F(DataPrinting, LineLayoutColumnsPagesAndPageNumbers) {
@@ -484,7 +499,7 @@ TEST_F(DataPrinting, BetweenTheCursorsTheGraphChoosesChannelsAndSpans) {
   EXPECT_EQ(rows, (QStringList{"24/03/05 10:01:00 12.0", "24/03/05 10:02:00 13.0"}));
 }
 
-TEST_F(DataPrinting, RefusedPaperAndNoChannel) {
+TEST_F(DataPrinting, RefusedPaperNoChannelAndNoPrinter) {
   channel(0, {1, 2}, 60, 6, at(10, 0, 0));
   for (const QPageSize::PageSizeId paper : {QPageSize::Legal, QPageSize::A5}) {
     testsupport::dialogs().clear();
@@ -513,6 +528,17 @@ TEST_F(DataPrinting, RefusedPaperAndNoChannel) {
   });
   mnuFilePrintDataSub();
   EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{"Cannot find channel to print."});
+
+  // No printer at all: its one message after the choice, no job, no file.
+  testsupport::dialogs().clear();
+  platform::setPrinterQueueProvider([] { return QStringList{}; });
+  platform::setPdfPrinterOffered(false);
+  choosePdf(tempFile("none.pdf"), QPageSize::A4, QPageLayout::Portrait);
+  testsupport::dialogs().onModal(okChoice());
+  mnuFilePrintDataSub();
+  EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{"Printer is not installed."});
+  EXPECT_EQ(testsupport::dialogs().modalCount(), 1);
+  EXPECT_FALSE(QFile::exists(tempFile("none.pdf")));
 }
 
 TEST_F(DataPrinting, AFailedListingDropsThePrinterDocument) {

@@ -1,7 +1,7 @@
 // The printed graph: the page geometry in points (portrait and landscape),
 // the tables with their places, texts and colours, the choice of samples
 // between the cursors for the data listing, the paper refusal and the error
-// path, and a real PDF through the printer of the run.
+// path, no printer at all, and a real PDF through the printer of the run.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -49,6 +49,7 @@ class GraphPrinting : public GraphFixture {
   }
   void TearDown() override {
     platform::setPrinterQueueProvider({});
+    platform::setPdfPrinterOffered(std::nullopt);
     platform::setPrinterSetupResponder({});
     GraphFixture::TearDown();
   }
@@ -258,7 +259,7 @@ TEST_F(GraphPrinting, PrintRangeBetweenTheCursors) {
   for (int ch = 4; ch < 16; ++ch) EXPECT_EQ(spans[static_cast<size_t>(ch)].Selected, 0);
 }
 
-TEST_F(GraphPrinting, RefusedPaperAndAFailedPage) {
+TEST_F(GraphPrinting, RefusedPaperAFailedPageAndNoPrinter) {
   FormGraph form;
   threeChannels(form);
   const QString path = testsupport::tempRoot() + "/graph.pdf";
@@ -275,6 +276,15 @@ TEST_F(GraphPrinting, RefusedPaperAndAFailedPage) {
   ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
   EXPECT_TRUE(testsupport::dialogs().boxTexts()[0].startsWith(
       QStringLiteral("エラーが発生しました\r\n\r\n")));
+  EXPECT_FALSE(QFile::exists(path));
+
+  // No printer at all: its one message and nothing printed.
+  testsupport::dialogs().clear();
+  platform::setPrinterQueueProvider([] { return QStringList{}; });
+  platform::setPdfPrinterOffered(false);
+  choosePdf(path, QPageSize::A4, QPageLayout::Portrait);
+  printGraphJob(form);
+  EXPECT_EQ(testsupport::dialogs().boxTexts(), QStringList{"Printer is not installed."});
   EXPECT_FALSE(QFile::exists(path));
 }
 
