@@ -3,8 +3,17 @@
 #include <QSettings>
 
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
+
+namespace {
+// QSettings reads the whole file with an ordinary open before it reads or
+// writes a value. Something other than a regular file under the name (a
+// named pipe would hold the program there for ever) is left alone: its
+// values read as missing and nothing is written to it.
+bool storeUsable(const QString& file) { return !existsButNotRegular(file); }
+}  // namespace
 
 QString settingsFile(const QString& appName) {
   return configFolder() + QStringLiteral("/Telvyra/") + appName + QStringLiteral(".ini");
@@ -12,6 +21,7 @@ QString settingsFile(const QString& appName) {
 
 QString getSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue) {
+  if (!storeUsable(settingsFile(appName))) return defaultValue;
   QSettings settings(settingsFile(appName), QSettings::IniFormat);
   settings.beginGroup(section);
   const QVariant value = settings.value(key);
@@ -21,6 +31,7 @@ QString getSetting(const QString& appName, const QString& section, const QString
 
 void saveSetting(const QString& appName, const QString& section, const QString& key,
                  const QString& value) {
+  if (!storeUsable(settingsFile(appName))) return;
   QSettings settings(settingsFile(appName), QSettings::IniFormat);
   settings.beginGroup(section);
   settings.setValue(key, value);
@@ -29,6 +40,7 @@ void saveSetting(const QString& appName, const QString& section, const QString& 
 }
 
 void deleteSetting(const QString& appName, const QString& section) {
+  if (!storeUsable(settingsFile(appName))) return;
   QSettings settings(settingsFile(appName), QSettings::IniFormat);
   settings.remove(section);
   settings.sync();

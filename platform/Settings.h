@@ -1,6 +1,8 @@
 #pragma once
 // Per-user settings, the program's "registry": one INI file per application
-// name in the user's configuration folder, values grouped by section.
+// name in the user's configuration folder, values grouped by section. When
+// something other than a regular file stands under that name, every value
+// reads as missing and nothing is written.
 #include <QString>
 
 namespace platform {

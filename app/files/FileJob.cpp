@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/RegularFile.h"
+
 bool isChSelected() {
   return std::any_of(ChSelections.begin(), ChSelections.end(),
                      [](const ChSelection& s) { return s.Selected == -1; });
@@ -42,15 +44,17 @@ int16_t nextFreeNumber() {
 }  // namespace
 
 int16_t openJobFileForReading(const QString& path, QString& error) {
-  const QFileInfo info(path);
-  if (info.isDir()) {
-    error = QStringLiteral("Path/File access error");
-    return -1;
-  }
+  // Whatever is not a regular file (a folder, a named pipe, a device) is
+  // refused before anything could wait on it.
   auto file = std::make_unique<QFile>(path);
-  if (!file->open(QIODevice::ReadOnly)) {
-    error = file->errorString();
-    return -1;
+  switch (platform::openRegularForReading(*file, error)) {
+    case platform::RegularOpen::Opened:
+      break;
+    case platform::RegularOpen::NotRegular:
+      error = QStringLiteral("Path/File access error");
+      return -1;
+    case platform::RegularOpen::Failed:
+      return -1;
   }
   const int16_t no = nextFreeNumber();
   openFiles()[no].reader = std::move(file);

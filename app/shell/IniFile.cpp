@@ -5,6 +5,7 @@
 
 #include "app/shell/Format.h"
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -78,8 +79,11 @@ void readIniFile() {
   AlwaysMonochromePrint = kFalse;
   ScaleDPCustom = kFalse;
 
+  // Something other than a regular file under the name (a named pipe could
+  // hold the start-up for ever) counts as a file that cannot be opened.
   QFile file(IniFilePath);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  QString error;
+  if (platform::openRegularForReading(file, error) != platform::RegularOpen::Opened) return;
   IniLineReader reader(file);
   IniLine line;
   bool haveLine = reader.next(line);

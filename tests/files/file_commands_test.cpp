@@ -7,6 +7,9 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <functional>
+#include <memory>
+
 #include "app/files/FileCommands.h"
 #include "app/graph/FormGraph.h"
 #include "app/graph/GraphFileDrop.h"
@@ -15,6 +18,7 @@
 #include "app/shell/StartUp.h"
 #include "app/shell/frmMain.h"
 #include "tests/files/FilesFixture.h"
+#include "tests/support/NamedPipe.h"
 
 namespace {
 
@@ -185,6 +189,54 @@ TEST_F(FileCommands, OpenDialogProposesTheLastFileAndRemembersItsFolder) {
   ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
   EXPECT_TRUE(testsupport::dialogs().boxTexts()[0].endsWith("\r\nCanceling processing."));
   EXPECT_EQ(testsupport::dialogs().modalCount(), 0);
+}
+
+TEST_F(FileCommands, ANamedPipeIsRefusedOnEveryOpenPathWithoutWaitingOnIt) {
+  struct Opener {
+    const char* name;
+    std::function<void(const QString&)> open;
+  };
+  const Opener openers[] = {
+      {"open dialog",
+       [](const QString& path) {
+         testsupport::dialogs().chooseFiles({path});
+         mnuFileOpenSub();
+       }},
+      {"drop on the main window", [this](const QString& path) { dropOnMain({path}); }},
+      {"drop on the graph window",
+       [](const QString& path) {
+         std::unique_ptr<QMimeData> data(filesData({path}));
+         EXPECT_TRUE(openDroppedFile(data.get()));
+         QCoreApplication::processEvents();
+       }},
+      {"command line",
+       [this](const QString& path) {
+         ExecCommandArg(*window, path);
+         window->showAfterLoad();
+         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+       }},
+  };
+  // The measurement file and the second format share the open.
+  for (const char* fileName : {"pipe.rqb", "pipe.rqt"}) {
+    const QString path = tempFile(fileName);
+    ASSERT_TRUE(testsupport::makeNamedPipe(path));
+    for (const Opener& opener : openers) {
+      SCOPED_TRACE(std::string(opener.name) + " " + fileName);
+      testsupport::dialogs().clear();
+      LoadFileName = "kept.rqb";
+      {
+        testsupport::PipeWatchdog watchdog(path);
+        opener.open(path);
+        EXPECT_FALSE(watchdog.hadToRelease()) << "the open waited on the pipe";
+      }
+      EXPECT_EQ(testsupport::dialogs().boxTexts(),
+                QStringList{"Path/File access error\r\nCanceling processing."});
+      EXPECT_EQ(testsupport::dialogs().modalCount(), 0);  // no job ran
+      EXPECT_EQ(LoadFileName, "");
+      EXPECT_EQ(openJobFileCount(), 0);
+      EXPECT_EQ(window->menuBracketDepth(), 0);
+    }
+  }
 }
 
 TEST_F(FileCommands, SaveCommandWritesTheChosenChannelsAndMarksThem) {

@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using platform::Answer;
@@ -48,6 +49,20 @@ TEST(Settings, RoundTripDefaultsAndRemoval) {
   platform::deleteSetting("Telvyra", "Settings");
   EXPECT_EQ(platform::getSetting("Telvyra", "Settings", "Port", "none"), "none");
   EXPECT_EQ(platform::getSetting("Telvyra", "Other", "Keep"), "1");
+}
+
+TEST(Settings, ANamedPipeInTheFilesPlaceIsNeitherWaitedOnNorWritten) {
+  const QString file = platform::settingsFile("Telvyra");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+  ASSERT_TRUE(testsupport::makeNamedPipe(file));
+  {
+    testsupport::PipeWatchdog watchdog(file);
+    EXPECT_EQ(platform::getSetting("Telvyra", "Settings", "Port", "100"), "100");
+    platform::saveSetting("Telvyra", "Settings", "Port", "3");
+    platform::deleteSetting("Telvyra", "Settings");
+    EXPECT_FALSE(watchdog.hadToRelease()) << "the settings waited on the pipe";
+  }
+  EXPECT_TRUE(testsupport::isNamedPipe(file));
 }
 
 TEST(Folders, DataFolderFollowsXdgAndIsMade) {

@@ -7,6 +7,7 @@
 
 #include "app/shell/Language.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/NamedPipe.h"
 
 using platform::Answer;
 
@@ -36,6 +37,32 @@ TEST_F(MainWindowTest, FirstRunForcesUsbOpensHelpOnceWritesSettingsFileAndMakesF
   EXPECT_EQ(fileBytes(settings + "/qv.ini"), kFirstRunIni);
   EXPECT_TRUE(testsupport::dialogs().boxes().empty());
   EXPECT_EQ(QDir::currentPath(), platform::programFolder());
+}
+
+TEST_F(MainWindowTest, SettingsFilesThatAreNamedPipesDoNotHoldTheStartUpOrTheExit) {
+  // The registry's file and the settings file are named pipes: the start-up
+  // waits on neither and runs as a first run on the defaults.
+  writeSettingsFile();
+  const QString registry = platform::settingsFile(QStringLiteral("Telvyra"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(registry).path()));
+  ASSERT_TRUE(QFile::remove(IniFilePath));
+  for (const QString& pipe : {registry, IniFilePath}) ASSERT_TRUE(testsupport::makeNamedPipe(pipe));
+  {
+    testsupport::PipeWatchdog registryWatch(registry);
+    testsupport::PipeWatchdog iniWatch(IniFilePath);
+    ASSERT_EQ(start(), StartUpResult::Show);
+    EXPECT_FALSE(window->IniExists);
+    EXPECT_EQ(CommPortNo, CommPortUsb);
+    EXPECT_EQ(LoadFileName, "test.rqb");
+    EXPECT_EQ(help.size(), 1u);
+    // The exit's writes neither wait on the registry's pipe nor write to it.
+    LoadFileName = "/data/last.rqb";
+    window->MDIForm_Unload();
+    EXPECT_FALSE(registryWatch.hadToRelease()) << "the registry's pipe was waited on";
+    EXPECT_FALSE(iniWatch.hadToRelease()) << "the settings file's pipe was waited on";
+  }
+  EXPECT_TRUE(testsupport::isNamedPipe(registry));
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
 }
 
 TEST_F(MainWindowTest, FirstRunsUsbChoiceIsStoredForTheNextRun) {

@@ -12,6 +12,7 @@
 #include "app/shell/RegistryValues.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -182,6 +183,17 @@ TEST_F(IniFileTest, ReaderWithoutAReadableFileClearsTheFlags) {
   readIniFile();
   EXPECT_EQ(currentFlags(), (Flags{0, 0, 0, 0}));
   EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+
+  // A named pipe cannot be read either, and is not waited on.
+  ASSERT_TRUE(QDir().rmdir(IniFilePath));
+  ASSERT_TRUE(testsupport::makeNamedPipe(IniFilePath));
+  setFlags({-1, -1, -1, -1});
+  {
+    testsupport::PipeWatchdog watchdog(IniFilePath);
+    readIniFile();
+    EXPECT_FALSE(watchdog.hadToRelease()) << "the reader waited on the pipe";
+  }
+  EXPECT_EQ(currentFlags(), (Flags{0, 0, 0, 0}));
 }
 
 TEST_F(IniFileTest, WrittenFlagsReadBack) {

@@ -1,0 +1,28 @@
+#pragma once
+// Reading a file that the person names (or that may have been replaced by
+// something else) without waiting on it: an ordinary open of a named pipe
+// waits until some other program writes to it, and a device may never
+// answer, which would freeze the program in the open. Only a regular file (or
+// a symbolic link to one) is read.
+#include <QString>
+
+class QFile;
+
+namespace platform {
+
+enum class RegularOpen {
+  Opened,      // file is open for reading
+  Failed,      // the name could not be opened; error holds the system's reason
+  NotRegular,  // the name is a folder, a named pipe, a device or a socket
+};
+
+// Opens file (by its file name) for reading when it is a regular file. The
+// check is made on what was opened, so the name cannot be swapped between the
+// check and the open.
+RegularOpen openRegularForReading(QFile& file, QString& error);
+
+// True when path names something that exists and is not a regular file.
+// For readers that open the name themselves.
+bool existsButNotRegular(const QString& path);
+
+}  // namespace platform
