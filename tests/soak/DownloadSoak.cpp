@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QThreadPool>
@@ -223,6 +224,18 @@ std::vector<std::string> channelProblems(const Plan& p, const std::array<Outcome
 int openDescriptors() { return entriesIn("/proc/self/fd"); }
 int threadCount() { return entriesIn("/proc/self/task"); }
 
+int keptDescriptors() {
+  constexpr int Counts = 20;
+  constexpr auto Between = std::chrono::milliseconds(25);
+  int lowest = openDescriptors();
+  for (int i = 1; i < Counts; ++i) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(Between);
+    lowest = std::min(lowest, openDescriptors());
+  }
+  return lowest;
+}
+
 uint64_t seedFromEnvironment(uint64_t fallback) {
   const char* text = std::getenv("TELVYRA_SOAK_SEED");
   if (text == nullptr || *text == '\0') return fallback;
@@ -245,8 +258,8 @@ void printFigures(const char* title, const Figures& f) {
                 f.perFault[static_cast<size_t>(k)], f.loadedPerFault[static_cast<size_t>(k)]);
   }
   std::printf("  failures: %zu\n", f.problems.size());
-  std::printf("  descriptors: %d after the first downloads, %d at the end\n", f.descriptorsStart,
-              f.descriptorsEnd);
+  std::printf("  descriptors kept: %d after the first downloads, %d at the end\n",
+              f.descriptorsStart, f.descriptorsEnd);
   std::printf("  threads: %d after the first downloads, %d at the end\n", f.threadsStart,
               f.threadsEnd);
   std::printf("  longest gap between event-loop ticks: %lld ms (download %d)\n",
@@ -311,7 +324,7 @@ Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t se
   for (int index = 0; index < count; ++index) {
     downloadNow = index;
     if (index == std::min(WarmUp, count - 1)) {
-      figures.descriptorsStart = openDescriptors();
+      figures.descriptorsStart = keptDescriptors();
       figures.threadsStart = threadCount();
     }
     Plan p;
@@ -522,7 +535,7 @@ Figures DownloadSoak::run(Transport transport, Unit unit, int count, uint64_t se
   }
   ticker.stop();
   QThreadPool::globalInstance()->setExpiryTimeout(poolExpiry);
-  figures.descriptorsEnd = openDescriptors();
+  figures.descriptorsEnd = keptDescriptors();
   figures.threadsEnd = threadCount();
   figures.longestTickGapMs = longestGap;
   figures.totalMs = total.elapsed();

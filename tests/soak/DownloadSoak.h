@@ -36,7 +36,7 @@ struct Figures {
   std::array<int, FaultKindCount> loadedPerFault{};  // ended with "Data loaded."
   // Downloads whose checks failed, with what was wrong.
   std::vector<std::string> problems;
-  int descriptorsStart = 0, descriptorsEnd = 0;
+  int descriptorsStart = 0, descriptorsEnd = 0;  // kept descriptors (keptDescriptors)
   int threadsStart = 0, threadsEnd = 0;
   int64_t longestTickGapMs = 0;  // real time the event loop went without a timer tick
   int longestGapDownload = 0;    // during this download
@@ -46,6 +46,12 @@ struct Figures {
 // Open descriptors and threads of this process, from /proc.
 int openDescriptors();
 int threadCount();
+// The descriptors the process keeps: the lowest of several counts taken
+// over half a second while events run. A descriptor that lives for a moment
+// (a connection to the simulated device's server that one side has not
+// closed yet) raises some counts but not all of them; one that was lost
+// stays in every count.
+int keptDescriptors();
 
 // The seed and number of downloads: TELVYRA_SOAK_SEED and
 // TELVYRA_SOAK_DOWNLOADS when set, the given defaults otherwise.
