@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <initializer_list>
-
 #include "app/secondfamily/MoxxEditorSupport.h"
 #include "app/secondfamily/MoxxEditorValues.h"
 #include "app/shell/FormLayout.h"
@@ -99,12 +97,12 @@ void MoxxChannelPanel::enableFactors() {
 }
 
 void MoxxChannelPanel::restoreDependentEnables() {
-  const auto disableShown = [](std::initializer_list<QLineEdit*> boxes) {
-    for (QLineEdit* b : boxes)
-      if (!b->isHidden()) b->setEnabled(false);
-  };
-  if (!alarmFrame->isHidden() && !alarmOn->isChecked()) disableShown({hi, lo});
-  if (!scalingFrame->isHidden() && !scalingOn->isChecked()) disableShown({factors[0], factors[1]});
+  // The end of a busy state enables every control not hidden itself, also
+  // the boxes inside a hidden frame or panel (CH2's while a one-channel model
+  // is shown). Those come back when another model shows their frame, so all
+  // four follow their switch here, shown or not.
+  enableLimits();
+  enableFactors();
 }
 
 namespace {

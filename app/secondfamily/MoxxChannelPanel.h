@@ -57,8 +57,8 @@ struct MoxxChannelPanel {
   // boxes exactly when the scaling is.
   void enableLimits();
   void enableFactors();
-  // A shown alarm or scaling frame whose box is not ticked keeps its shown
-  // boxes disabled.
+  // After a busy state: the limit and factor boxes follow their switches
+  // again, whether or not their frame is shown.
   void restoreDependentEnables();
 
   // The record's limits and factors in their boxes; a pair whose code is

@@ -21,6 +21,7 @@
 #include "app/shell/DateTime.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
+#include "app/shell/ScheduleLists.h"
 #include "app/shell/Tables.h"
 
 using namespace moxxeditor;
@@ -89,41 +90,19 @@ void frmMoxx::showScalingValues() {
 }
 
 void frmMoxx::fillReserveDateLists() {
-  // Now, seconds dropped, plus ten minutes.
-  DateParts t = splitDate(linkNow());
-  t.second = 0;
-  t = splitDate(addSeconds(makeDateTime(t), 600.0));
-  for (QComboBox* c : {cboYear, cboMonth, cboDay, cboHour, cboMinute}) c->clear();
-
+  const DateParts t = scheduledStartPreset(linkNow());
   // A kept year the calendar cannot show counts as none.
   const int kept =
       MoxxCond.ReserveYear >= 1 && MoxxCond.ReserveYear <= 9999 ? MoxxCond.ReserveYear : 0;
   const int first = kept != 0 && kept < t.year ? kept : t.year;
-  const int last = std::max(t.year + 2, kept);
-  for (int y = first; y <= last; ++y)
-    cboYear->addItem(QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0')));
-  cboMinute->addItem(NumberStr[0]);
-  cboHour->addItem(NumberStr[0]);
-  for (int i = 1; i <= 59; ++i) {
-    const QString& text = NumberStr[static_cast<size_t>(i)];
-    cboMinute->addItem(text);
-    if (i < 13) cboMonth->addItem(text);
-    if (i < 24) cboHour->addItem(text);
-    if (i < 32) cboDay->addItem(text);
-  }
-  if (kept != 0) {
-    setPosition(cboYear, kept - first);
-    setPosition(cboMonth, MoxxCond.ReserveMonth - 1);
-    setPosition(cboDay, MoxxCond.ReserveDay - 1);
-    setPosition(cboHour, MoxxCond.ReserveHour);
-    setPosition(cboMinute, MoxxCond.ReserveMinute);
-  } else {
-    setPosition(cboYear, 0);
-    setPosition(cboMonth, t.month - 1);
-    setPosition(cboDay, t.day - 1);
-    setPosition(cboHour, t.hour);
-    setPosition(cboMinute, t.minute);
-  }
+  const ScheduleLists lists{cboYear, cboMonth, cboDay, cboHour, cboMinute};
+  fillScheduleLists(lists, first, std::max(t.year + 2, kept));
+  if (kept != 0)
+    selectScheduleTime(lists, first,
+                       DateParts{kept, MoxxCond.ReserveMonth, MoxxCond.ReserveDay,
+                                 MoxxCond.ReserveHour, MoxxCond.ReserveMinute, 0});
+  else
+    selectScheduleTime(lists, first, t);
 }
 
 bool frmMoxx::readMoxxControls(MoxxCondition& record) {

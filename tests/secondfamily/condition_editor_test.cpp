@@ -22,13 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "app/link/protocol/Identification.h"
 #include "app/secondfamily/MoxxEditorValues.h"
+#include "app/secondfamily/frmMoxx.h"
 #include "app/secondfamilycore/MoxxCommandText.h"
 #include "app/secondfamilycore/SecondFamilyFiles.h"
 #include "app/secondfamilycore/SecondFamilyGlobals.h"
 #include "app/secondfamilycore/SerialCheck.h"
 #include "app/secondfamilycore/SerialLists.h"
-#include "app/secondfamily/frmMoxx.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/MainGlobals.h"
 #include "tests/secondfamily/AdapterFixture.h"
@@ -155,6 +156,26 @@ void tick(QCheckBox* box, bool ticked) {
 }
 
 QStringList boxTexts() { return testsupport::dialogs().boxTexts(); }
+
+// Every limit box is enabled exactly when its channel's alarm is ticked and
+// every factor box exactly when its scaling is, whether its frame shows or
+// not: a hidden one shows again with the next model as it is.
+void expectBoxesFollowTheirSwitches(const frmMoxx& w) {
+  const struct {
+    const char* name;
+    const QCheckBox* on;
+    std::initializer_list<const QLineEdit*> boxes;
+  } rows[] = {
+      {"CH1 limits", w.chkCh1AlarmOn, {w.txtCh1Hi, w.txtCh1Lo}},
+      {"CH2 limits", w.chkCh2AlarmOn, {w.txtCh2Hi, w.txtCh2Lo}},
+      {"CH1 factors", w.chkCh1Scaling, {w.txtCh1Scaling[0], w.txtCh1Scaling[1]}},
+      {"CH2 factors", w.chkCh2Scaling, {w.txtCh2Scaling[0], w.txtCh2Scaling[1]}},
+  };
+  for (const auto& row : rows)
+    for (const QLineEdit* box : row.boxes)
+      EXPECT_EQ(box->isEnabled(), row.on->isChecked())
+          << row.name << ": " << box->objectName().toStdString();
+}
 
 TEST_F(EditorTest, EachModelShowsItsFramesAndUseOptions) {
   struct Case {
@@ -338,11 +359,52 @@ TEST_F(EditorTest, ReserveTimeFollowsTheStartOption) {
   EXPECT_TRUE(w.cboSerial->isEnabled());
   EXPECT_FALSE(w.cboYear->isEnabled());
   EXPECT_FALSE(w.txtCh1Hi->isEnabled());  // alarm off
-  pickModel(w, 1);                        // Mebu: CH1 always used
+  EXPECT_FALSE(w.txtCh1Lo->isEnabled());
+  pickModel(w, 1);  // Mebu: CH1 always used
   w.setEditorBusy(false);
   w.setEditorBusy(true);
   EXPECT_FALSE(w.optCh1Use[0]->isEnabled());
   EXPECT_FALSE(w.txtCh1Scaling[0]->isEnabled());
+}
+
+// The years run from the kept reserve year or the preset's year, whichever
+// is earlier, to two years past the preset or the kept year, whichever is
+// later; the kept time is selected, or without one the preset (now, seconds
+// dropped, ten minutes on).
+TEST_F(EditorTest, ReserveListsRunFromTheKeptOrThePresetYear) {
+  setLinkClock([] { return makeDateTime({2024, 12, 31, 23, 55, 42}); });
+  struct Case {
+    int16_t keptYear;
+    const char* first;
+    const char* last;
+    QStringList selected;  // year, month, day, hour, minute
+  };
+  const Case cases[] = {
+      {0, "2025", "2027", {"2025", "1", "1", "0", "5"}},
+      {2021, "2021", "2027", {"2021", "3", "4", "5", "6"}},
+      {2030, "2025", "2030", {"2030", "3", "4", "5", "6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keptYear);
+    frmMoxx w;
+    MoxxCond.ReserveYear = c.keptYear;
+    MoxxCond.ReserveMonth = 3;
+    MoxxCond.ReserveDay = 4;
+    MoxxCond.ReserveHour = 5;
+    MoxxCond.ReserveMinute = 6;
+    w.fillReserveDateLists();
+    EXPECT_EQ(w.cboYear->itemText(0), QString::fromLatin1(c.first));
+    EXPECT_EQ(w.cboYear->itemText(w.cboYear->count() - 1), QString::fromLatin1(c.last));
+    const QComboBox* lists[] = {w.cboYear, w.cboMonth, w.cboDay, w.cboHour, w.cboMinute};
+    QStringList selected;
+    for (const QComboBox* list : lists) selected << list->currentText();
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(w.cboMonth->count(), 12);
+    EXPECT_EQ(w.cboDay->count(), 31);
+    EXPECT_EQ(w.cboHour->count(), 24);
+    EXPECT_EQ(w.cboMinute->itemText(59), QStringLiteral("59"));
+  }
+  setLinkClock({});
 }
 
 // ---- The checks ----
@@ -855,6 +917,33 @@ TEST_F(EditorTest, MotuRecordTypedKeptAndShownFieldForField) {
   EXPECT_TRUE(boxTexts().isEmpty());
 }
 
+// A channel comment is kept to its first 20 characters, counted as
+// characters, not bytes; one of exactly 20 stays whole.
+TEST_F(EditorTest, AChannelCommentKeepsItsFirstTwentyCharacters) {
+  const QString longer = QStringLiteral("入口温度ABCDEFGHIJKLMNOPQRSTU");  // 25
+  const QString cut = QStringLiteral("入口温度ABCDEFGHIJKLMNOP");
+  const QString twenty = QStringLiteral("出口ABCDEFGHIJKLMNOPQR");
+  ASSERT_EQ(longer.size(), 25);
+  ASSERT_EQ(twenty.size(), 20);
+  const struct {
+    QString ch1, ch2, kept1, kept2;
+  } cases[] = {{longer, twenty, cut, twenty}, {twenty, longer, twenty, cut}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ch1.toStdString());
+    startCase();
+    MoxxCondition r = loggerRecord(456, 20);  // Mazo: both channels used
+    r.Ch[0].Comment = makeFixedText(c.ch1, MoxxCommentWidth);
+    r.Ch[1].Comment = makeFixedText(c.ch2, MoxxCommentWidth);
+    ASSERT_TRUE(saveMoxxCondition(r));
+    MoxxCond.Serial = 456;  // configure the kept logger
+    frmMoxx w;
+    MoxxCondition read = MoxxCond;
+    ASSERT_TRUE(w.readMoxxControls(read));
+    EXPECT_EQ(read.Ch[0].Comment, makeFixedText(c.kept1, MoxxCommentWidth));
+    EXPECT_EQ(read.Ch[1].Comment, makeFixedText(c.kept2, MoxxCommentWidth));
+  }
+}
+
 TEST_F(EditorTest, StandaloneCancelAsksToKeepAChangedRecord) {
   frmWexa_status = false;
   frmMoxx w;  // no logger used before: the defaults
@@ -987,7 +1076,47 @@ TEST_P(EditorLinkTest, SendKeepsTheRecordAndSendsItToTheLogger) {
   // The status line is back, and the controls with it.
   EXPECT_EQ(w.Label2->text(), QStringLiteral("Label2"));
   EXPECT_TRUE(w.cmdSend->isEnabled());
-  EXPECT_FALSE(w.txtCh1Hi->isEnabled());
+  expectBoxesFollowTheirSwitches(w);
+  EXPECT_TRUE(w.txtCh2Scaling[1]->isEnabled());
+  EXPECT_FALSE(w.txtCh1Lo->isEnabled());
+}
+
+// A send makes the editor busy and back. Boxes whose frame the model sent
+// hides (CH2's with a one-channel model, CH1's factors with the humidity
+// model) still follow their switches when the next model shows them.
+TEST_P(EditorLinkTest, BoxesFollowTheirSwitchesAfterASendAndAModelChange) {
+  struct Case {
+    const char* name;
+    int sent;  // model list position of the logger the record goes to
+    int next;
+  };
+  const Case cases[] = {{"Mebu, then Mazo", 1, 0}, {"Mazo, then Mebu", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::WirelessLogger logger;
+    logger.serial = 200 + c.sent;
+    logger.model = 20 + c.sent;
+    adapter->addLogger(logger);
+    adapter->registerLoggers({logger.serial});
+    MoxxCond = MoxxCondition{};
+    testsupport::dialogs().clear();
+
+    frmMoxx w;
+    w.cboSerial->setEditText(serialText9(logger.serial));
+    pickModel(w, c.sent);
+    tick(w.chkCh1AlarmOn, true);
+    w.txtCh1Hi->setText(QStringLiteral("40"));
+    w.txtCh1Lo->setText(QStringLiteral("10"));
+    testsupport::dialogs().answer(Answer::Yes);
+    w.cmdSend_Click();
+    ASSERT_EQ(boxTexts(), (QStringList{QStringLiteral("設定を送信しますか？"),
+                                       QStringLiteral("設定を送信しました。")}));
+    pickModel(w, c.next);
+    expectBoxesFollowTheirSwitches(w);
+    EXPECT_TRUE(w.txtCh1Lo->isEnabled());
+    EXPECT_FALSE(w.txtCh2Hi->isEnabled());
+    EXPECT_FALSE(w.txtCh1Scaling[0]->isEnabled());
+  }
 }
 
 TEST_P(EditorLinkTest, DirectCommandButtonsReachTheLogger) {
