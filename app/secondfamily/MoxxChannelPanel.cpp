@@ -107,8 +107,10 @@ void MoxxChannelPanel::restoreDependentEnables() {
 
 namespace {
 
+// A stored pair can show longer than the 6 typed characters ("-1000.0" for
+// -10000/1); it shows whole, so that reading the box gives the same pair.
 void showValue(QLineEdit* box, int16_t mantissa, int16_t code) {
-  if (const auto text = moxxValueText(mantissa, code)) box->setText(*text);
+  if (const auto text = moxxValueText(mantissa, code)) setLimitedText(box, *text);
 }
 
 // A value pair from a box. A value whose digits do not fit the 16-bit

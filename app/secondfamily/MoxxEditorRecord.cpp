@@ -19,6 +19,7 @@
 #include "app/secondfamilycore/SecondFamilyRecords.h"
 #include "app/secondfamilycore/SerialCheck.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
 #include "app/shell/ScheduleLists.h"
@@ -49,9 +50,11 @@ void frmMoxx::showMoxxCondition() {
   selectOption(r.Ch2Use == 1 ? optCh2Use[1] : r.Ch2Use == 2 ? optCh2Use[2] : optCh2Use[0]);
   selectOption(r.StartMode == 1 ? optStartNow : r.StartMode == 2 ? optStartReserve : optStartNon);
   fillReserveDateLists();
-  txtDispComment->setText(fixedTextValue(r.DispComment));
-  txtCh1Comment->setText(fixedTextValue(r.Ch[0].Comment));
-  txtCh2Comment->setText(fixedTextValue(r.Ch[1].Comment));
+  // A record read from a logger can hold longer comments than the boxes take
+  // typed: they show whole, and a save cuts them to the typed lengths.
+  setLimitedText(txtDispComment, fixedTextValue(r.DispComment));
+  setLimitedText(txtCh1Comment, fixedTextValue(r.Ch[0].Comment));
+  setLimitedText(txtCh2Comment, fixedTextValue(r.Ch[1].Comment));
   optDisp[r.DispMode == 0 ? 0 : r.DispMode == 1 ? 1 : 2]->setChecked(true);
 
   showAlarmValues();
