@@ -199,6 +199,9 @@ struct ColumnRun {
     // A sample at or before this second shares the previous sample's x (or
     // comes earlier, which the loop sorts out).
     int64_t tFloor = Edges ? std::max<int64_t>(ts[k - 1], tLo - 1) : 0;
+    // Kept as top - tFloor: a sample is taken when top - t lies in
+    // 0 .. room - 1, one unsigned comparison.
+    uint64_t room = Edges && tFloor < top ? static_cast<uint64_t>(top - tFloor) : 0;
     float xPrev = clampCoord(prevX);
     const auto yOf = [&](int n) { return h0 - (vs[n] - y0) * ys - 1.0f; };
     const bool negBefore = clampCoord(prevSampleY) < 0.0f && prevY < 0.0f;
@@ -215,7 +218,7 @@ struct ColumnRun {
       const int32_t t = ts[k];
       float x = 0.0f;
       if constexpr (Edges) {
-        if (t <= tFloor || t > top) break;
+        if (static_cast<uint64_t>(top - t) >= room) break;
       } else {
         if (t > stop) break;
         x = xOf(t);
@@ -241,12 +244,12 @@ struct ColumnRun {
       h = std::max(h, row);
       c = row;
       if constexpr (Edges)
-        tFloor = t;
+        room = static_cast<uint64_t>(top - t);
       else
         xPrev = x;
     }
     if (k != start) {
-      prevX = Edges ? xOf(tFloor) : xPrev;
+      prevX = Edges ? xOf(top - static_cast<int64_t>(room)) : xPrev;
       prevSampleY = yOf(k - 1);
       prevY = clampCoord(prevSampleY);
     }
@@ -263,6 +266,8 @@ struct ColumnRun {
 struct TraceDc {
   gdi::Dc& dc;
   std::vector<TraceOp>* record;
+  gdi::Dc::Raster raster{};
+  bool rasterTaken = false;
 
   void moveTo(int32_t x, int32_t y) {
     dc.moveTo(x, y);
@@ -274,8 +279,35 @@ struct TraceDc {
       record->push_back({TraceOp::Move, x, y});
   }
   void lineTo(int32_t x, int32_t y) {
-    dc.lineTo(x, y);
+    if (!verticalTo(x, y)) dc.lineTo(x, y);
     if (record) record->push_back({TraceOp::Line, x, y});
+  }
+  // The line a trace draws once per pixel column, a solid vertical one (the
+  // column's span), written here as the context writes it, without its
+  // general routine and its calls into the picture. False for any other
+  // line, or when the picture's pixels cannot be written directly.
+  bool verticalTo(int32_t x, int32_t y) {
+    const int32_t cx = dc.currentX();
+    const int32_t cy = dc.currentY();
+    if (x != cx || dc.penStyle() != gdi::PenStyle::Solid) return false;
+    if (!rasterTaken) {
+      raster = dc.raster();
+      rasterTaken = true;
+    }
+    if (!raster.pixels) return false;
+    // The rows from cy towards y, y left out, cut to the picture.
+    if (y != cy && cx >= 0 && cx < raster.width) {
+      const bool down = y > cy;
+      const int64_t top =
+          down ? std::max<int64_t>(cy, 0) : std::max<int64_t>(static_cast<int64_t>(y) + 1, 0);
+      const int64_t bottom = down ? std::min<int64_t>(static_cast<int64_t>(y) - 1, raster.height - 1)
+                                  : std::min<int64_t>(cy, raster.height - 1);
+      const QRgb color = dc.penColor();
+      QRgb* at = raster.pixels + static_cast<qsizetype>(top) * raster.row + cx;
+      for (int64_t r = top; r <= bottom; ++r, at += raster.row) *at = color;
+    }
+    dc.moveTo(x, y);
+    return true;
   }
   void dot(int32_t x, int32_t y, int width, QRgb color) {
     dc.dot(x, y, width, color);
@@ -311,13 +343,10 @@ struct ScreenSink {
     const int32_t endY = dc.currentY();
     int32_t from = lo;
     int32_t to = hi;
-    if (endLeftOut) {
-      // The left-out point is the one that widened the span last: an end.
-      if (endY == lo)
-        ++from;
-      else
-        --to;
-    }
+    // The left-out point is the one that widened the span last: an end.
+    // Without branches: which end it is changes unpredictably.
+    from += static_cast<int32_t>(endLeftOut & (endY == lo));
+    to -= static_cast<int32_t>(endLeftOut & (endY != lo));
     if (from <= to) {
       dc.moveTo(column, from);
       dc.lineTo(column, to + 1);
@@ -349,7 +378,7 @@ struct ScreenSink {
     const int32_t cy = dc.currentY();
     const int64_t dx = static_cast<int64_t>(x) - cx;
     const int64_t dy = static_cast<int64_t>(y) - cy;
-    if (dx != 0 && !((dx == 1 || dx == -1) && (dy >= 2 || dy <= -2))) {
+    if (dx != 0 && dx != 1 && dx != -1) {
       flush();
       dc.lineTo(x, y);
       return;
@@ -361,11 +390,13 @@ struct ScreenSink {
       endLeftOut = true;  // nothing set yet
     }
     if (dx != 0) {
-      // A steep step to the next column: its first (|dy| + 1) / 2 rows stay
-      // in this column, the others lie in the next one up to, not including,
-      // the end point.
-      const int32_t sy = dy < 0 ? -1 : 1;
-      const int32_t split = static_cast<int32_t>(((dy < 0 ? -dy : dy) + 1) / 2);
+      // A step to the next column: its first (|dy| + 1) / 2 rows stay in
+      // this column (its start when it keeps the row), the others lie in the
+      // next one up to, not including, the end point. A step by at most one
+      // row sets only its start; the next column then holds just the end
+      // point, not set yet, as a trace's next column begins anyway.
+      const int32_t sy = dy < 0 ? -1 : (dy > 0 ? 1 : 0);
+      const auto split = static_cast<int32_t>(((dy < 0 ? -dy : dy) + 1) / 2);
       const int32_t lastHere = cy + sy * (split - 1);
       lo = std::min(lo, lastHere);
       hi = std::max(hi, lastHere);
@@ -572,9 +603,20 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   // The previous sample's place, so every sample is mapped once.
   float prevX = xOf(i0);
   float prevSampleY = yOf(i0);
+  // The screen's fast pass over one pixel column: what stays the same for
+  // every column is set once.
+  [[maybe_unused]] ColumnEdges* edges = nullptr;
+  [[maybe_unused]] ColumnRun run{times, values, 0, last, StopTime, 0, static_cast<double>(TimeScale),
+                                 static_cast<double>(index), shF, YPosition, YScale, gamenHeight,
+                                 0.0f, 0.0f, 0.0f, 0, 0, 0, false};
   if constexpr (std::is_same_v<Sink, ScreenSink>) {
-    if (ColumnEdges::usable(TimeScale)) columnEdges().use(TimeScale, index);
+    if (ColumnEdges::usable(TimeScale)) {
+      edges = &columnEdges();
+      edges->use(TimeScale, index);
+    }
   }
+  const auto plotLeft = static_cast<float>(gamenLeft);
+  const auto plotRight = static_cast<float>(gamenRight);
   // The loop runs from its first sample up to iEnd (the first sample alone
   // when that is the end).
   for (int i = bar ? i0 : i0 + 1; bar || !endsAtFirst; ++i) {
@@ -586,33 +628,21 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
         const int32_t col = sink.column;
         // A column between the plot's left and right edges is never hidden
         // by its x (the x that round to it lie inside the clamp range).
-        const bool inside = gamenHeight >= 0.0f &&
-                            clampCoord(prevX) <= static_cast<float>(gamenRight) &&
-                            static_cast<float>(col) - 0.5f >= static_cast<float>(gamenLeft) &&
-                            static_cast<float>(col) + 0.5f <= static_cast<float>(gamenRight);
+        const auto colF = static_cast<float>(col);
+        const bool inside = gamenHeight >= 0.0f && clampCoord(prevX) <= plotRight &&
+                            colF - 0.5f >= plotLeft && colF + 0.5f <= plotRight;
         if (inside) {
-          ColumnRun run{times,
-                        values,
-                        i,
-                        last,
-                        StopTime,
-                        col,
-                        static_cast<double>(TimeScale),
-                        static_cast<double>(index),
-                        shF,
-                        YPosition,
-                        YScale,
-                        gamenHeight,
-                        prevX,
-                        prevSampleY,
-                        prevY,
-                        sink.dc.currentY(),
-                        sink.lo,
-                        sink.hi,
-                        sink.endLeftOut};
-          if (ColumnEdges::usable(TimeScale)) {
-            ColumnEdges& edges = columnEdges();
-            run.scan<true>(edges.first(col), edges.first(col + 1) - 1);
+          run.i = i;
+          run.col = col;
+          run.prevX = prevX;
+          run.prevSampleY = prevSampleY;
+          run.prevY = prevY;
+          run.cy = sink.dc.currentY();
+          run.lo = sink.lo;
+          run.hi = sink.hi;
+          run.endLeftOut = sink.endLeftOut;
+          if (edges) {
+            run.scan<true>(edges->first(col), edges->first(col + 1) - 1);
           } else {
             run.scan<false>(0, 0);
           }
@@ -654,7 +684,7 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
       }
       continue;
     }
-    const bool hidden = x1 < static_cast<float>(gamenLeft) || x0 > static_cast<float>(gamenRight) ||
+    const bool hidden = x1 < plotLeft || x0 > plotRight ||
                         (prevY < 0.0f && y0 < 0.0f && y1 < 0.0f) ||
                         (prevY > gamenHeight && y0 > gamenHeight && y1 > gamenHeight);
     if (!hidden) {

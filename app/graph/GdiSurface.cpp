@@ -227,6 +227,17 @@ void Dc::line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   }
 }
 
+Dc::Raster Dc::raster() {
+  Raster r;
+  if (!surface_ || surface_->depth() != 32 || surface_->width() <= 0 || surface_->height() <= 0)
+    return r;
+  r.pixels = reinterpret_cast<QRgb*>(writableBits());
+  r.row = surface_->bytesPerLine() / 4;
+  r.width = surface_->width();
+  r.height = surface_->height();
+  return r;
+}
+
 uchar* Dc::writableBits() {
   // The pixels are taken once per context; again only when the picture was
   // replaced or shared meanwhile, so a copy taken between two lines keeps

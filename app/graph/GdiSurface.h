@@ -55,6 +55,7 @@ class Dc {
     style_ = style;
   }
   QRgb penColor() const { return color_; }
+  PenStyle penStyle() const { return style_; }
 
   void moveTo(int32_t x, int32_t y) {
     x_ = x;
@@ -69,6 +70,19 @@ class Dc {
   // diameter centred on (x, y); width 1 is a single pixel.
   void dot(int32_t x, int32_t y, int width, QRgb color);
   void setPixel(int32_t x, int32_t y, QRgb color);
+
+  // The picture's pixels, for a caller that writes the pixels of its own
+  // lines (by the rules above) between calls to this context: pixels is
+  // null without a picture of 32 bits per pixel. Good only while nothing
+  // else copies, replaces or resizes the picture, so it is taken again for
+  // every drawing.
+  struct Raster {
+    QRgb* pixels = nullptr;
+    qsizetype row = 0;  // pixels from one row to the next
+    int width = 0;
+    int height = 0;
+  };
+  Raster raster();
 
  private:
   void line(int64_t x0, int64_t y0, int64_t x1, int64_t y1);

@@ -97,9 +97,10 @@ float clampCoord(float v) { return v < -3000.0f ? -3000.0f : (v > 3000.0f ? 3000
 // A channel's trace as the plot shows it: every sample's seconds converted
 // from its date, same-column runs merged into one vertical line, bars of the
 // channel's width, dots where samples lie 20 pixels apart, coordinates
-// clamped to +-3000.
+// clamped to +-3000. The screen's drawing starts a pixel's worth of seconds
+// before the stripe (stepBack), the clipboard's at the stripe.
 void referenceTrace(QImage& img, ClassGraph& g, const GraphView& view, int16_t barChannelCount,
-                    int32_t StartTime, int32_t StopTime, int32_t index) {
+                    int32_t StartTime, int32_t StopTime, int32_t index, bool stepBack = true) {
   ClassData* d = ChData[static_cast<size_t>(g.ChNo())].get();
   if (!d) return;
   RefDc dc{&img};
@@ -114,7 +115,8 @@ void referenceTrace(QImage& img, ClassGraph& g, const GraphView& view, int16_t b
   const float yBottom = shF - (d->MeasureMin - YPosition) * YScale - 1.0f;
   if (bar) yTop = 0.0f;
   if ((yTop > gamenHeight && yBottom > gamenHeight) || (yTop < 0.0f && yBottom < 0.0f)) return;
-  const int32_t back = std::max<int32_t>(toLong(1.0 / static_cast<double>(TimeScale)), 1);
+  const int32_t back =
+      stepBack ? std::max<int32_t>(toLong(1.0 / static_cast<double>(TimeScale)), 1) : 0;
   const int16_t k = g.findDataNo(static_cast<int32_t>(std::max<int64_t>(
       static_cast<int64_t>(StartTime) - back, std::numeric_limits<int32_t>::min())));
   if (k == -1) return;
@@ -361,6 +363,10 @@ class GraphRender : public GraphFixture {
     const int32_t t1 = s.t1 < s.t0 ? toLong(std::floor(239.0 / s.timeScale) + s.index + 1.0) : s.t1;
     QImage fast = gdi::makeSurface(240, 120);
     QImage ref = fast.copy();
+    // The clipboard's picture goes through the screen's drawing without
+    // keeping its calls.
+    QImage clip = fast.copy();
+    QImage clipRef = fast.copy();
     for (int ch = 0; ch < 2; ++ch) {
       ClassGraph local;
       ClassGraph& g = keep && ch == 0 ? *keep : local;
@@ -371,8 +377,14 @@ class GraphRender : public GraphFixture {
       gdi::Dc dc(&fast);
       g.drawData(dc, v, 2, t0, t1, s.index);
       referenceTrace(ref, g, v, 2, t0, t1, s.index);
+      if (!keep) {
+        gdi::Dc clipDc(&clip);
+        g.drawDataClip(clipDc, v, 2, t0, t1, s.index);
+        referenceTrace(clipRef, g, v, 2, t0, t1, s.index, false);
+      }
     }
     EXPECT_TRUE(samePicture(fast, ref)) << s.name;
+    EXPECT_TRUE(samePicture(clip, clipRef)) << s.name << ", clipboard";
     return graphtest::countColor(ref, gdi::White) < 240 * 120;
   }
 };
