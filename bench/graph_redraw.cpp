@@ -23,9 +23,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
@@ -34,18 +31,10 @@
 #include "app/shell/GraphRecordIO.h"
 #include "app/shell/MainGlobals.h"
 #include "bench/GraphBenchSupport.h"
+#include "platform/VectorUnit.h"
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx")]] void clearUpperHalvesAvx() { _mm256_zeroupper(); }
-void clearUpperVectorHalves() {
-  static const bool hasAvx = __builtin_cpu_supports("avx");
-  if (hasAvx) clearUpperHalvesAvx();
-}
-#else
-void clearUpperVectorHalves() {}
-#endif
 
 using graphbench::Clock;
 using graphbench::fillChannels;
@@ -122,7 +111,7 @@ struct Scene {
     // floating-point instruction after it several times over until they
     // are cleared; the drawing clears them before its traces, so the
     // reference does too, and the ratio is the same on every machine.
-    clearUpperVectorHalves();
+    platform::clearUpperVectorHalves();
     const GraphView& v = core.view;
     const double timeScale = static_cast<double>(v.TimeScale);
     const double index = static_cast<double>(v.IndexTime);

@@ -17,6 +17,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/GraphRecordIO.h"
 #include "app/shell/MainGlobals.h"
+#include "platform/VectorUnit.h"
 
 using graphmath::toInteger;
 using graphmath::toLong;
@@ -54,21 +55,6 @@ float clampCoord(float v) {
   if (v > kClamp) return kClamp;
   return v;  // NaN stays and rounds to 0
 }
-
-// Wide vector code elsewhere in the process (the toolkit's picture fills, the
-// C library's block fills and copies) may leave the upper halves of the
-// vector registers in use. On some processors every scalar floating-point
-// instruction then waits on them, several times slower, until they are
-// cleared; a trace is all scalar floating point, so it clears them first.
-#if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx")]] void clearUpperHalves() { _mm256_zeroupper(); }
-void prepareVectorUnit() {
-  static const bool hasAvx = __builtin_cpu_supports("avx");
-  if (hasAvx) clearUpperHalves();
-}
-#else
-void prepareVectorUnit() {}
-#endif
 
 // The first whole second of each pixel column at one time scale and left
 // edge: seconds from first(col) to first(col + 1) - 1 have an x that rounds
@@ -536,7 +522,9 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
                            int32_t StartTime, int32_t StopTime, int32_t index, bool stepBack) {
   ClassData* d = channel();
   if (!d) return false;
-  prepareVectorUnit();
+  // A trace is all scalar floating point: wide vector code run before it
+  // must not slow it down.
+  platform::clearUpperVectorHalves();
   const float YPosition = view.YPosition;
   const float TimeScale = view.TimeScale;
   const float YScale = view.YScale;
