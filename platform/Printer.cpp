@@ -17,8 +17,8 @@ PrinterSetupResponder& setupResponder() {
   static PrinterSetupResponder responder;
   return responder;
 }
-std::optional<bool>& pdfOffered() {
-  static std::optional<bool> offered;
+bool& pdfOffered() {
+  static bool offered = true;
   return offered;
 }
 }  // namespace
@@ -32,17 +32,15 @@ void setPrinterQueueProvider(PrinterQueueProvider provider) {
   queueProvider() = std::move(provider);
 }
 
-bool pdfPrinterOffered() { return pdfOffered().value_or(true); }
+void setPdfPrinterOffered(bool offered) { pdfOffered() = offered; }
 
-void setPdfPrinterOffered(std::optional<bool> offered) { pdfOffered() = offered; }
-
-bool printerInstalled() { return pdfPrinterOffered() || !printerQueues().isEmpty(); }
+bool printerInstalled() { return pdfOffered() || !printerQueues().isEmpty(); }
 
 bool printerSetupDialog(QPrinter& printer, QWidget* owner) {
   if (setupResponder()) return setupResponder()(printer);
   QPrintDialog dialog(&printer, owner);
   // The PDF file is offered whether or not a queue is set up, which is why
-  // pdfPrinterOffered counts it as a printer.
+  // printerInstalled counts it as a printer.
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   return execModal(dialog) == QDialog::Accepted;

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -22,10 +21,9 @@ void setPrinterQueueProvider(PrinterQueueProvider provider);
 
 // Whether the set-up dialog offers printing to a PDF file, a printer that
 // needs no queue. Production: always (printerSetupDialog turns that choice
-// on). setPdfPrinterOffered(false) plays a system without it; nullopt
-// restores production.
-bool pdfPrinterOffered();
-void setPdfPrinterOffered(std::optional<bool> offered);
+// on). setPdfPrinterOffered(false) plays a system without it; true restores
+// production.
+void setPdfPrinterOffered(bool offered);
 
 // True when there is a printer to print to: a queue of the print system, or
 // the PDF file of the set-up dialog.

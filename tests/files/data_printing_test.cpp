@@ -61,7 +61,7 @@ class DataPrinting : public FilesTest {
   }
   void TearDown() override {
     platform::setPrinterQueueProvider({});
-    platform::setPdfPrinterOffered(std::nullopt);
+    platform::setPdfPrinterOffered(true);
     platform::setPrinterSetupResponder({});
     FilesTest::TearDown();
   }

@@ -49,7 +49,7 @@ class GraphPrinting : public GraphFixture {
   }
   void TearDown() override {
     platform::setPrinterQueueProvider({});
-    platform::setPdfPrinterOffered(std::nullopt);
+    platform::setPdfPrinterOffered(true);
     platform::setPrinterSetupResponder({});
     GraphFixture::TearDown();
   }
