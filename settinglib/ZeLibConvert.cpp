@@ -390,21 +390,21 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
     }
     const uint32_t length = header < 0xA400 ? header & 0xFFu : header & 0x3FFu;
     const auto time = static_cast<int32_t>(log.u32(at + 4));
+    // The modules never write a record shorter than what it carries: a data
+    // record shorter than its own header, a flag or layout record without
+    // room for the word it carries in front, an event record shorter than
+    // its body. One is a damaged log, whose records from there on cannot be
+    // trusted. Nothing more is read from it (values read on to the end of
+    // the file, or event fields taken from the next record's bytes, would
+    // be lines that were never measured), and the call fails, so that the
+    // caller is not told the whole log was converted; the lines before it
+    // stay.
     if (kind == kKindData) {
-      // The modules never write a data record shorter than its own header:
-      // one is a damaged log, whose records from there on cannot be trusted.
-      // Nothing more is read from it (values read on to the end of the file
-      // would be a line of junk), and the call fails, so that the caller is
-      // not told the whole log was converted; the lines before it stay.
-      if (length < kLowestDataLength) {
+      const bool carriesWord = typeOrChannel == kFlagsDataType || typeOrChannel == kLayoutDataType;
+      if (length < kLowestDataLength + (carriesWord ? 4 : 0)) {
         cut = true;
         break;
       }
-      // A flag or layout record without room for the word it carries in
-      // front ends the log there.
-      if ((typeOrChannel == kFlagsDataType || typeOrChannel == kLayoutDataType) &&
-          length < kLowestDataLength + 4)
-        break;
       const uint32_t values =
           typeOrChannel == kFlagsDataType ? 1 : (length - kLowestDataLength) / 4;
       if (!log.has(at + kRecordHead, 4 * static_cast<size_t>(values))) {
@@ -414,7 +414,7 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
       c.dataRecord(data, log, at, typeOrChannel, time, length);
       converted = true;
     } else if (kind == kKindEvent) {
-      if (!log.has(at + kRecordHead, kEventBody)) {
+      if (length < kLowestDataLength + kEventBody || !log.has(at + kRecordHead, kEventBody)) {
         cut = true;
         break;
       }

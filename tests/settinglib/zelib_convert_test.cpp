@@ -2,6 +2,7 @@
 // through the export, with logs built byte by byte from the layout.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ZeLibClient.h"
@@ -337,18 +338,34 @@ TEST_F(ZeLibConvert, APassedOverRecordKeepsTheRecordsAfterItInItsBlock) {
   EXPECT_EQ(eventFile(), crlf({"9,00/01/01,00:00:04,Stop,0x00000000"}));
 }
 
-TEST_F(ZeLibConvert, ADataRecordShorterThanItsHeaderGivesZeroAndKeepsTheLinesBeforeIt) {
+TEST_F(ZeLibConvert, ARecordTooShortForWhatItCarriesGivesZeroAndKeepsTheLinesBeforeIt) {
   // The modules never write one; the conversion stops there and fails, the
-  // lines before it stay, and nothing after it (not even values read on
-  // from the rest of the file) becomes a line.
+  // lines before it stay, and nothing after it (neither values read on from
+  // the rest of the file nor fields taken from the next record's bytes)
+  // becomes a line, nor do the records and blocks after it.
   const LowpowerParam p = comments();
-  for (const int length : {0, 4, 5}) {
-    SCOPED_TRACE(length);
+  struct Case {
+    const char* what;
+    int kind, typeOrChannel, length;
+  };
+  const Case cases[] = {
+      {"a data record shorter than its header", 0, 104, 0},
+      {"a data record one byte short of its header", 0, 104, 5},
+      {"a flag record without its flag word", 0, 119, 6},
+      {"a flag record one byte short of its flag word", 0, 119, 9},
+      {"a layout record without its layout word", 0, 118, 6},
+      {"a layout record one byte short of its layout word", 0, 118, 9},
+      {"an event record without its body", 1, 0, 6},
+      {"an event record one byte short of its body", 1, 0, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     LogBuilder b;
     b.block(0)
         .data(103, 0, {1, 2})
         .event(1, 1, 5, 0x10, 12, 0x2A)
-        .record(0, 104, 2, "", false, length)
+        .record(c.kind, c.typeOrChannel, 2, std::string(std::max(c.length - 6, 0), '\x01'), false,
+                c.length)
         .data(103, 3, {3, 4})
         .event(1, 4, 6, 0x10, 13, 0)
         .block(1)
