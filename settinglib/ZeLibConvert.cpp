@@ -1,6 +1,9 @@
 // Conversion of a module's record log into a data CSV file and an event CSV
 // file.
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <charconv>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include "ZeLib.h"
 #include "ZeLibCalendar.h"
 #include "ZeLibColumns.h"
+#include "ZeLibFileOpen.h"
 #include "ZeLibFrame.h"
 #include "ZeLibRecords.h"
 #include "ZeLibTextFile.h"
@@ -45,40 +49,76 @@ bool canBeginRecord(uint8_t b) { return (b >= 0x58 && b <= 0x5B) || (b >= 0xA4 &
 
 uint32_t nextBlockNumber(uint32_t n) { return n + 1 < kBlockNumbers ? n + 1 : 0; }
 
-// The whole log in memory; every read is checked against its end.
+// The log, read through a window of it: the conversion moves forward
+// through the log, never further back than the start of a block nor further
+// ahead than a long block and a record, so a window of two long blocks
+// serves every read. However long the file, no more of it than the window is
+// held; every read is checked against the file's end.
 class Log {
  public:
-  bool load(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return false;
-    char chunk[1 << 16];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-      bytes_.insert(bytes_.end(), chunk, chunk + got);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
+  Log() = default;
+  ~Log() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  bool has(size_t at, size_t count) const {
-    return at <= bytes_.size() && count <= bytes_.size() - at;
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  bool open(const char* name) {
+    fd_ = openRegularFile(name, O_RDONLY);
+    return fd_ >= 0;
   }
+  // False also after a failed read of the file.
+  bool readable() const { return !failed_; }
+  bool has(size_t at, size_t count) const { return view(at, count) != nullptr; }
   bool byte(size_t at, uint8_t& b) const {
-    if (!has(at, 1)) return false;
-    b = bytes_[at];
+    const uint8_t* p = view(at, 1);
+    if (p == nullptr) return false;
+    b = *p;
     return true;
   }
   bool word(size_t at, uint32_t& w) const {
-    if (!has(at, 2)) return false;
-    w = static_cast<uint32_t>(bytes_[at]) << 8 | bytes_[at + 1];
+    const uint8_t* p = view(at, 2);
+    if (p == nullptr) return false;
+    w = static_cast<uint32_t>(p[0]) << 8 | p[1];
     return true;
   }
   uint32_t u32(size_t at) const {  // the caller checked has(at, 4)
-    return static_cast<uint32_t>(bytes_[at]) << 24 | static_cast<uint32_t>(bytes_[at + 1]) << 16 |
-           static_cast<uint32_t>(bytes_[at + 2]) << 8 | bytes_[at + 3];
+    const uint8_t* p = view(at, 4);
+    if (p == nullptr) return 0;
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
   }
 
  private:
-  std::vector<uint8_t> bytes_;
+  static constexpr size_t kWindow = 2 * kFullBlock;
+  static constexpr size_t kMostRead = kFullBlock;  // far more than any record
+
+  // count bytes at at, or nullptr when the file ends before them.
+  const uint8_t* view(size_t at, size_t count) const {
+    if (count > kMostRead || at > SIZE_MAX - kWindow) return nullptr;
+    if (at < base_ || at + count > base_ + size_) load(at - at % kFullBlock);
+    if (at < base_ || at + count > base_ + size_) return nullptr;
+    return window_.data() + (at - base_);
+  }
+  void load(size_t base) const {
+    window_.resize(kWindow);
+    base_ = base;
+    size_ = 0;
+    while (size_ < kWindow) {
+      const ssize_t got =
+          ::pread(fd_, window_.data() + size_, kWindow - size_, static_cast<off_t>(base_ + size_));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) failed_ = true;
+      if (got <= 0) break;
+      size_ += static_cast<size_t>(got);
+    }
+  }
+
+  int fd_ = -1;
+  mutable std::vector<uint8_t> window_;
+  mutable size_t base_ = 0;
+  mutable size_t size_ = 0;
+  mutable bool failed_ = false;
 };
 
 // Finds the records of the log through its chain of numbered blocks.
@@ -157,7 +197,7 @@ class Scanner {
 // its name before commit().
 class CsvFile {
  public:
-  explicit CsvFile(std::string name) : name_(name), file_(std::move(name)) {}
+  explicit CsvFile(std::string name) : file_(std::move(name)) {}
   bool open() { return file_.open(); }
   std::string& text() { return text_; }
   void lineEnd() {
@@ -170,18 +210,12 @@ class CsvFile {
     return ok_;
   }
   bool commit() { return file_.commit(); }
-  // A folder under the name cannot be replaced by the file.
-  bool nameIsFree() const {
-    struct stat s;
-    return ::stat(name_.c_str(), &s) != 0 || !S_ISDIR(s.st_mode);
-  }
 
  private:
   void flush() {
     if (!text_.empty()) ok_ = file_.write(text_.data(), text_.size()) && ok_;
     text_.clear();
   }
-  std::string name_;
   ReplacingFile file_;
   std::string text_;
   bool ok_ = true;
@@ -360,7 +394,7 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
   if (path == nullptr || strnlen(path, kMaxPath + 1) > kMaxPath) return 0;
   const std::string base = path;
   Log log;
-  if (!log.load((base + ".bin").c_str())) return 0;
+  if (!log.open((base + ".bin").c_str())) return 0;
   // Both files are written under temporary names and take their own names
   // only at the end. When the event file cannot be made, the data file of
   // an earlier conversion under the same name is left as it was, rather than
@@ -435,7 +469,8 @@ int32_t convert(const char* path, uint32_t moduleType, bool headers, const void*
   // ends inside a record, or is damaged there, fails, but the lines
   // converted before that record are the user's data and take their names
   // all the same.
-  if (!data.finish() || !events.finish() || !data.nameIsFree() || !events.nameIsFree()) return 0;
+  if (!log.readable()) cut = true;
+  if (!data.finish() || !events.finish()) return 0;
   if (!data.commit() || !events.commit()) return 0;
   return converted && !cut ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZeLib.h"
+#include "ZeLibFileOpen.h"
 #include "ZeLibFrame.h"
 #include "ZeLibRecords.h"
 #include "ZeLibSettingFile.h"
@@ -85,12 +86,12 @@ bool readBlock(Copy copy, int32_t unit, void* block, int32_t length) {
   FileName name;
   if (block == nullptr || length < 0 || !buildSettingFileName(name, unit, 0, blockExtension(copy)))
     return false;
-  std::FILE* file = std::fopen(name, "rb");
+  std::FILE* file = openRegularForReading(name);
   if (file == nullptr) return false;
   std::memset(block, 0, static_cast<size_t>(length));
   struct stat info;
   bool ok = false;
-  if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+  if (::fstat(fileno(file), &info) == 0) {
     const size_t size = static_cast<size_t>(info.st_size);
     const size_t wanted = size < static_cast<size_t>(length) ? size : static_cast<size_t>(length);
     ok = wanted > 0 && std::fread(block, 1, wanted, file) == wanted;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ZeLibFileOpen.h"
+
 namespace zelib {
 
 namespace {
@@ -104,17 +106,27 @@ LineSource::~LineSource() {
 }
 
 bool LineSource::open(const char* name) {
-  file_ = std::fopen(name, "rb");
+  file_ = openRegularForReading(name);
   return file_ != nullptr;
 }
 
+int LineSource::get() {
+  if (taken_ >= kMostBytes) return EOF;
+  const int c = std::getc(file_);
+  if (c != EOF) ++taken_;
+  return c;
+}
+
 int LineSource::next() {
-  int c = std::getc(file_);
+  const int c = get();
   if (c == EOF) return EOF;
   if (c == '\r') {
-    const int following = std::getc(file_);
+    const int following = get();
     if (following == '\n') return '\n';
-    if (following != EOF) std::ungetc(following, file_);
+    if (following != EOF) {
+      std::ungetc(following, file_);
+      --taken_;
+    }
   }
   return c;
 }
@@ -217,6 +229,26 @@ ReplacingFile::~ReplacingFile() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
+namespace {
+
+// A target the writer may not replace: anything but a regular file, and a
+// file that is write-protected. The superuser is told by access() that it
+// may write any file, so a file without its owner's write bit counts as
+// protected too. The rename that puts the new file in place would pass over
+// both, as it needs only the folder's permission.
+bool refusedTarget(const std::string& target) {
+  struct stat info;
+  // A name that cannot be looked up (too long, a folder on the way that is
+  // none) could not take the new file either: refused before anything is
+  // written, so that no file of a call that writes several takes its name
+  // while another cannot.
+  if (::stat(target.c_str(), &info) != 0) return errno != ENOENT;
+  return !S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0 ||
+         ::access(target.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
 bool ReplacingFile::open() {
   static std::atomic<unsigned> counter{0};
   // A setting file that is a symbolic link is replaced where the link
@@ -228,12 +260,21 @@ bool ReplacingFile::open() {
       std::free(resolved);
     }
   }
+  if (refusedTarget(target_)) return false;
+  // The new file is written under a short name of fixed length in the
+  // target's folder: every name the system takes for the target can be
+  // written, however close it comes to the limit of a name's length.
+  const size_t slash = target_.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate =
-        target_ + ".new" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
+    char name[32];
+    std::snprintf(name, sizeof name, ".zl%08x%08x", static_cast<unsigned>(::getpid()),
+                  counter.fetch_add(1));
+    const std::string candidate = folder + name;
     // Created as any new file would be (the process's file-creation mask
     // applies); a file that replaces an older one keeps that one's mode.
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = openRegularFile(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd >= 0) {
       fd_ = fd;
       temporary_ = candidate;
@@ -268,7 +309,7 @@ bool ReplacingFile::commit() {
   const bool synced = ::fsync(fd_) == 0;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (!synced || !closed) return false;
+  if (!synced || !closed || refusedTarget(target_)) return false;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
   temporary_.clear();
   return true;

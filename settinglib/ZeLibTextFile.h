@@ -45,9 +45,13 @@ bool hasLineBreak(const uint8_t* text, size_t width);
 std::string_view fieldText(const uint8_t* text, size_t width);
 
 // Reads a setting file as the platform's text mode presents it: CR LF reads
-// as one line end ('\n'), every other byte as it is.
+// as one line end ('\n'), every other byte as it is. Only a regular file is
+// read, and no more of it than kMostBytes: the largest file the writers make
+// holds a few kilobytes, so what lies beyond (a text line that never ends,
+// a file that keeps growing) is read as the end of the file.
 class LineSource {
  public:
+  static constexpr size_t kMostBytes = size_t{1} << 20;
   ~LineSource();
   bool open(const char* name);
   // A line into a buffer of bufferSize bytes: at most bufferSize - 1
@@ -60,8 +64,10 @@ class LineSource {
   bool wholeLine(size_t keep, std::string& line);
 
  private:
+  int get();
   int next();
   std::FILE* file_ = nullptr;
+  size_t taken_ = 0;
 };
 
 // Removes one line end from the end of a line, when there is one.
@@ -82,7 +88,9 @@ int scanLine(std::string_view line, const char* format, Scanned* values, int cap
 
 // Writes a file to a fresh name in the same folder and renames it over the
 // target only once every byte was written, flushed and closed; until commit()
-// succeeds the target is untouched, and an abandoned file is removed.
+// succeeds the target is untouched, and an abandoned file is removed. A
+// target that is no regular file, or that is write-protected, is refused by
+// open() and left as it is.
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::string target) : target_(std::move(target)) {}

@@ -2,6 +2,10 @@
 // would break the line format, and write and read the same numbers whatever
 // locale the calling program runs under.
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +168,157 @@ TEST_F(WriteSafety, AReplacedFileKeepsItsModeAndALinkKeepsPointingAtIt) {
   EXPECT_EQ(fs::status(file("real") / "kept.txt").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(folderEntries(), (std::vector<std::string>{"H0001_0001.txt", "real"}));
+}
+
+// A log of one block holding one data record of two values.
+std::string oneRecordLog() {
+  std::string log("\x00\x00\x58\x0E\x00\x67\x00\x00\x00\x00\x3F\x80\x00\x00\x40\x00\x00\x00", 18);
+  log.resize(32768, '\xFF');
+  return log;
+}
+
+TEST_F(WriteSafety, ATargetThatIsWriteProtectedOrNoRegularFileIsRefusedAndLeftAsItWas) {
+  namespace fs = std::filesystem;
+  ComParam com;
+  LanParam lan;
+  zl().InitStructCom(com.data(), 8);
+  zl().InitStructLan(lan.data());
+  writeBytes(file("log.bin"), oneRecordLog());
+  const std::string base = (folder_ / "log").string();
+  struct Writer {
+    const char* what;
+    const char* target;
+    std::function<int32_t()> write;
+  };
+  const auto lowpowerWriter = [&] {
+    return zl().WriteSettingFileLowpower(1, 1, record.data(), lowpower.data());
+  };
+  const Writer writers[] = {
+      {"lowpower file", "H0001_0001.txt", lowpowerWriter},
+      // Reads the file first: there must be one to replace.
+      {"record part", "H0001_0001.txt",
+       [&] { return lowpowerWriter() * zl().WriteSettingFileRecord(1, 1, 0, record.data()); }},
+      {"power XCH temporary copy", "H0001_0003.tmp",
+       [&] { return zl().WriteSettingFilePowerXCHTemp(1, 3, record.data(), xch.data()); }},
+      {"com block file", "H0001_0000.bin",
+       [&] { return zl().WriteSettingFileComEx(1, com.data(), "block", 5); }},
+      {"LAN file", "H0001_lan.txt", [&] { return zl().WriteSettingFileLan(1, lan.data()); }},
+      {"data file of a conversion", "log.csv",
+       [&] { return zl().ConvBin2Cvs(base.c_str(), 1, 1, nullptr); }},
+      {"event file of a conversion", "log_alarm.csv",
+       [&] { return zl().ConvBin2Cvs(base.c_str(), 1, 1, nullptr); }},
+  };
+  // What takes the place of the file that a successful write left.
+  // The device is a node of the test's own (one that stands for the null
+  // device), so that a writer that replaced it would harm nothing else.
+  enum class Kind { ReadOnly, ReadOnlyThroughLink, Fifo, Folder, Socket, DeviceThroughLink };
+  const std::pair<Kind, const char*> kinds[] = {
+      {Kind::ReadOnly, "file of mode 0444"},
+      {Kind::ReadOnlyThroughLink, "file of mode 0400 reached through a link"},
+      {Kind::Fifo, "named pipe"},
+      {Kind::Folder, "folder"},
+      {Kind::Socket, "socket"},
+      {Kind::DeviceThroughLink, "device reached through a link"},
+  };
+  for (const Writer& w : writers) {
+    for (const auto& [kind, what] : kinds) {
+      SCOPED_TRACE(std::string(w.what) + ", " + what);
+      // Every file of the call is there first, so that only the refused one
+      // can make a difference.
+      ASSERT_EQ(w.write(), 1);
+      const fs::path target = file(w.target);
+      const fs::path kept = file("kept");
+      const std::string content = readBytes(target);
+      switch (kind) {
+        case Kind::ReadOnly:
+          chmod(target.c_str(), 0444);
+          break;
+        case Kind::ReadOnlyThroughLink:
+          fs::rename(target, kept);
+          chmod(kept.c_str(), 0400);
+          fs::create_symlink(kept, target);
+          break;
+        case Kind::Fifo:
+          fs::remove(target);
+          ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+          break;
+        case Kind::Folder:
+          fs::remove(target);
+          fs::create_directory(target);
+          break;
+        case Kind::Socket: {
+          fs::remove(target);
+          sockaddr_un address{};
+          address.sun_family = AF_UNIX;
+          ASSERT_LT(target.string().size(), sizeof address.sun_path);
+          std::strcpy(address.sun_path, target.c_str());
+          const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+          ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+          close(fd);
+          break;
+        }
+        case Kind::DeviceThroughLink:
+          // Without the right to make device nodes there is no device case.
+          if (mknod(kept.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) continue;
+          fs::remove(target);
+          fs::create_symlink(kept, target);
+          break;
+      }
+      const std::vector<std::string> entries = folderEntries();
+      EXPECT_EQ(w.write(), 0);
+      EXPECT_EQ(folderEntries(), entries);
+      struct stat s {};
+      switch (kind) {
+        case Kind::ReadOnly:
+          EXPECT_EQ(readBytes(target), content);
+          EXPECT_EQ(stat(target.c_str(), &s), 0);
+          EXPECT_EQ(s.st_mode & 07777, 0444u);
+          break;
+        case Kind::ReadOnlyThroughLink:
+          EXPECT_TRUE(fs::is_symlink(target));
+          EXPECT_EQ(readBytes(kept), content);
+          EXPECT_EQ(stat(kept.c_str(), &s), 0);
+          EXPECT_EQ(s.st_mode & 07777, 0400u);
+          break;
+        case Kind::Fifo:
+          EXPECT_TRUE(fs::is_fifo(fs::symlink_status(target)));
+          break;
+        case Kind::Folder:
+          EXPECT_TRUE(fs::is_directory(fs::symlink_status(target)));
+          break;
+        case Kind::Socket:
+          EXPECT_TRUE(fs::is_socket(fs::symlink_status(target)));
+          break;
+        case Kind::DeviceThroughLink:
+          EXPECT_EQ(fs::read_symlink(target), kept);
+          EXPECT_TRUE(fs::is_character_file(fs::symlink_status(kept)));
+          break;
+      }
+      fs::remove_all(target);
+      fs::remove(kept);
+    }
+  }
+}
+
+TEST_F(WriteSafety, EveryNameTheSystemTakesCanBeWritten) {
+  // A conversion's event file is its base name and "_alarm.csv": a base name
+  // of up to 245 bytes gives names the system takes (255 bytes at most).
+  for (const size_t length : {234u, 240u, 245u, 246u}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    writeBytes(file(name + ".bin"), oneRecordLog());
+    const bool fits = length + 10 <= 255;
+    EXPECT_EQ(zl().ConvBin2Cvs((folder_ / name).c_str(), 1, 0, nullptr), fits ? 1 : 0);
+    std::vector<std::string> expected = {name + ".bin"};
+    if (fits) {
+      EXPECT_EQ(readBytes(file(name + ".csv")), "00/01/01,00:00:00,1.0000E+000,2.0000E+000\r\n");
+      EXPECT_EQ(readBytes(file(name + "_alarm.csv")), "");
+      expected = {name + ".bin", name + ".csv", name + "_alarm.csv"};
+    }
+    EXPECT_EQ(folderEntries(), expected);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directory(folder_);
+  }
 }
 
 // Numbers keep "." and their exponent form under a comma-decimal locale.
