@@ -7,15 +7,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "app/link/protocol/LinkEngine.h"
 #include "app/link/protocol/LinkMessages.h"
@@ -190,6 +196,66 @@ TEST_F(LinkLayerTest, PortWithoutPermissionNamesTheDialoutGroup) {
   EXPECT_EQ(a.boxes[0], "Cannot open COM port.\r\n" + commOpenFailureText(path, EACCES));
   EXPECT_TRUE(a.boxes[0].contains(QStringLiteral("dialout")));
   EXPECT_FALSE(isCommPortOpen());
+}
+
+// Holds the port's lock as another copy of the program would, and lets it go
+// after five seconds should an open still be waiting for it: an open that
+// waits then succeeds late and fails the test instead of hanging it.
+class PortHolder {
+ public:
+  explicit PortHolder(const QByteArray& device)
+      : fd_(::open(device.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    release_ = std::thread([this] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; });
+      if (fd_ >= 0) ::close(fd_);
+    });
+  }
+  ~PortHolder() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    release_.join();
+  }
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread release_;
+};
+
+TEST_F(LinkLayerTest, APortThatAnotherCopyHoldsIsRefusedAtOnceUntilItIsLetGo) {
+  const QString device = commDeviceName(0);
+  // The open takes the port's lock: another opener finds it held. (The
+  // terminal's exclusive mode keeps out only openers without root's rights.)
+  ASSERT_TRUE(linkWindow().OpenComm());
+  {
+    const PortHolder other(device.toLocal8Bit());
+    EXPECT_FALSE(other.held());
+  }
+  ForceCommClose = -1;
+  closeCommPort();
+  ForceCommClose = 0;
+
+  {
+    const PortHolder other(device.toLocal8Bit());
+    ASSERT_TRUE(other.held());
+    EXPECT_FALSE(linkWindow().OpenComm());
+    EXPECT_FALSE(isCommPortOpen());
+  }
+  ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
+  EXPECT_EQ(testsupport::dialogs().boxes()[0].text,
+            "Cannot open COM port.\r\n" + commOpenFailureText(device, EBUSY));
+  // Once the other copy has let it go, the port opens.
+  EXPECT_TRUE(linkWindow().OpenComm());
+  EXPECT_TRUE(isCommPortOpen());
 }
 
 TEST(CommOpenFailureText, DeviceAndSystemReasonWithTheGroupForAPermissionError) {

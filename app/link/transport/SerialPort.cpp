@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -460,7 +461,16 @@ int16_t openCommPort(int16_t port) {
     g_openFailure = commOpenFailureText(device, errno);
     return -1;
   }
-  // Not shared: no other process may open the line while we hold it.
+  // Not shared: no other copy of the program may use the line while we hold
+  // it. The terminal's exclusive mode keeps out other openers, but not one
+  // with the superuser's rights, so the line is locked as well; a line that
+  // another holds is given up at once, before anything of it is changed
+  // (its exclusive mode is the holder's).
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    g_openFailure = commOpenFailureText(device, errno == EWOULDBLOCK ? EBUSY : errno);
+    ::close(fd);
+    return -1;
+  }
   if (ioctl(fd, TIOCEXCL) != 0 || !applySettings(fd)) {
     g_openFailure = commOpenFailureText(device, errno);
     ioctl(fd, TIOCNXCL);
