@@ -175,6 +175,9 @@ TEST_F(ZeLibConvert, BlockChaining) {
       {"two long blocks", {{5, 65536}, {6, 65536}}, 2},
       {"a short block then a long one", {{5, 32768}, {6, 65536}, {7, 32768}}, 3},
       {"a long block then a short one", {{9, 65536}, {10, 32768}, {11, 32768}}, 3},
+      {"long and short blocks in turn over 288 KiB",
+       {{1, 65536}, {2, 32768}, {3, 65536}, {4, 32768}, {5, 65536}, {6, 32768}},
+       6},
   };
   for (const Case& c : cases) {
     LogBuilder b;
