@@ -30,6 +30,7 @@ int roundPixels(double twips, int16_t twipsPerPixel) {
 // The face in the control font's size; a face or a size not chosen yet is
 // left to what the control inherits.
 QFont chosenFont(const QString& face) {
+  useMatchingFaces();
   QFont font;
   if (!face.isEmpty()) font.setFamily(face);
   if (UiFontSize > 0) font.setPointSize(UiFontSize);
@@ -60,6 +61,23 @@ class DateKeyFilter : public QObject {
 
 }  // namespace
 
+void useMatchingFaces() {
+  static const bool installed = [] {
+    // The windows' twips sizes were drawn for these faces' character widths;
+    // where a face is not installed, one of the same widths stands in for it,
+    // and Japanese texts take a proportional Gothic face.
+    const QString sans = QStringLiteral("Liberation Sans");
+    const QString mono = QStringLiteral("Liberation Mono");
+    const QString gothic = QStringLiteral("IPAPGothic");
+    const QString fixedGothic = QStringLiteral("IPAGothic");
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {sans, gothic});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {sans, gothic});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"), {mono, fixedGothic});
+    return true;
+  }();
+  (void)installed;
+}
+
 int twipsToPixelsX(int twips) { return twips / unit(TwipsPerPixelX); }
 int twipsToPixelsY(int twips) { return twips / unit(TwipsPerPixelY); }
 
@@ -71,7 +89,14 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
                  twipsToPixelsY(height));
 }
 
+void setOuterSizeTwips(QWidget* window, int width, int height) {
+  window->setFixedSize(
+      std::max(1, twipsToPixelsX(width) - 2 * kDialogBorderPixels),
+      std::max(1, twipsToPixelsY(height) - 2 * kDialogBorderPixels - kDialogCaptionPixels));
+}
+
 QFont uiFont(int unsetPoints) {
+  useMatchingFaces();
   if (unsetPoints > 0) return QFont(UiFontName, UiFontSize > 0 ? UiFontSize : unsetPoints);
   return chosenFont(UiFontName);
 }

@@ -28,6 +28,21 @@ int roundTwipsToPixelsY(double twips);
 // Places a control at left, top, width and height given in twips.
 void placeTwips(QWidget* w, int left, int top, int width, int height);
 
+// The frame of a fixed dialog in pixels: its border on each side and its
+// caption bar above the inside.
+inline constexpr int kDialogBorderPixels = 3;
+inline constexpr int kDialogCaptionPixels = 19;
+
+// Fixes a dialog's size from its outer width and height in twips, frame and
+// caption included, as a window measures itself: the inside the controls
+// were placed in is what the frame leaves of it.
+void setOuterSizeTwips(QWidget* window, int width, int height);
+
+// Lets the font names the windows are drawn for (the control, fixed-pitch
+// and graph faces) stand for installed faces of the same character widths.
+// Once per program; the control fonts below run it themselves.
+void useMatchingFaces();
+
 // The control font: UiFontName in UiFontSize points. Until start-up has chosen
 // it (UiFontSize 0) a control keeps the face and size it inherits, unless the
 // window names unsetPoints: then it shows UiFontName, even empty, in that size

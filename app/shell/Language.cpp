@@ -1,6 +1,7 @@
 #include "app/shell/Language.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -44,6 +45,11 @@ void initUiSettings() {
   g_baseFontName = QStringLiteral("MS Sans Serif");
   g_baseFontSize = 8;
   g_baseFixedFontName = QStringLiteral("Courier New");
+  // The graph labels and the print listings name these faces directly.
+  useMatchingFaces();
+  // A control that takes no font of its own shows the windows' base font,
+  // the one their layouts were drawn in, not the desktop's.
+  QApplication::setFont(QFont(g_baseFontName, g_baseFontSize));
   initLanguage();
   SavedGraphSettings.GridOn = -1;
 }

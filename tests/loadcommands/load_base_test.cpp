@@ -18,6 +18,7 @@
 #include "app/link/ui/LoadFromBase.h"
 #include "app/link/ui/frmLoadBase.h"
 #include "app/shell/ChData.h"
+#include "app/shell/FormLayout.h"
 #include "app/shell/Language.h"
 #include "tests/loadcommands/LoadFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -29,6 +30,8 @@ using sim::Fault;
 
 // Pixels of a width in twips, as the windows convert it.
 int pixels(int twips) { return twips / (TwipsPerPixelX > 0 ? TwipsPerPixelX : 15); }
+// The inside width of a dialog of the given outer width in twips.
+int insideOf(int twips) { return pixels(twips) - 2 * kDialogBorderPixels; }
 
 const QString NoDataText = QStringLiteral("No data found in COMMUNICATION BASE.");
 
@@ -168,7 +171,7 @@ TEST_F(LoadFromBaseTest, DestinationsFollowTheEmptySlotsThenTheRowNumber) {
   EXPECT_EQ(std::vector<int>(shown.dest.begin(), shown.dest.begin() + 4),
             (std::vector<int>{1, 4, 8, 3}));
   // A base's window shows two columns only.
-  EXPECT_EQ(shown.width, pixels(5310));
+  EXPECT_EQ(shown.width, insideOf(5310));
 }
 
 TEST_F(LoadFromBaseTest, SeventeenRowsTickSixteenAndTheLimitHolds) {
@@ -205,7 +208,7 @@ TEST_F(LoadFromBaseTest, SeventeenRowsTickSixteenAndTheLimitHolds) {
   // The adapter: no channel query, one single-channel row per entry, the
   // window four columns wide.
   EXPECT_TRUE(linesStarting(device->lines(), ":mem:channel?").empty());
-  EXPECT_EQ(shown.width, pixels(10320));
+  EXPECT_EQ(shown.width, insideOf(10320));
 }
 
 TEST_F(LoadFromBaseTest, RefusalsKeepTheWindowOpenAndDownloadNothing) {

@@ -100,8 +100,9 @@ void frmLoadFromVesk::Form_Load() {
   cmdLoadCancel->setText(QStringLiteral("Cancel"));
   Command1->setText(QStringLiteral("All Clear"));
 
-  // With a base only the first two columns (rows 1 to 16) lie inside.
-  setFixedSize(twipsToPixelsX(BaseKind == BaseKindWexa ? 10320 : 5310), twipsToPixelsY(5730));
+  // With a base only the first two columns (rows 1 to 16) lie inside: the
+  // third starts 30 twips short of the outer width, under the frame.
+  setOuterSizeTwips(this, BaseKind == BaseKindWexa ? 10320 : 5310, 5730);
 
   // Until a start reports otherwise the dialog counts as cancelled.
   LoadFromVeskResult = LoadResultCancelled;
