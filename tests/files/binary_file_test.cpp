@@ -340,6 +340,58 @@ TEST_F(BinaryFile, ALoadedFileIsSavedAgainByteForByte) {
   }
 }
 
+// Files with time stamps on both sides of 1899-12-30, on the days 1, 2, 4, 8
+// and 16 before it among others: each stored date is the day and the time of
+// day put into one value in one step (below zero the day less the seconds
+// over 86,400), and a load and a save give the file back byte for byte.
+TEST_F(BinaryFile, FilesBeforeAndAfter1899AreSavedAgainByteForByte) {
+  struct Start {
+    int day;      // from 1899-12-30
+    int seconds;  // of the day
+    int16_t interval;
+  };
+  const Start starts[] = {
+      {-1, 37230, 7},  {-1, 86340, 30},   {-2, 1, 13},     {-2, 50000, 90},
+      {-4, 43211, 59}, {-8, 71999, 3600}, {-16, 12345, 1}, {-16, 86399, 10000},
+      {-3, 45678, 17}, {-36524, 3, 600},  {0, 86000, 45},  {45356, 37230, 7},
+  };
+  const auto value = [](int64_t day, int64_t seconds) {
+    day += seconds / 86400;
+    seconds %= 86400;
+    const double fraction = static_cast<double>(seconds) / 86400.0;
+    return day < 0 ? static_cast<double>(day) - fraction : static_cast<double>(day) + fraction;
+  };
+  constexpr int kSamples = 400;
+  std::vector<int> chosen;
+  for (size_t k = 0; k < std::size(starts); ++k) {
+    const Start& s = starts[k];
+    const std::vector<float> values(kSamples, static_cast<float>(k));
+    channel(static_cast<int>(k), values, s.interval, 6, value(s.day, s.seconds));
+    chosen.push_back(static_cast<int>(k));
+  }
+  const QByteArray written = fileBytes(savedFile("early.rqb", chosen));
+  for (size_t k = 0; k < std::size(starts); ++k) {
+    SCOPED_TRACE(k);
+    const Start& s = starts[k];
+    const int64_t step = s.interval == 10000 ? 86400
+                         : s.interval < 60   ? s.interval
+                                             : s.interval / 60 * 60;
+    const int record = kRecord0 + static_cast<int>(k) * 174;
+    const auto date = [&](int offset) {
+      return std::bit_cast<uint64_t>(qFromLittleEndian<uint64_t>(written.constData() + offset));
+    };
+    EXPECT_EQ(date(record + 19), std::bit_cast<uint64_t>(value(s.day, s.seconds)));
+    EXPECT_EQ(date(record + 27),
+              std::bit_cast<uint64_t>(value(s.day, s.seconds + step * (kSamples - 1))));
+  }
+
+  for (auto& slot : ChData) slot.reset();
+  ASSERT_EQ(loadJob(tempFile("early.rqb")), "File loaded.");
+  const QString again = tempFile("early-again.rqb");
+  EXPECT_EQ(saveJob(again, chosen), "Completed file save.");
+  EXPECT_EQ(fileBytes(again).toHex().toStdString(), written.toHex().toStdString());
+}
+
 // Codes beyond their tables are not in the reader's failure list: the file
 // loads, the codes stay as stored, a reorder copies them and a save writes
 // them back.
