@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/shell/Format.h"
 #include "tests/files/FilesFixture.h"
 
 namespace {
@@ -220,20 +221,10 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
          f.truncate(kRecord0 + 2 * 174 + 20);
        },
        "Input past end of file"},
-      {"display code unknown", [&](QByteArray& f) { patch16(f, kRecord0 + 14, 7); },
-       "Subscript out of range"},
       {"interval of zero", [&](QByteArray& f) { patch16(f, kRecord0 + 16, 0); },
        "Invalid procedure call or argument"},
       {"start date not a number", [&](QByteArray& f) { patchF64(f, kRecord0 + 19, std::nan("")); },
        "Overflow"},
-      {"stop date beyond the calendar", [&](QByteArray& f) { patchF64(f, kRecord0 + 27, 1e12); },
-       "Overflow"},
-      // The view block (260 bytes) and two channel settings end the file; the
-      // view's value position stands at 12, the first undo entry's at 154.
-      {"view position beyond what the value grid can number",
-       [&](QByteArray& f) { patchF32(f, int(f.size()) - 276 + 12, 9.9e27f); }, "Overflow"},
-      {"undo entry position beyond what the value grid can number",
-       [&](QByteArray& f) { patchF32(f, int(f.size()) - 276 + 154, -9.9e27f); }, "Overflow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,6 +252,76 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
     EXPECT_EQ(ChData[7].get(), &keep);
     EXPECT_EQ(GraphSettingsLoaded, 0);
     EXPECT_EQ(openJobFileCount(), 0);
+  }
+}
+
+// A damaged field that the load can do without costs no channel: a display
+// code outside the table is kept (its values show as empty texts), a stop
+// date is replaced by the last time stamp, and a view whose value position
+// the value grid cannot number is not adopted, even by an empty program,
+// while the channels' own graph settings are.
+TEST_F(BinaryFile, ADamagedFieldTheLoadCanDoWithoutCostsNoChannel) {
+  const auto first = [](int i) { return float(i); };
+  const auto second = [](int i) { return float(i) * 0.5f - 1.0f; };
+  putChannel(0, 4, first);
+  putChannel(1, 6, second, 30);
+  SavedGraphSettings.TimeScale = 9.0f;
+  GraphChSettings[1] = GraphChSetting{0, 0x00FF00, 1};
+  const QByteArray good = fileBytes(savedFile("fields.rqb", {0, 1}));
+  const double stops[] = {ChData[0]->MeasureStopDate, ChData[1]->MeasureStopDate};
+  const int record1 = kRecord0 + 174;
+  // The view block (260 bytes) and two channel settings end the file; the
+  // view's value position stands at 12, the first undo entry's at 154.
+  const int view = static_cast<int>(good.size()) - 260 - 2 * 8;
+
+  struct Case {
+    const char* what;
+    std::function<void(QByteArray&)> damage;
+    int16_t dot0;
+    bool viewAdopted;
+  };
+  const Case cases[] = {
+      {"display code outside the table", [&](QByteArray& f) { patch16(f, kRecord0 + 14, 7); }, 7,
+       true},
+      {"display code below zero", [&](QByteArray& f) { patch16(f, kRecord0 + 14, -1); }, -1, true},
+      {"stop date not a number", [&](QByteArray& f) { patchF64(f, kRecord0 + 27, std::nan("")); },
+       2, true},
+      {"stop date beyond the calendar", [&](QByteArray& f) { patchF64(f, record1 + 27, 1e12); }, 2,
+       true},
+      {"view position beyond what the value grid can number",
+       [&](QByteArray& f) { patchF32(f, view + 12, 9.9e27f); }, 2, false},
+      {"undo entry position beyond what the value grid can number",
+       [&](QByteArray& f) { patchF32(f, view + 154, -9.9e27f); }, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto& slot : ChData) slot.reset();
+    SavedGraphSettings.TimeScale = 1.0f;
+    GraphChSettings = {};
+    testsupport::dialogs().clear();
+    QByteArray bytes = good;
+    c.damage(bytes);
+    const QString path = tempFile("field.rqb");
+    writeBytes(path, bytes);
+    ASSERT_EQ(loadJob(path), "File loaded.");
+    EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+    ASSERT_TRUE(ChData[0] && ChData[1]);
+    ASSERT_EQ(ChData[0]->DataNum, 4);
+    ASSERT_EQ(ChData[1]->DataNum, 6);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ChData[0]->getDataY(i), first(i)) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ChData[1]->getDataY(i), second(i)) << i;
+    EXPECT_EQ(ChData[0]->MeasureDot, c.dot0);
+    if (c.dot0 != 2) {
+      float v = 1.5f;
+      EXPECT_EQ(formatValue(v, ChData[0]->MeasureDot), QString());
+    }
+    EXPECT_EQ(ChData[0]->MeasureStopDate, stops[0]);
+    EXPECT_EQ(ChData[1]->MeasureStopDate, stops[1]);
+    EXPECT_EQ(ChData[1]->MeasureStopDate, ChData[1]->getDataDate0(5));
+    EXPECT_EQ(GraphSettingsLoaded, -1);
+    EXPECT_EQ(SavedGraphSettings.TimeScale, c.viewAdopted ? 9.0f : 1.0f);
+    EXPECT_EQ(GraphChSettings[1].Color, 0x00FF00);
+    EXPECT_EQ(GraphChSettings[1].GraphMode, 1);
   }
 }
 
