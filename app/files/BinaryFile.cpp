@@ -27,15 +27,15 @@ QString fieldText(const QByteArray& field) {
 // The values a loaded channel takes as stored are checked before anything is
 // built from them, so that a damaged file takes the input-error path instead
 // of putting a channel into a slot that indexes past the tables. The interval
-// code and the alarm result are kept as stored whatever they hold; the places
-// that turn them into a text check them there.
+// code, the alarm result and the display code are kept as stored whatever
+// they hold; the places that turn them into a text check them there (a
+// display code outside the table shows its values as empty texts). The
+// stored stop date is not read at all: the last time stamp replaces it.
 void checkStoredValues(const MeasChHeaderV1& r) {
   if (r.DataNum < 1 || r.DataNum > MaxDataCount) throw ChannelDataError(ErrSubscriptRange);
-  if (!isUnitCode(r.MeasureUnit) || !isDotCode(r.MeasureDot))
-    throw ChannelDataError(ErrSubscriptRange);
+  if (!isUnitCode(r.MeasureUnit)) throw ChannelDataError(ErrSubscriptRange);
   if (r.Interval < 1) throw ChannelDataError(ErrInvalidCall);
-  if (!dateInRange(r.MeasureStartDate) || !dateInRange(r.MeasureStopDate))
-    throw ChannelDataError(ErrOverflow);
+  if (!dateInRange(r.MeasureStartDate)) throw ChannelDataError(ErrOverflow);
   // The last time stamp must stay a calendar date too.
   const int32_t step = r.Interval == IntervalOneDayMark ? SecondsPerDay : r.Interval;
   const int64_t lastSeconds = static_cast<int64_t>(step >= 60 ? step / 60 * 60 : step) *

@@ -183,7 +183,6 @@ void readChosenChannels(QIODevice& fileRef, bool anyBefore) {
     const std::optional<GraphSettingsRecord> view =
         unpackGraphSettings(readExact(*file, GraphSettingsRecordSize));
     if (!view) throw ChannelDataError(ErrInputPastEnd);
-    if (!isDrawableView(*view)) throw ChannelDataError(ErrOverflow);
     LoadedGraphSettings = *view;
     for (int r = 0; r < chCount; ++r) {
       const std::optional<GraphChSetting> setting =
@@ -196,7 +195,9 @@ void readChosenChannels(QIODevice& fileRef, bool anyBefore) {
         if (isChIndex(dest)) GraphChSettings[static_cast<size_t>(dest)] = *setting;
       }
     }
-    if (!anyBefore) SavedGraphSettings = LoadedGraphSettings;
+    // A view whose value position the value grid cannot number cannot be
+    // drawn: it is never adopted, and the channels load all the same.
+    if (!anyBefore && isDrawableView(LoadedGraphSettings)) SavedGraphSettings = LoadedGraphSettings;
     GraphSettingsLoaded = -1;
   }
 }

@@ -11,6 +11,7 @@
 #include "app/files/DataPrinting.h"
 #include "app/files/FileJob.h"
 #include "app/files/FileUi.h"
+#include "app/files/FilesGlobals.h"
 #include "app/files/ImportFile.h"
 #include "app/files/TableCommands.h"
 #include "app/files/TextExport.h"
@@ -19,6 +20,7 @@
 #include "app/shell/ChData.h"
 #include "app/shell/DroppedFile.h"
 #include "app/shell/FileService.h"
+#include "app/shell/GraphRecordIO.h"
 #include "app/shell/GraphService.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
@@ -62,10 +64,10 @@ void afterLoad(bool anyBefore) {
   }
   RedrawAllCHData();
   if (frmMain* main = frmMain::instance()) main->ShowGraphWindow(true);
-  if (GraphSettingsLoaded == -1 || anyBefore) {
+  if (anyBefore || (GraphSettingsLoaded == -1 && isDrawableView(LoadedGraphSettings))) {
     graphService().gamenRefreshJob();
   } else {
-    // An empty program loaded a file without a stored view.
+    // An empty program loaded a file without a stored view it can draw.
     graphService().autosetTYAxis();
   }
 }

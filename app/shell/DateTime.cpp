@@ -60,8 +60,19 @@ double makeTime(int hour, int minute, int second) {
 }
 
 double makeDateTime(const DateParts& p) {
-  return dateFromLinearDays(makeDate(p.year, p.month, p.day) +
-                            makeTime(p.hour, p.minute, p.second));
+  const double day = makeDate(p.year, p.month, p.day);
+  const double linear = day + makeTime(p.hour, p.minute, p.second);
+  if (!(linear < 0.0)) return linear;
+  // Before the epoch: the time carried into whole days, then built in one step.
+  const int64_t seconds = static_cast<int64_t>(p.hour) * 3600 +
+                          static_cast<int64_t>(p.minute) * 60 + static_cast<int64_t>(p.second);
+  int64_t days = seconds / 86400;
+  int64_t rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  return dateFromDaySeconds(day + static_cast<double>(days), rest);
 }
 
 double dateFromLinearDays(double days) {

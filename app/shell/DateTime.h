@@ -28,7 +28,9 @@ inline constexpr double SecondsPerDayD = 86400.0;
 double makeDate(int year, int month, int day);
 // Fraction of a day of a time; values outside their range carry likewise.
 double makeTime(int hour, int minute, int second);
-// makeDate + makeTime, counted on the calendar (before 1899-12-30 too).
+// makeDate + makeTime, counted on the calendar (before 1899-12-30 too: the
+// day and the time of day, after their carries, go into one value as
+// dateFromDaySeconds builds it).
 double makeDateTime(const DateParts& parts);
 // The calendar parts of a value, rounded to the nearest second.
 DateParts splitDate(double date);
@@ -41,6 +43,16 @@ inline double linearDays(double date) {
   return day + (day - date);
 }
 double dateFromLinearDays(double days);
+// The value of a time of day on a day of the linear count, built in one step
+// from the whole day and the seconds of the day (0 to 86399): the day plus
+// the seconds over 86,400, or below zero the day minus them. Building it
+// through the linear count instead rounds twice, and on the days 1, 2, 4, 8,
+// ... before 1899-12-30, where the two sums fall in different binary ranges,
+// that can move the last bit.
+inline double dateFromDaySeconds(double day, int64_t secondOfDay) {
+  const double fraction = static_cast<double>(secondOfDay) / SecondsPerDayD;
+  return day < 0.0 ? day - fraction : day + fraction;
+}
 // addSeconds for a value or a result below zero: through the linear count.
 [[gnu::cold]] double addSecondsBeforeEpoch(double date, double seconds);
 // The value moved by a number of seconds on the calendar (inline: time-stamp
@@ -72,9 +84,7 @@ class CalendarBase {
       rest += 86400;
       --days;
     }
-    const double linear =
-        (day_ + static_cast<double>(days)) + static_cast<double>(rest) / SecondsPerDayD;
-    return dateFromLinearDays(linear);
+    return dateFromDaySeconds(day_ + static_cast<double>(days), rest);
   }
   // out[i] = plusSeconds(i * stride) for i from 0 to count - 1, the same
   // values to the last bit, for a stride of zero or more.

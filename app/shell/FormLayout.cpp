@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "app/shell/InputHelpers.h"
 #include "app/shell/Language.h"
@@ -170,6 +171,22 @@ int fittingMaxLength(int limit, qsizetype textLength) {
   return static_cast<int>(std::max<qsizetype>(limit, textLength));
 }
 
+// What a box held before its next edit: its length and the length of the
+// selection that the edit replaces.
+struct EditStart {
+  qsizetype length = 0;
+  qsizetype selected = 0;
+};
+
+// The longest text an edit may leave, as typing leaves it: the first typed
+// character takes the selection's place and the next ones go in only while
+// the text is shorter than the limit, so a box that holds more than its
+// limit grows by no more than that one character over a selection.
+qsizetype typedCap(int limit, const EditStart& start) {
+  const qsizetype kept = start.length - start.selected;
+  return std::max<qsizetype>(limit, kept + std::min<qsizetype>(start.selected, 1));
+}
+
 }  // namespace
 
 void limitTypedLength(QLineEdit* box, int limit) {
@@ -177,16 +194,35 @@ void limitTypedLength(QLineEdit* box, int limit) {
   box->setProperty(kTypedLimit, limit);
   box->setMaxLength(limit);
   if (known) return;
-  // An edit that shortens a text longer than the limit takes the maximum down
-  // with it, so the next typed character cannot lengthen it again.
-  QObject::connect(box, &QLineEdit::textEdited, box, [box] {
-    const int fit = fittingMaxLength(typedLimit(box), box->text().size());
-    if (fit >= box->maxLength()) return;
-    // A new maximum sets the text again, which puts the cursor at the end
-    // and marks the box unmodified: both are put back.
-    const int cursor = box->cursorPosition();
+  auto start = std::make_shared<EditStart>();
+  const auto note = [box, start] {
+    start->length = box->text().size();
+    start->selected = box->selectedText().size();
+  };
+  note();
+  QObject::connect(box, &QLineEdit::selectionChanged, box, note);
+  QObject::connect(box, &QLineEdit::cursorPositionChanged, box, note);
+  QObject::connect(box, &QLineEdit::textChanged, box, note);
+  QObject::connect(box, &QLineEdit::textEdited, box, [box, start] {
+    const int limit = typedLimit(box);
+    int cursor = box->cursorPosition();
     const bool modified = box->isModified();
-    box->setMaxLength(fit);
+    // The maximum length stops an insertion only at the length the box had:
+    // a paste over a selection fills the selection's place up to there. What
+    // typing would not have put in, the end of the pasted text, is dropped.
+    const qsizetype cap = typedCap(limit, *start);
+    if (box->text().size() > cap) {
+      const qsizetype excess = box->text().size() - cap;
+      const qsizetype from = std::max<qsizetype>(0, cursor - excess);
+      box->setText(box->text().remove(from, excess));
+      cursor = static_cast<int>(from);
+    }
+    // An edit that shortens a text longer than the limit takes the maximum
+    // down with it, so the next typed character cannot lengthen it again.
+    // A new maximum or a cut sets the text again, which puts the cursor at
+    // the end and marks the box unmodified: both are put back.
+    const int fit = fittingMaxLength(limit, box->text().size());
+    if (fit < box->maxLength()) box->setMaxLength(fit);
     box->setCursorPosition(cursor);
     box->setModified(modified);
   });

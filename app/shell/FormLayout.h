@@ -144,6 +144,8 @@ void useDateKeyFilter(QComboBox* list, int16_t maxLen);
 // into a box is read from it again. So the program writes with
 // setLimitedText, which lets its text past the limit; while the box holds more
 // than the limit, editing can shorten the text but typing cannot lengthen it.
+// A paste leaves what typing its characters would leave: over a selection in
+// such a box only its first character takes the selection's place.
 void limitTypedLength(QLineEdit* box, int limit);
 // Writes the program's own text into a box of limitTypedLength, whole. A box
 // made without it keeps its maximum length as its typed limit.

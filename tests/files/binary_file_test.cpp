@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/shell/Format.h"
 #include "tests/files/FilesFixture.h"
 
 namespace {
@@ -220,20 +221,10 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
          f.truncate(kRecord0 + 2 * 174 + 20);
        },
        "Input past end of file"},
-      {"display code unknown", [&](QByteArray& f) { patch16(f, kRecord0 + 14, 7); },
-       "Subscript out of range"},
       {"interval of zero", [&](QByteArray& f) { patch16(f, kRecord0 + 16, 0); },
        "Invalid procedure call or argument"},
       {"start date not a number", [&](QByteArray& f) { patchF64(f, kRecord0 + 19, std::nan("")); },
        "Overflow"},
-      {"stop date beyond the calendar", [&](QByteArray& f) { patchF64(f, kRecord0 + 27, 1e12); },
-       "Overflow"},
-      // The view block (260 bytes) and two channel settings end the file; the
-      // view's value position stands at 12, the first undo entry's at 154.
-      {"view position beyond what the value grid can number",
-       [&](QByteArray& f) { patchF32(f, int(f.size()) - 276 + 12, 9.9e27f); }, "Overflow"},
-      {"undo entry position beyond what the value grid can number",
-       [&](QByteArray& f) { patchF32(f, int(f.size()) - 276 + 154, -9.9e27f); }, "Overflow"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,6 +252,76 @@ TEST_F(BinaryFile, DamagedRecordsTakeTheInputErrorPath) {
     EXPECT_EQ(ChData[7].get(), &keep);
     EXPECT_EQ(GraphSettingsLoaded, 0);
     EXPECT_EQ(openJobFileCount(), 0);
+  }
+}
+
+// A damaged field that the load can do without costs no channel: a display
+// code outside the table is kept (its values show as empty texts), a stop
+// date is replaced by the last time stamp, and a view whose value position
+// the value grid cannot number is not adopted, even by an empty program,
+// while the channels' own graph settings are.
+TEST_F(BinaryFile, ADamagedFieldTheLoadCanDoWithoutCostsNoChannel) {
+  const auto first = [](int i) { return float(i); };
+  const auto second = [](int i) { return float(i) * 0.5f - 1.0f; };
+  putChannel(0, 4, first);
+  putChannel(1, 6, second, 30);
+  SavedGraphSettings.TimeScale = 9.0f;
+  GraphChSettings[1] = GraphChSetting{0, 0x00FF00, 1};
+  const QByteArray good = fileBytes(savedFile("fields.rqb", {0, 1}));
+  const double stops[] = {ChData[0]->MeasureStopDate, ChData[1]->MeasureStopDate};
+  const int record1 = kRecord0 + 174;
+  // The view block (260 bytes) and two channel settings end the file; the
+  // view's value position stands at 12, the first undo entry's at 154.
+  const int view = static_cast<int>(good.size()) - 260 - 2 * 8;
+
+  struct Case {
+    const char* what;
+    std::function<void(QByteArray&)> damage;
+    int16_t dot0;
+    bool viewAdopted;
+  };
+  const Case cases[] = {
+      {"display code outside the table", [&](QByteArray& f) { patch16(f, kRecord0 + 14, 7); }, 7,
+       true},
+      {"display code below zero", [&](QByteArray& f) { patch16(f, kRecord0 + 14, -1); }, -1, true},
+      {"stop date not a number", [&](QByteArray& f) { patchF64(f, kRecord0 + 27, std::nan("")); },
+       2, true},
+      {"stop date beyond the calendar", [&](QByteArray& f) { patchF64(f, record1 + 27, 1e12); }, 2,
+       true},
+      {"view position beyond what the value grid can number",
+       [&](QByteArray& f) { patchF32(f, view + 12, 9.9e27f); }, 2, false},
+      {"undo entry position beyond what the value grid can number",
+       [&](QByteArray& f) { patchF32(f, view + 154, -9.9e27f); }, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto& slot : ChData) slot.reset();
+    SavedGraphSettings.TimeScale = 1.0f;
+    GraphChSettings = {};
+    testsupport::dialogs().clear();
+    QByteArray bytes = good;
+    c.damage(bytes);
+    const QString path = tempFile("field.rqb");
+    writeBytes(path, bytes);
+    ASSERT_EQ(loadJob(path), "File loaded.");
+    EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+    ASSERT_TRUE(ChData[0] && ChData[1]);
+    ASSERT_EQ(ChData[0]->DataNum, 4);
+    ASSERT_EQ(ChData[1]->DataNum, 6);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ChData[0]->getDataY(i), first(i)) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ChData[1]->getDataY(i), second(i)) << i;
+    EXPECT_EQ(ChData[0]->MeasureDot, c.dot0);
+    if (c.dot0 != 2) {
+      float v = 1.5f;
+      EXPECT_EQ(formatValue(v, ChData[0]->MeasureDot), QString());
+    }
+    EXPECT_EQ(ChData[0]->MeasureStopDate, stops[0]);
+    EXPECT_EQ(ChData[1]->MeasureStopDate, stops[1]);
+    EXPECT_EQ(ChData[1]->MeasureStopDate, ChData[1]->getDataDate0(5));
+    EXPECT_EQ(GraphSettingsLoaded, -1);
+    EXPECT_EQ(SavedGraphSettings.TimeScale, c.viewAdopted ? 9.0f : 1.0f);
+    EXPECT_EQ(GraphChSettings[1].Color, 0x00FF00);
+    EXPECT_EQ(GraphChSettings[1].GraphMode, 1);
   }
 }
 
@@ -338,6 +399,58 @@ TEST_F(BinaryFile, ALoadedFileIsSavedAgainByteForByte) {
               makeDate(2024, 3, 5) + makeTime(10, 20 + second / 60, second % 60))
         << i;
   }
+}
+
+// Files with time stamps on both sides of 1899-12-30, on the days 1, 2, 4, 8
+// and 16 before it among others: each stored date is the day and the time of
+// day put into one value in one step (below zero the day less the seconds
+// over 86,400), and a load and a save give the file back byte for byte.
+TEST_F(BinaryFile, FilesBeforeAndAfter1899AreSavedAgainByteForByte) {
+  struct Start {
+    int day;      // from 1899-12-30
+    int seconds;  // of the day
+    int16_t interval;
+  };
+  const Start starts[] = {
+      {-1, 37230, 7},  {-1, 86340, 30},   {-2, 1, 13},     {-2, 50000, 90},
+      {-4, 43211, 59}, {-8, 71999, 3600}, {-16, 12345, 1}, {-16, 86399, 10000},
+      {-3, 45678, 17}, {-36524, 3, 600},  {0, 86000, 45},  {45356, 37230, 7},
+  };
+  const auto value = [](int64_t day, int64_t seconds) {
+    day += seconds / 86400;
+    seconds %= 86400;
+    const double fraction = static_cast<double>(seconds) / 86400.0;
+    return day < 0 ? static_cast<double>(day) - fraction : static_cast<double>(day) + fraction;
+  };
+  constexpr int kSamples = 400;
+  std::vector<int> chosen;
+  for (size_t k = 0; k < std::size(starts); ++k) {
+    const Start& s = starts[k];
+    const std::vector<float> values(kSamples, static_cast<float>(k));
+    channel(static_cast<int>(k), values, s.interval, 6, value(s.day, s.seconds));
+    chosen.push_back(static_cast<int>(k));
+  }
+  const QByteArray written = fileBytes(savedFile("early.rqb", chosen));
+  for (size_t k = 0; k < std::size(starts); ++k) {
+    SCOPED_TRACE(k);
+    const Start& s = starts[k];
+    const int64_t step = s.interval == 10000 ? 86400
+                         : s.interval < 60   ? s.interval
+                                             : s.interval / 60 * 60;
+    const int record = kRecord0 + static_cast<int>(k) * 174;
+    const auto date = [&](int offset) {
+      return std::bit_cast<uint64_t>(qFromLittleEndian<uint64_t>(written.constData() + offset));
+    };
+    EXPECT_EQ(date(record + 19), std::bit_cast<uint64_t>(value(s.day, s.seconds)));
+    EXPECT_EQ(date(record + 27),
+              std::bit_cast<uint64_t>(value(s.day, s.seconds + step * (kSamples - 1))));
+  }
+
+  for (auto& slot : ChData) slot.reset();
+  ASSERT_EQ(loadJob(tempFile("early.rqb")), "File loaded.");
+  const QString again = tempFile("early-again.rqb");
+  EXPECT_EQ(saveJob(again, chosen), "Completed file save.");
+  EXPECT_EQ(fileBytes(again).toHex().toStdString(), written.toHex().toStdString());
 }
 
 // Codes beyond their tables are not in the reader's failure list: the file

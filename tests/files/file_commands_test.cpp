@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <bit>
 #include <functional>
 #include <memory>
 
@@ -111,18 +112,29 @@ TEST_F(FileCommands, ACommandLineNameOpensTheFileWithItsView) {
   EXPECT_EQ(window->menuBracketDepth(), 0);
 }
 
-TEST_F(FileCommands, AFileWithoutAViewIsFittedOnlyInAnEmptyProgram) {
-  const QString path = fileOf("v2.rqb", 249);
-  queueLoad();
-  OpenDropFile(path);
-  ASSERT_TRUE(ChData[0]);
-  EXPECT_EQ(GraphSettingsLoaded, 0);
-  EXPECT_EQ(graphCalls, QStringList{"autosetTYAxis"});
-  graphCalls.clear();
-  queueLoad();
-  OpenDropFile(path);
-  EXPECT_TRUE(ChData[1]);
-  EXPECT_EQ(graphCalls, QStringList{"gamenRefreshJob"});
+// A file without a view, or with one whose value position the value grid
+// cannot number (the view block starts 268 bytes before the end of a file of
+// one channel, its value position 12 bytes into it).
+TEST_F(FileCommands, AFileWithoutAViewItCanDrawIsFittedOnlyInAnEmptyProgram) {
+  QString paths[2] = {fileOf("v2.rqb", 249), fileOf("far.rqb")};
+  QByteArray far = fileBytes(paths[1]);
+  qToLittleEndian<uint32_t>(std::bit_cast<uint32_t>(9.9e27f), far.data() + far.size() - 268 + 12);
+  writeBytes(paths[1], far);
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    for (auto& slot : ChData) slot.reset();
+    graphCalls.clear();
+    queueLoad();
+    OpenDropFile(path);
+    ASSERT_TRUE(ChData[0]);
+    EXPECT_EQ(GraphSettingsLoaded, path == paths[0] ? 0 : -1);
+    EXPECT_EQ(graphCalls, QStringList{"autosetTYAxis"});
+    graphCalls.clear();
+    queueLoad();
+    OpenDropFile(path);
+    EXPECT_TRUE(ChData[1]);
+    EXPECT_EQ(graphCalls, QStringList{"gamenRefreshJob"});
+  }
 }
 
 TEST_F(FileCommands, OneFileDroppedOnTheMainWindowOpensTwoDoNothing) {

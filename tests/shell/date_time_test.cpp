@@ -157,6 +157,33 @@ TEST(CalendarValues, CalendarAdditionBuildsTheResultFromItsParts) {
   EXPECT_EQ(addCalendarSeconds(1e12, 86400), 1e12 + 1.0);
 }
 
+// Before 1899-12-30 a value is its day minus the seconds of the day over
+// 86,400, worked out in one step. On the days 1, 2, 4, 8 and 16 before it a
+// sum through the linear count can end one bit away from that. Calendar
+// addition forwards and backwards, a value built from its parts and a value
+// split and built again all give it to the last bit.
+TEST(CalendarValues, ValuesBefore1899AreTheDayLessItsSecondsInOneStep) {
+  const int days[] = {-1, -2, -4, -8, -16, -3, -1024, -36524, -657434};
+  int off = 0;
+  std::string firstOff;
+  for (const int day : days) {
+    const CalendarBase midnight(static_cast<double>(day));
+    const CalendarBase nextMidnight(static_cast<double>(day + 1));
+    const CalendarBase noonBefore(makeDateTime({1899, 12, 30 + day - 1, 12, 0, 0}));
+    for (int64_t s = 0; s < 86400; ++s) {
+      const double want = static_cast<double>(day) - static_cast<double>(s) / 86400.0;
+      const double got[] = {midnight.plusSeconds(s), nextMidnight.plusSeconds(s - 86400),
+                            noonBefore.plusSeconds(43200 + s), makeDateTime(splitDate(want)),
+                            addCalendarSeconds(want, 0)};
+      for (const double g : got) {
+        if (std::bit_cast<uint64_t>(g) == std::bit_cast<uint64_t>(want)) continue;
+        if (off++ == 0) firstOff = text(splitDate(want));
+      }
+    }
+  }
+  EXPECT_EQ(off, 0) << "first at " << firstOff;
+}
+
 // How many of the first count stepped stamps differ in any bit from the
 // start plus i strides added one by one.
 int stampsOffSingleAdditions(const CalendarBase& base, const std::vector<double>& out, int count,

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +184,60 @@ TEST_F(FormKit, DateListKeysAreDigitsUpToTheLength) {
   QTest::keyClick(&list, Qt::Key_Backspace);
   QTest::keyClick(&list, Qt::Key_0);
   EXPECT_EQ(list.currentText(), QStringLiteral("2030"));
+}
+
+// A paste keeps to the typed limit as typing does. A box that holds more than
+// its limit (a value the program wrote whole) is never lengthened: over a
+// selection only the first pasted character takes the selection's place, and
+// what typing would then refuse is dropped. Within the limit a paste is cut
+// at it.
+TEST_F(FormKit, APasteLeavesWhatTypingTheSameTextLeaves) {
+  struct Case {
+    const char* what;
+    QString before;
+    int selStart, selLength;
+    QString pasted;
+    QString after;
+  };
+  const QString written = QStringLiteral("-9999999.9");  // longer than the limit of 8
+  const Case cases[] = {
+      {"two characters over two", written, 8, 2, "-9", "-9999999-"},
+      {"two characters over one", written, 8, 1, "-9", "-9999999-9"},
+      {"a long text over all", written, 0, 10, "-123456789", "-1234567"},
+      {"at the end without a selection", written, 10, 0, "1", written},
+      {"a shorter text over seven", written, 1, 7, "12", "-12.9"},
+      {"within the limit, cut at it", "12", 2, 0, "345678901", "12345678"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QLineEdit box(&window);
+    limitTypedLength(&box, 8);
+    const auto reset = [&] {
+      setLimitedText(&box, c.before);
+      box.setSelection(c.selStart, c.selLength);
+    };
+    reset();
+    QTest::keyClicks(&box, c.pasted);
+    const QString typed = box.text();
+    EXPECT_EQ(typed, c.after);
+
+    QGuiApplication::clipboard()->setText(c.pasted);
+    // By its key and by the slot that the box's menu item calls.
+    reset();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), typed);
+    EXPECT_EQ(box.isModified(), c.after != c.before);
+    // The cursor stands after what went in.
+    const qsizetype kept = c.after.size() - (c.before.size() - c.selLength);
+    EXPECT_EQ(box.cursorPosition(), c.selStart + kept);
+    reset();
+    box.paste();
+    EXPECT_EQ(box.text(), typed);
+    // Nothing typed after the paste lengthens the box past its limit.
+    box.end(false);
+    QTest::keyClicks(&box, QStringLiteral("77"));
+    EXPECT_LE(box.text().size(), std::max<qsizetype>(8, typed.size()));
+  }
 }
 
 }  // namespace
