@@ -77,14 +77,12 @@ class GraphFixture : public ::testing::Test {
   void SetUp() override {
     resetShellState();
     resetGraphState();
-    FormGraph::forgetKeptState();
     GraphDrawEnabled = -1;
     SavedGraphSettings.GridOn = -1;
   }
   void TearDown() override {
     resetShellState();
     resetGraphState();
-    FormGraph::forgetKeptState();
   }
 
   // An engine with a plot of w x h pixels, 1 pixel per second and per unit,
