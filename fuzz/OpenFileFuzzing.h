@@ -69,7 +69,6 @@ inline void restartProgram() {
   resetShellState();
   resetFilesState();
   resetGraphState();
-  FormGraph::forgetKeptState();
   initUiSettings();
   initRecordingTables();
   SavedGraphSettings = GraphSettingsRecord{};

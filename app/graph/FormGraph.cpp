@@ -423,8 +423,11 @@ void FormGraph::layoutWindow() {
   const double innerW = width();
   const double innerH = height();
   const int gamenTop = kPlotTop;
-  const int gamenLeft = 50;
-  const int gamenW = std::max(20, toLong(innerW - 80.0));
+  // 50 pixels from the left edge, or further right when a value label needs
+  // more room; the plot's right edge stays where it is.
+  const int gamenLeft = labels_->plotLeft();
+  const int gamenW = std::max(
+      20, toLong(innerW - 80.0 - static_cast<double>(gamenLeft - GraphLabels::PlotLeftLeast)));
 
   // Readout width: the columns plus borders and the vertical scroll bar, at
   // most a little wider than the plot.
@@ -594,6 +597,16 @@ void FormGraph::placeColorSwatches() {
 void FormGraph::setUpPlotInteraction() {
   selection_ = std::make_unique<ClassSelect>(core_);
   labels_ = std::make_unique<GraphLabels>(core_, *this, *gamen);
+  // A value label that needs the plot elsewhere lays the window out again,
+  // once the drawing or the paint that found it has ended.
+  labels_->onPlotLeftChanged = [this] {
+    if (relayoutPending_) return;
+    relayoutPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      relayoutPending_ = false;
+      if (!unloaded_ && gamen->x() != labels_->plotLeft()) layoutWindow();
+    });
+  };
   mouse_ = std::make_unique<GraphMouse>(core_, *selection_);
   GraphLayers layers = core_.layers();
   layers.selection = selection_.get();

@@ -164,5 +164,6 @@ class FormGraph : public QWidget, public GraphReadout, public ChildMenuBar {
   int swatchSize_ = 12;
   bool inLayout_ = false;
   bool unloaded_ = false;
-  bool windowActive_ = false;  // the window is the active one
+  bool windowActive_ = false;     // the window is the active one
+  bool relayoutPending_ = false;  // a layout for the value labels is asked for
 };

@@ -35,17 +35,27 @@ void drawTexts(QImage& picture, const QFont& font, const std::vector<AxisLabel>&
 }
 
 // The value and time labels in the coordinates of the finished image, in
-// which the plot's outer frame is taken to start at (43, 18).
-void drawClipLabels(GraphCore& core, QImage& picture) {
+// which the plot's outer frame is taken to start 2 pixels left of and above
+// the framed plot.
+void drawClipLabels(GraphCore& core, QImage& picture, QPoint plot) {
   const QFont font = crisp(graphLabelFont());
   const QFontMetrics metrics(font, &picture);
-  const QRect frame(43, 18, std::max(1, core.plotOuterWidth()),
+  const QRect frame(plot.x() - 2, plot.y() - 2, std::max(1, core.plotOuterWidth()),
                     std::max(1, core.plotOuterHeight()));
   std::vector<AxisLabel> labels = placeValueLabels(core.view, frame, metrics);
   const std::vector<AxisLabel> times =
       placeTimeLabels(core.view, core.view.IndexTime, frame, metrics);
   labels.insert(labels.end(), times.begin(), times.end());
   drawTexts(picture, font, labels);
+}
+
+// Where the framed plot starts on the image of the current view: as far
+// right as its widest value label needs, 45 pixels at least.
+int clipPlotLeft(GraphCore& core) {
+  const QImage probe = gdi::makeSurface(1, 1);
+  const QFontMetrics metrics(crisp(graphLabelFont()), &probe);
+  // The labels' frame stands 2 pixels left of the plot.
+  return std::max(ClipPlotLeft, valueLabelReach(labelValues(core.view), metrics) + 2);
 }
 
 }  // namespace
@@ -78,7 +88,9 @@ QImage makeClipboardImage(GraphCore& core) {
   GraphView& v = core.view;
   const int sw = std::max(1, toLong(v.ScaleWidth));
   const int sh = std::max(1, toLong(v.ScaleHeight));
-  const int width = toLong(static_cast<double>(v.ScaleWidth) + 80.0);
+  // A plot moved right for its value labels makes the image as much wider.
+  const int plotLeft = clipPlotLeft(core);
+  const int width = toLong(static_cast<double>(v.ScaleWidth) + 80.0) + (plotLeft - ClipPlotLeft);
   const int height = toLong(static_cast<double>(v.ScaleHeight) + 60.0);
   QImage picture1 = gdi::makeSurface(width, height);
   QImage picture2 = gdi::makeSurface(width, height);
@@ -92,16 +104,16 @@ QImage makeClipboardImage(GraphCore& core) {
   dc.lineTo(sw - 1, sh - 1);
   dc.lineTo(0, sh - 1);
   dc.lineTo(0, 0);
-  gdi::bitBlt(picture2, ClipPlotLeft, ClipPlotTop, sw, sh, picture1, 0, 0);
+  gdi::bitBlt(picture2, plotLeft, ClipPlotTop, sw, sh, picture1, 0, 0);
 
   // The legend over the plot: white leaves the plot as it is.
   picture1.fill(gdi::White);
   drawClipLegend(core, picture1);
-  gdi::bitBltAnd(picture2, ClipPlotLeft, ClipPlotTop, sw, sh, picture1, 0, 0);
+  gdi::bitBltAnd(picture2, plotLeft, ClipPlotTop, sw, sh, picture1, 0, 0);
 
   // The labels around it.
   picture1.fill(gdi::White);
-  drawClipLabels(core, picture1);
+  drawClipLabels(core, picture1, QPoint(plotLeft, ClipPlotTop));
   gdi::bitBltAnd(picture2, 0, 0, width, height, picture1, 0, 0);
   return picture2;
 }

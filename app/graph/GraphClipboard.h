@@ -7,7 +7,9 @@
 class GraphCore;
 
 // The framed plot starts at (45, 20) of the image, which is 80 pixels wider
-// and 60 higher than the plot.
+// and 60 higher than the plot. Value labels wider than the 40 pixels left of
+// the labels' gap move the plot right, as far as the widest needs to stand
+// whole in the image, and make the image as much wider.
 inline constexpr int ClipPlotLeft = 45;
 inline constexpr int ClipPlotTop = 20;
 

@@ -1,6 +1,7 @@
 #include "app/graph/GraphGlobals.h"
 
 #include "app/graph/ClassCursor.h"
+#include "app/graph/FormGraph.h"
 #include "app/shell/StartValues.h"
 
 // Every global of GraphGlobals.h with its start value.
@@ -16,4 +17,5 @@ GRAPH_GLOBALS(TELVYRA_DEFINE_GLOBAL)
 void resetGraphState() {
   GRAPH_GLOBALS(TELVYRA_RESET_GLOBAL)
   resetCursorIds();
+  FormGraph::forgetKeptState();
 }

@@ -18,7 +18,8 @@ extern int16_t CursorOverNo;
 // of the previous cursor drawing; -1 when none was.
 extern int16_t CursorOverPrev;
 
-// Puts every global above back to its start value and starts the count of
-// cursor numbers again (ClassCursor.h). For tests; the program itself never
-// calls it.
+// Puts every global above back to its start value, starts the count of
+// cursor numbers again (ClassCursor.h) and forgets the view that the next
+// graph window takes over from the last one (FormGraph.h). For tests; the
+// program itself never calls it.
 void resetGraphState();

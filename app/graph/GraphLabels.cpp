@@ -113,6 +113,46 @@ std::vector<float> labelValues(GraphView& view) {
   return values;
 }
 
+std::vector<float> widestLabelCandidates(GraphView& view) {
+  std::vector<float> values;
+  const float s = getYGridStep(view);
+  // The bottom value runs between the value limits; the top lies a plot's
+  // height of values above it.
+  const float bottom = std::min(view.YMinGraph, view.YPosition);
+  const float top = std::max(view.YMaxGraph, view.YPosition) +
+                    static_cast<float>(toInteger(view.ScaleHeight)) / view.YScale;
+  const int64_t first = toInt64(firstYGridIndex(bottom, s));
+  const int64_t last = toInt64(lastYGridIndex(top, s));
+  if (last < first || isSaturatedGridIndex(first) || isSaturatedGridIndex(last)) return values;
+  // Within the magnitudes that share a number of decimals, a label is
+  // widest nearest the top of those magnitudes or the end of the range; the
+  // few grid values next to each such place show every ending of the
+  // decimals that the step gives.
+  constexpr int64_t kNear = 10;
+  const auto take = [&](int64_t from, int64_t towards) {
+    const int64_t step = towards >= from ? 1 : -1;
+    for (int64_t n = 0, i = from; n < kNear; ++n, i += step) {
+      if (i < first || i > last) break;
+      values.push_back(static_cast<float>(static_cast<double>(s) * static_cast<double>(i)));
+    }
+  };
+  take(first, last);
+  take(last, first);
+  for (const double magnitude : {1.0, 100.0, 1000.0, 10000.0, 100000.0}) {
+    const double q = magnitude / static_cast<double>(s);
+    if (q > 1e15) break;
+    take(std::min(last, static_cast<int64_t>(std::floor(q))), first);
+    take(std::max(first, static_cast<int64_t>(std::ceil(-q))), last);
+  }
+  return values;
+}
+
+int valueLabelReach(const std::vector<float>& values, const QFontMetrics& metrics) {
+  int widest = 0;
+  for (float v : values) widest = std::max(widest, metrics.horizontalAdvance(formatYLabel(v)));
+  return widest + 3;
+}
+
 QFont graphLabelFont(int extraPoints) {
   QFont font(GraphFontName);
   const int size = GraphFontSize > 0 ? GraphFontSize : QFont().pointSize() - 1;
@@ -154,6 +194,20 @@ std::vector<AxisLabel> placeValueLabels(GraphView& view, const QRect& frame,
 GraphLabels::GraphLabels(GraphCore& core, QWidget& window, const QWidget& plot)
     : core_(core), window_(window), plot_(plot) {}
 
+int GraphLabels::plotLeft() {
+  const GraphView& v = core_.view;
+  const QFont font = graphLabelFont(1);
+  const ReachKey key{v.YMinGraph,   v.YMaxGraph, v.YPosition, v.YScale,
+                     v.ScaleHeight, v.GridSize,  font};
+  if (!reach_ || reach_->first != key) {
+    std::vector<float> values = widestLabelCandidates(core_.view);
+    const std::vector<float> shown = labelValues(core_.view);
+    values.insert(values.end(), shown.begin(), shown.end());
+    reach_.emplace(key, valueLabelReach(values, QFontMetrics(font)));
+  }
+  return std::max(PlotLeftLeast, reach_->second);
+}
+
 QRect GraphLabels::timeBand() const {
   const QRect g = plot_.geometry();
   return QRect(QPoint(g.left() - 30, g.top() + g.height() + 2),
@@ -176,6 +230,9 @@ void GraphLabels::drawTimeLabels(int32_t leftEdgeTime, int16_t) {
 void GraphLabels::drawYLabels() {
   std::vector<AxisLabel> labels =
       placeValueLabels(core_.view, plot_.geometry(), QFontMetrics(graphLabelFont(1)));
+  // Labels that need the plot elsewhere are placed again by the layout
+  // that this asks for.
+  if (onPlotLeftChanged && plotLeft() != plot_.x()) onPlotLeftChanged();
   if (labels == valueLabels_) return;
   valueLabels_ = std::move(labels);
   window_.update(valueBand());

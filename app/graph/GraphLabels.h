@@ -9,6 +9,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/graph/GraphLayers.h"
@@ -33,6 +36,13 @@ QString graphTimeText(int32_t t);
 std::vector<int32_t> labelTimes(GraphView& view, int32_t leftEdge);
 // The values that carry a value label: the value grid inside the plot.
 std::vector<float> labelValues(GraphView& view);
+
+// Values among whose labels is the widest one that the view shows anywhere
+// while its value axis scrolls between its limits (YMinGraph and YMaxGraph).
+std::vector<float> widestLabelCandidates(GraphView& view);
+// How far left of the plot's frame the widest label of the values reaches:
+// its width and the 3-pixel gap.
+int valueLabelReach(const std::vector<float>& values, const QFontMetrics& metrics);
 
 // The label fonts: GraphFontName in GraphFontSize + extraPoints points.
 QFont graphLabelFont(int extraPoints = 0);
@@ -65,6 +75,16 @@ class GraphLabels : public GraphLabelLayer {
   void drawTimeLabels(int32_t leftEdgeTime, int16_t mode) override;
   void drawYLabels() override;
 
+  // The plot's least distance from the window's left edge.
+  static constexpr int PlotLeftLeast = 50;
+  // Where the plot's left edge stands on the window: PlotLeftLeast, or
+  // further right as far as the widest value label needs to stand whole in
+  // the window, of those shown now and those that scrolling between the
+  // value limits shows (so that the plot stays put while it scrolls).
+  int plotLeft();
+  // Called by drawYLabels when the plot stands elsewhere than plotLeft.
+  std::function<void()> onPlotLeftChanged;
+
   // Paints the kept labels, each set inside its band.
   void paint(QPainter& painter) const;
 
@@ -80,6 +100,13 @@ class GraphLabels : public GraphLabelLayer {
   const QWidget& plot_;
   std::vector<AxisLabel> timeLabels_;
   std::vector<AxisLabel> valueLabels_;
+  // What plotLeft's reach depends on, and the reach.
+  struct ReachKey {
+    float yMin, yMax, yPosition, yScale, scaleHeight, gridSize;
+    QFont font;
+    bool operator==(const ReachKey&) const = default;
+  };
+  std::optional<std::pair<ReachKey, int>> reach_;
 };
 
 // The value and time labels on the printed graph, after the plot; the date

@@ -5,11 +5,15 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "app/graph/FormGraph.h"
@@ -21,6 +25,11 @@
 #include "app/shell/GraphRecordIO.h"
 #include "app/shell/GraphRecords.h"
 #include "app/shell/MainGlobals.h"
+
+// Readable failure output for boxes.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << "(" << r.x() << ", " << r.y() << ") " << r.width() << "x" << r.height();
+}
 
 namespace graphtest {
 
@@ -65,6 +74,37 @@ inline int countColor(const QImage& image, QRgb color, QRect area = QRect()) {
   return n;
 }
 
+// The smallest box around the pixels of area darker than mid grey (the ink
+// of black text, its smoothed edges included); empty when there are none.
+inline QRect inkBox(const QImage& image, QRect area) {
+  area = area.intersected(image.rect());
+  QRect box;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// The ink of text written in font with its top-left corner at (0, 0), as
+// the labels write it (the baseline one ascent down), on a picture like
+// the one given (which sets the pixels per point).
+inline QRect textInk(const QString& text, const QFont& font, const QImage& like) {
+  constexpr int kPad = 30;
+  const QFontMetrics metrics(font, &like);
+  QImage picture(metrics.horizontalAdvance(text) + 2 * kPad, metrics.height() + 2 * kPad,
+                 like.format());
+  picture.setDotsPerMeterX(like.dotsPerMeterX());
+  picture.setDotsPerMeterY(like.dotsPerMeterY());
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(kPad, kPad + metrics.ascent(), text);
+  }
+  return inkBox(picture, picture.rect()).translated(-kPad, -kPad);
+}
+
 inline bool isColor(const QImage& image, int x, int y, QRgb color) {
   return (image.pixel(x, y) & 0xFFFFFFu) == (color & 0xFFFFFFu);
 }
@@ -77,14 +117,12 @@ class GraphFixture : public ::testing::Test {
   void SetUp() override {
     resetShellState();
     resetGraphState();
-    FormGraph::forgetKeptState();
     GraphDrawEnabled = -1;
     SavedGraphSettings.GridOn = -1;
   }
   void TearDown() override {
     resetShellState();
     resetGraphState();
-    FormGraph::forgetKeptState();
   }
 
   // An engine with a plot of w x h pixels, 1 pixel per second and per unit,

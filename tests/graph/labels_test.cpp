@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -338,6 +339,65 @@ TEST_F(ClipboardImage, NoChannelShownGivesTheFramedGridWithoutLegend) {
     for (int x = 1; x < 299; ++x) differing += copied.pixel(45 + x, 20 + y) != plot.pixel(x, y);
   EXPECT_EQ(differing, 0);
   EXPECT_GT(graphtest::countColor(plot, GridColor), 100);
+}
+
+// Value labels wider than the 40 pixels left of their gap move the framed
+// plot right, as far as the widest needs, and widen the image as much; every
+// label stands whole in the image, a minus sign included.
+TEST_F(ClipboardImage, WideValueLabelsStandWholeInTheImage) {
+  struct Case {
+    const char* name;
+    float yScale;       // pixels per unit
+    float bottom;       // the value at the plot's bottom edge
+    const char* shown;  // one of the labels
+    bool moves;         // ten characters need more than 40 pixels in any font
+  };
+  const Case cases[] = {
+      {"+-100,000,000", 1.25e-6f, -1.2e8f, "-100000000", true},
+      {"seven digits and a sign", 60.0f, -9999999.0f, "-9999998", false},
+      {"one decimal", 600.0f, -99999.9f, "-99999.8", false},
+      {"four decimals", 6.0e5f, -0.001f, "-0.0009", false},
+      {"small values", 1.2f, -125.0f, "-100", false},
+  };
+  QFont font = graphLabelFont();
+  font.setStyleStrategy(QFont::NoAntialias);
+  for (const Case& c : cases) {
+    drawWith(210, 300, {0});
+    core.view.YScale = c.yScale;
+    core.view.YPosition = c.bottom;
+    core.gamenRefreshJob();
+    const QImage copied = copyAndReadBack();
+    // The frame's left line: the one column black from the plot's top to
+    // its bottom.
+    int plotLeft = 0;
+    while (plotLeft < copied.width() &&
+           graphtest::countColor(copied, gdi::Black, QRect(plotLeft, 20, 1, 300)) < 300)
+      ++plotLeft;
+    ASSERT_LT(plotLeft, copied.width()) << c.name;
+    EXPECT_GE(plotLeft, 45) << c.name;
+    if (c.moves) EXPECT_GT(plotLeft, 45) << c.name;
+    EXPECT_EQ(copied.size(), QSize(290 + plotLeft - 45, 360)) << c.name;
+    EXPECT_TRUE(graphtest::isColor(copied, plotLeft + 209, 20, gdi::Black)) << c.name;
+
+    const QRect frame(plotLeft - 2, 18, 214, 304);
+    const std::vector<AxisLabel> labels =
+        placeValueLabels(core.view, frame, QFontMetrics(font, &copied));
+    bool found = false;
+    int leftmost = plotLeft;
+    for (const AxisLabel& l : labels) {
+      found = found || l.text == QLatin1String(c.shown);
+      leftmost = std::min(leftmost, l.left);
+      const QRect ink = graphtest::textInk(l.text, font, copied).translated(l.left, l.top);
+      EXPECT_EQ(graphtest::inkBox(copied, QRect(0, ink.top(), plotLeft - 1, ink.height())), ink)
+          << c.name << ": " << l.text.toStdString();
+      EXPECT_GE(ink.left(), 0) << c.name << ": " << l.text.toStdString();
+    }
+    EXPECT_TRUE(found) << c.name;
+    // Moved only as far as the widest label needs.
+    if (plotLeft > 45) EXPECT_EQ(leftmost, 0) << c.name;
+  }
+  // Labels of a few digits leave the plot where it always stood.
+  EXPECT_EQ(copyAndReadBack().width(), 290);
 }
 
 TEST_F(ClipboardImage, TheImageReplacesWhatTheClipboardHeld) {

@@ -11,9 +11,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -214,6 +216,112 @@ TEST_F(PlotWindow, AxisLabelsArePaintedAroundThePlot) {
   };
   EXPECT_GT(dark(labels.timeBand().intersected(shot.rect())), 20);
   EXPECT_GT(dark(labels.valueBand().intersected(shot.rect())), 5);
+}
+
+// Every value label on the window's picture stands whole where it is
+// placed: its ink is that of its whole text (a minus sign included), not cut
+// at the window's left edge.
+void expectValueLabelsWhole(FormGraph& form, const char* name) {
+  const QImage shot = form.grab().toImage();
+  const GraphLabels& labels = form.axisLabels();
+  ASSERT_FALSE(labels.valueLabels().empty()) << name;
+  const QFont font = graphLabelFont(1);
+  for (const AxisLabel& l : labels.valueLabels()) {
+    const QRect ink = graphtest::textInk(l.text, font, shot).translated(l.left, l.top);
+    const QRect band(0, ink.top(), form.gamen->x(), ink.height());
+    EXPECT_EQ(graphtest::inkBox(shot, band), ink) << name << ": " << l.text.toStdString();
+    EXPECT_GE(ink.left(), 0) << name << ": " << l.text.toStdString();
+  }
+}
+
+// Value labels wider than the 47 pixels left of the plot's usual place move
+// the plot right, as far as the widest needs (it then begins at the window's
+// edge); the plot's right edge stays.
+TEST_F(PlotWindow, WideValueLabelsStandWholeInTheWindow) {
+  struct Case {
+    const char* name;
+    float low, high;     // the channel's values
+    float bottom, span;  // the value range shown; span 0: fitted to the data
+    bool widestShown;    // the widest label that scrolling can show is shown
+  };
+  const Case cases[] = {
+      {"+-99,999,999 fitted", -99999999.0f, 99999999.0f, 0.0f, 0.0f, true},
+      {"seven digits and a sign", -9999999.0f, 99999999.0f, -9999999.0f, 8.0f, false},
+      {"one decimal", -99999.9f, -99990.0f, -99999.9f, 2.0f, false},
+      {"five decimals", -0.5f, 0.5f, -0.001f, 0.0001f, false},
+  };
+  for (const Case& c : cases) {
+    putRegular(0, day0(), 200, 10, [&](int i) { return i % 2 == 0 ? c.low : c.high; });
+    FormGraph form;
+    showFirstChannel(form);
+    if (c.span == 0.0f) {
+      form.core().autosetTYAxis();
+    } else {
+      int32_t keep = KeepMarker;
+      float bottom = c.bottom;
+      float span = c.span;
+      form.core().setWave(keep, bottom, keep, span);
+    }
+    QCoreApplication::processEvents();
+    expectValueLabelsWhole(form, c.name);
+    const QRect g = form.gamen->geometry();
+    EXPECT_GE(g.left(), 50) << c.name;
+    EXPECT_EQ(g.right(), form.width() - 31) << c.name;
+    if (c.widestShown) {
+      int leftmost = g.left();
+      for (const AxisLabel& l : form.axisLabels().valueLabels())
+        leftmost = std::min(leftmost, l.left);
+      EXPECT_EQ(leftmost, 0) << c.name;
+    }
+  }
+}
+
+// The plot moves right when the channels' values need wider labels and back
+// to 50 pixels when they no longer do; the controls that stand by the plot,
+// its value labels' band and the cursors' range go with it.
+TEST_F(PlotWindow, PlotFollowsTheWidthOfItsValueLabels) {
+  FormGraph form;
+  showFirstChannel(form);
+  form.core().autosetTYAxis();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form.gamen->x(), 50);
+  const QRect narrow = form.gamen->geometry();
+  const int vBarLeft = form.VScrollGraph->x();
+
+  putRegular(0, day0(), 2000, 10, [](int i) { return i % 2 == 0 ? -99999999.0f : 1.0f; });
+  form.core().chSetJob(0);
+  form.core().autosetTYAxis();
+  QCoreApplication::processEvents();
+  const QRect wide = form.gamen->geometry();
+  ASSERT_GT(wide.left(), 50);
+  expectValueLabelsWhole(form, "wide");
+  EXPECT_EQ(wide.right(), narrow.right());
+  EXPECT_EQ(form.VScrollGraph->x(), vBarLeft);
+  EXPECT_EQ(form.HScrollGraph->x(), wide.left());
+  EXPECT_EQ(form.HScrollA->x(), wide.left());
+  EXPECT_EQ(form.CurDataTable->x(), wide.left() - 40);
+  EXPECT_EQ(form.axisLabels().valueBand().right(), wide.left() - 1);
+  EXPECT_EQ(form.HScrollA->maximum(), form.gamen->scaleWidth() - 1);
+  EXPECT_EQ(form.core().view.ScaleWidth, static_cast<float>(form.gamen->scaleWidth()));
+
+  // Zoomed in, the value axis scrolls from labels of nine digits to labels
+  // of one; the plot stays where the widest of them needs it.
+  form.core().setYZoom(3);
+  QCoreApplication::processEvents();
+  const int zoomedLeft = form.gamen->x();
+  ASSERT_TRUE(form.VScrollGraph->isVisible());
+  for (const int value : {0, form.VScrollGraph->maximum() / 2, form.VScrollGraph->maximum()}) {
+    form.VScrollGraph->setValue(value);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.gamen->x(), zoomedLeft) << value;
+    expectValueLabelsWhole(form, "scrolled");
+  }
+
+  putRegular(0, day0(), 2000, 10, [](int i) { return static_cast<float>(i % 40); });
+  form.core().chSetJob(0);
+  form.core().autosetTYAxis();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.gamen->geometry(), narrow);
 }
 
 }  // namespace

@@ -261,7 +261,7 @@ TEST(GraphLines, PictureSharedDuringDrawingIsNotWrittenThrough) {
 struct Scene {
   const char* name;
   int kind;  // 0 smooth, 1 noisy, 2 sparse, 3 with a gap, 4 starts later, 5 tall, 6 at the edges,
-            // 7 uneven time stamps, 8 ten minutes apart
+             // 7 uneven time stamps, 8 ten minutes apart, 9 every 256 seconds
   int16_t mode;     // GraphModeLine or GraphModeBar
   float timeScale;  // pixels per second
   float yScale;     // pixels per unit
@@ -330,6 +330,12 @@ void putScene(int kind) {
       putChannel(0, start, s, v);
       break;
     }
+    case 9:
+      // Noise every 256 seconds: at 1/2048 or 1/1024 pixel per second every
+      // fourth or second sample lies exactly on the edge between two pixel
+      // columns, which halves to even give to the even one.
+      putRegular(0, start, 1920, 256, [&](int) { return 10.0f + 80.0f * rnd(); });
+      break;
     case 6:
       // Noise about the top edge, then about the bottom edge: runs of
       // samples just off the plot between samples on it.
@@ -422,6 +428,8 @@ const Scene kScenes[] = {
     {"uneven stamps, stripe", 7, GraphModeLine, 0.2f, 1.1f, 0.0f, 300, 900, 1400},
     {"ten minutes apart, 1/10000", 8, GraphModeLine, 0.0001f, 1.1f, 0.0f, 0, 0, -1},
     {"ten minutes apart, exact 1/8192", 8, GraphModeLine, 0.0001220703125f, 1.1f, 0.0f, 0, 0, -1},
+    {"on column edges, 1/2048", 9, GraphModeLine, 1.0f / 2048.0f, 1.1f, 0.0f, 0, 0, -1},
+    {"on column edges, 1/1024", 9, GraphModeLine, 1.0f / 1024.0f, 1.1f, 0.0f, 0, 0, -1},
 };
 
 TEST_F(GraphRender, ScenesMatchReference) {

@@ -191,6 +191,31 @@ TEST_F(GraphWindow, ShellLoadsTheWindowOnceAndSetsUpItsChannels) {
   EXPECT_EQ(SavedGraphSettings.Reserved2, 0);
 }
 
+// The next window takes over the scale memory of the last one; the graph's
+// reset forgets it, so one test's window leaves nothing to the next test.
+TEST_F(GraphWindow, ScaleMemoryOutlivesTheWindowUntilTheGraphStateIsReset) {
+  const ScaleMemoryEntry entry{120, 4.5f, 0.25f, 2.0f, 1, 2};
+  const auto remembered = [](const GraphView& v) {
+    return v.ScaleMemoryNext == 3 && v.ScaleMemory[2].IndexTime == 120 &&
+           v.ScaleMemory[2].BaseYScale == 2.0f;
+  };
+  {
+    FormGraph form;
+    form.core().view.ScaleMemory[2] = entry;
+    form.core().view.ScaleMemoryNext = 3;
+    form.unloadGraph();
+  }
+  {
+    FormGraph form;
+    EXPECT_TRUE(remembered(form.core().view));
+    form.unloadGraph();
+  }
+  resetGraphState();
+  FormGraph form;
+  EXPECT_FALSE(remembered(form.core().view));
+  EXPECT_EQ(form.core().view.ScaleMemoryNext, 0);
+}
+
 // The graph window maximised in the main window's MDI area follows the main
 // window as a person drags its border back and forth: each resize reaches the
 // graph's layout from inside the main window's own layout, which must not run
