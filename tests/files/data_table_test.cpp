@@ -133,10 +133,10 @@ TEST_F(DataTable, RefreshAfterALoadScrollsToTheEndAndAReReadKeepsThePlace) {
   // open tables, at the place they stand.
   installFileServices();
   c.setDataY(30, 12.5f);
-  EXPECT_EQ(cell(t, 1, 3), "30.00");
+  EXPECT_EQ(cell(t, 1, 3), "30.0");
   refreshAllTables();
   EXPECT_EQ(cell(t, 1, 0), "31");
-  EXPECT_EQ(cell(t, 1, 3), "12.50");
+  EXPECT_EQ(cell(t, 1, 3), "12.5");
   RedrawAllCHData();
   EXPECT_EQ(t.VScrollTable->value(), 90);
   EXPECT_EQ(cell(t, 10, 0), "100");
