@@ -30,6 +30,7 @@ import shlex
 import struct
 import subprocess
 import sys
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 PROBE_PREFIX = "telvyra_layers_probe_"
@@ -364,6 +365,9 @@ def cmd_objects(args):
                     generated.setdefault(os.path.relpath(os.path.realpath(
                         os.path.join(build, header)), build), reader)
     check_generated(args, table, own, generated, faults, deps)
+    # The symbols, early, against the layer libraries already built; the
+    # check of the whole set (symbols) runs before any program links.
+    faults += symbol_faults(table, model, only=t["name"])
     if faults and os.path.exists(args.artifact):
         os.remove(args.artifact)
     report(faults)
@@ -428,10 +432,31 @@ def check_generated(args, table, own, generated, faults, deps):
 # ---- nm: who calls whom ----------------------------------------------------
 
 
-def symbols_of(path, shared):
+def symbols_of(path, shared, cache, strict=True):
+    """(defined, undefined) global symbols of a library, kept in cache (a
+    folder) by the library's time and size, so that only a changed library
+    is read again. With strict off, a library that cannot be read (another
+    step of the build is writing it) gives None."""
+    try:
+        st = os.stat(path)
+    except OSError:
+        if strict:
+            raise
+        return None
+    key = f"{os.path.realpath(path)}|{st.st_mtime_ns}|{st.st_size}"
+    kept = os.path.join(cache, os.path.basename(path) + ".json")
+    try:
+        with open(kept, encoding="utf-8") as f:
+            data = json.load(f)
+        if data["key"] == key:
+            return set(data["defined"]), set(data["undefined"])
+    except (OSError, ValueError, KeyError):
+        pass
     cmd = ["nm", "-g", "-P", "--no-sort"] + (["-D"] if shared else []) + [path]
     r = subprocess.run(cmd, capture_output=True, text=True)
     if r.returncode != 0:
+        if not strict:
+            return None
         sys.exit(f"Layer check failed: {' '.join(cmd)}: {r.stderr.strip()}")
     defined, undefined = set(), set()
     for line in r.stdout.splitlines():
@@ -443,7 +468,55 @@ def symbols_of(path, shared):
             undefined.add(name)
         elif kind not in ("w", "v"):
             defined.add(name)
-    return defined, undefined - defined
+    undefined -= defined
+    os.makedirs(cache, exist_ok=True)
+    # Several libraries' checks may run at once: each writes a file of its own.
+    tmp = f"{kept}.{os.getpid()}.{threading.get_ident()}"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump({"key": key, "defined": sorted(defined), "undefined": sorted(undefined)}, f)
+    os.replace(tmp, kept)
+    return defined, undefined
+
+
+def symbol_faults(table, model, only=None):
+    """Symbols a layer library uses that only libraries of layers it may not
+    reach define; for every layer library, or for the one named only, against
+    the libraries that are built."""
+    libs = []
+    for t in model.targets.values():
+        own = model.target_layer(table, t)
+        if own is None or t["type"] not in ("STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY"):
+            continue
+        for a in t.get("artifacts", [])[:1]:
+            path = a["path"] if os.path.isabs(a["path"]) else os.path.join(model.build, a["path"])
+            if only is None or os.path.exists(path):
+                libs.append((t["name"], own, path, t["type"] != "STATIC_LIBRARY"))
+    cache = os.path.join(table.build, "layers", "symbols")
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        syms = list(pool.map(lambda l: symbols_of(l[2], l[3], cache, only is None or l[0] == only),
+                             libs))
+    # Early (only set), a library another step is writing right now is left
+    # to the check of the whole set.
+    kept = [(lib, sym) for lib, sym in zip(libs, syms) if sym is not None]
+    libs, syms = [k[0] for k in kept], [k[1] for k in kept]
+    definers = {}
+    for (name, own, _, _), (defined, _) in zip(libs, syms):
+        for s in defined:
+            definers.setdefault(s, []).append((name, own))
+    found = []
+    for (name, own, _, _), (_, undefined) in zip(libs, syms):
+        if only is not None and name != only:
+            continue
+        for s in sorted(undefined):
+            where = definers.get(s)
+            if not where or any(table.may_reach(own, "", "", layer) for _, layer in where):
+                continue
+            found.append((name, own, s, where))
+    names = demangle([s for _, _, s, _ in found])
+    return [f"{name} ({own}) uses {names[s]} [{s}], defined in "
+            + ", ".join(f"{lib} ({layer})" for lib, layer in where)
+            + ", a layer it may not reach"
+            for name, own, s, where in found]
 
 
 def demangle(names):
@@ -459,33 +532,7 @@ def demangle(names):
 
 def cmd_symbols(args):
     table = Table(args.build)
-    model = Codemodel(table.build)
-    libs = []
-    for t in model.targets.values():
-        own = model.target_layer(table, t)
-        if own is None or t["type"] not in ("STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY"):
-            continue
-        for a in t.get("artifacts", [])[:1]:
-            path = a["path"] if os.path.isabs(a["path"]) else os.path.join(model.build, a["path"])
-            libs.append((t["name"], own, path, t["type"] != "STATIC_LIBRARY"))
-    with ThreadPoolExecutor(max_workers=4) as pool:
-        syms = list(pool.map(lambda l: symbols_of(l[2], l[3]), libs))
-    definers = {}
-    for (name, own, _, _), (defined, _) in zip(libs, syms):
-        for s in defined:
-            definers.setdefault(s, []).append((name, own))
-    found = []
-    for (name, own, _, _), (_, undefined) in zip(libs, syms):
-        for s in sorted(undefined):
-            where = definers.get(s)
-            if not where or any(table.may_reach(own, "", "", layer) for _, layer in where):
-                continue
-            found.append((name, own, s, where))
-    names = demangle([s for _, _, s, _ in found])
-    faults = [f"{name} ({own}) uses {names[s]} [{s}], defined in "
-              + ", ".join(f"{lib} ({layer})" for lib, layer in where)
-              + ", a layer it may not reach"
-              for name, own, s, where in found]
+    faults = symbol_faults(table, Codemodel(table.build))
     # The programs link after this check; the mark is written only when it
     # is missing, so that a pass relinks nothing (Ninja looks at its time).
     if faults and os.path.exists(args.stamp):
