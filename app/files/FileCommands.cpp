@@ -282,6 +282,7 @@ class FileCommandService final : public FileService {
   void mnuDataAllUnloadSub() override { ::mnuDataAllUnloadSub(); }
   void mnuDataList_Click(int16_t ch) override { ::mnuDataList_Click(ch); }
   void RedrawAllCHData() override { ::RedrawAllCHData(); }
+  void refreshAllTables() override { rereadAllTableForms(); }
 };
 
 }  // namespace

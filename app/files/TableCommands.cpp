@@ -87,6 +87,15 @@ void RedrawAllCHData() {
   }
 }
 
+void rereadAllTableForms() {
+  // The windows first: a table may open or close windows while it re-reads
+  // its channel.
+  const auto forms = TableForms;
+  for (const QPointer<frmTable>& form : forms) {
+    if (form) form->dispMeasData();
+  }
+}
+
 void mnuDataAllLoadSub() {
   for (int16_t ch = 0; ch < ChannelCount; ++ch) {
     if (ChData[static_cast<size_t>(ch)]) showTableForm(ch);

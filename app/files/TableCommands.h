@@ -14,6 +14,8 @@ void refreshTableForm(int16_t ch);
 // refreshTableForm for every slot that holds a channel; the window of a slot
 // that no longer holds one is closed and released.
 void RedrawAllCHData();
+// Every open table window re-reads its channel where it stands.
+void rereadAllTableForms();
 // The window of every slot that holds a channel, in ascending order.
 void mnuDataAllLoadSub();
 // Closes every table window and releases it.

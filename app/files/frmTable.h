@@ -30,8 +30,8 @@ class frmTable : public QWidget {
   bool DispNow() const { return DispNow_; }
 
   // Caption, panel, value heading, scroll range and the rows at the current
-  // scroll position. Called by name on every open table window.
-  Q_INVOKABLE void dispMeasData();
+  // scroll position; also what refreshAllTables asks of every open window.
+  void dispMeasData();
   // As dispMeasData with the short caption separator, scrolled to the end.
   void refreshTableData();
   // The first shown sample from the scroll bar, then the rows.

@@ -1,16 +1,11 @@
 #include "app/shell/ChData.h"
 
-#include <QApplication>
-#include <QList>
-#include <QMetaObject>
-#include <QPointer>
-#include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "app/shell/DateTime.h"
+#include "app/shell/FileService.h"
 #include "app/shell/Format.h"
 #include "app/shell/GraphService.h"
 #include "app/shell/IniFile.h"
@@ -242,17 +237,7 @@ void headerToChData(int ch) {
   o->setTimeData();
 }
 
-void refreshAllTables() {
-  // Take the list of open tables first: a table may open or close windows
-  // while it re-reads its channel.
-  QList<QPointer<QWidget>> tables;
-  for (QWidget* w : QApplication::allWidgets()) {
-    if (w->objectName() == QLatin1String("frmTable")) tables.append(w);
-  }
-  for (const QPointer<QWidget>& table : tables) {
-    if (table) QMetaObject::invokeMethod(table.data(), "dispMeasData", Qt::DirectConnection);
-  }
-}
+void refreshAllTables() { fileService().refreshAllTables(); }
 
 bool ensureGraphLoaded() {
   GraphService& graph = graphService();

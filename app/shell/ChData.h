@@ -86,8 +86,8 @@ std::unique_ptr<ClassData> makeRegularChannel(
     const std::function<void(float* values, int count)>& readValues, int16_t count, double start,
     int16_t interval);
 
-// Makes every open data-table window (a widget named "frmTable") re-read its
-// channel through its dispMeasData operation.
+// Makes every open data-table window re-read its channel where it stands,
+// through the file module's service (FileService.h).
 void refreshAllTables();
 
 // Loads the graph window when it is not loaded, sets up its 16 channels from

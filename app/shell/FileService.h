@@ -1,7 +1,7 @@
 #pragma once
 // What the main window and the graph window ask of the file module: opening
 // a measurement file by name, the File, Data Tables, reorder and delete
-// commands, and the data tables' redraw. The file module provides it
+// commands, and the data tables' redraw and re-read. The file module provides it
 // (installed once at start-up); until then every command does nothing.
 #include <QString>
 
@@ -32,6 +32,9 @@ class FileService {
   virtual void mnuDataList_Click(int16_t ch) = 0;
   // RedrawAllCHData: every open data table of a channel re-reads it.
   virtual void RedrawAllCHData() = 0;
+  // Every open data table re-reads its channel where it stands (after a
+  // channel's values or comment changed in place).
+  virtual void refreshAllTables() = 0;
 };
 
 class QuietFileService : public FileService {
@@ -49,6 +52,7 @@ class QuietFileService : public FileService {
   void mnuDataAllUnloadSub() override {}
   void mnuDataList_Click(int16_t) override {}
   void RedrawAllCHData() override {}
+  void refreshAllTables() override {}
 };
 
 // The installed file service, or the quiet default.

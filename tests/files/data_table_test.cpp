@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/files/FileCommands.h"
 #include "app/files/frmTable.h"
 #include "app/shell/FormLayout.h"
 #include "app/shell/frmMain.h"
@@ -125,11 +126,17 @@ TEST_F(DataTable, CaptionsCarryTheShortenedComment) {
 }
 
 TEST_F(DataTable, RefreshAfterALoadScrollsToTheEndAndAReReadKeepsThePlace) {
-  putChannel(0, 100, [](int i) { return float(i); });
+  ClassData& c = putChannel(0, 100, [](int i) { return float(i); });
   frmTable& t = openTable(0, 10);
   t.VScrollTable->setValue(30);
+  // A value changed in place shows once the module's service re-reads the
+  // open tables, at the place they stand.
+  installFileServices();
+  c.setDataY(30, 12.5f);
+  EXPECT_EQ(cell(t, 1, 3), "30.0");
   refreshAllTables();
   EXPECT_EQ(cell(t, 1, 0), "31");
+  EXPECT_EQ(cell(t, 1, 3), "12.5");
   RedrawAllCHData();
   EXPECT_EQ(t.VScrollTable->value(), 90);
   EXPECT_EQ(cell(t, 10, 0), "100");

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -12,12 +10,14 @@
 #include "app/shell/ChData.h"
 #include "app/shell/ClassData.h"
 #include "app/shell/DateTime.h"
+#include "app/shell/FileService.h"
 #include "app/shell/GraphService.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/JobProgressService.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
+#include "tests/support/Services.h"
 
 namespace {
 
@@ -922,24 +922,18 @@ TEST_F(ChannelData, RegularChannelInOnePassEqualsTheSeparatePasses) {
       ChannelDataError);
 }
 
-class TableWindow : public QWidget {
-  Q_OBJECT
+class CountingTables : public QuietFileService {
  public:
-  explicit TableWindow(const QString& name) { setObjectName(name); }
   int refreshes = 0;
-  Q_INVOKABLE void dispMeasData() { ++refreshes; }
+  void refreshAllTables() override { ++refreshes; }
 };
 
-TEST_F(ChannelData, RefreshAllTablesReachesEveryOpenTable) {
-  TableWindow a("frmTable");
-  TableWindow b("frmTable");
-  TableWindow other("FormGraph");
+TEST_F(ChannelData, RefreshAllTablesAsksTheFileModule) {
+  refreshAllTables();  // quiet until the module installs its service
+  CountingTables tables;
+  testsupport::ScopedService<FileService> installed(installFileService, &tables);
   refreshAllTables();
-  EXPECT_EQ(a.refreshes, 1);
-  EXPECT_EQ(b.refreshes, 1);
-  EXPECT_EQ(other.refreshes, 0);
+  EXPECT_EQ(tables.refreshes, 1);
 }
 
 }  // namespace
-
-#include "channel_data_test.moc"
