@@ -9,8 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableWidget>
@@ -42,7 +46,14 @@ class Walker {
   explicit Walker(QWidget& window) : window_(window) {}
 
   QStringList run() {
+    if (auto* menu = qobject_cast<QMenu*>(&window_)) checkMenu(*menu);
     for (QWidget* w : window_.findChildren<QWidget*>()) {
+      // A menu is shown only when it pops up: its entries are looked at
+      // whether it is open or not.
+      if (auto* menu = qobject_cast<QMenu*>(w)) {
+        checkMenu(*menu);
+        continue;
+      }
       if (!w->isVisibleTo(&window_)) continue;
       if (auto* label = qobject_cast<QLabel*>(w))
         checkLabel(*label);
@@ -62,6 +73,8 @@ class Walker {
         checkTable(*table);
       else if (auto* items = qobject_cast<QListWidget*>(w))
         checkList(*items);
+      else if (auto* bar = qobject_cast<QMenuBar*>(w))
+        checkMenuBar(*bar);
     }
     return cut_;
   }
@@ -70,7 +83,9 @@ class Walker {
   void report(const QWidget& w, const QString& text, int need, int room) {
     if (text.isEmpty() || need <= room) return;
     cut_ << QStringLiteral("%1: %2 (needs %3 px, has %4 px)")
-                .arg(w.objectName(), text)
+                .arg(w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className())
+                                              : w.objectName(),
+                     text)
                 .arg(need)
                 .arg(room);
   }
@@ -190,8 +205,64 @@ class Walker {
     }
   }
 
+  // A top entry the bar has no room for goes into the bar's overflow button
+  // and does not show.
+  void checkMenuBar(const QMenuBar& bar) {
+    const QFontMetrics fm(bar.font());
+    for (QAction* entry : bar.actions()) {
+      if (!entry->isVisible() || entry->isSeparator()) continue;
+      const QString shown = shownCaption(entry->text());
+      const QRect r = bar.actionGeometry(entry);
+      const bool onBar = r.isValid() && r.right() < bar.width();
+      report(bar, shown, fm.horizontalAdvance(shown), onBar ? r.width() : 0);
+      if (QMenu* menu = entry->menu()) checkMenu(*menu);
+    }
+  }
+
+  // A menu is as wide as its widest entry needs, but it cannot be wider than
+  // the screen it opens on: an entry has the room the style leaves in its
+  // row within the screen, beside the check column, the submenu arrow and
+  // the shortcut column.
+  void checkMenu(const QMenu& menu) {
+    if (menus_.contains(&menu)) return;
+    menus_.insert(&menu);
+    const QFontMetrics fm(menu.font());
+    const QList<QAction*> entries = menu.actions();
+    int shortcuts = 0;
+    for (const QAction* entry : entries)
+      if (!entry->shortcut().isEmpty())
+        shortcuts = std::max(
+            shortcuts, fm.horizontalAdvance(entry->shortcut().toString(QKeySequence::NativeText)));
+    const int screen = menu.screen()->availableGeometry().width();
+    for (QAction* entry : entries) {
+      if (!entry->isVisible() || entry->isSeparator()) continue;
+      QStyleOptionMenuItem opt;
+      opt.initFrom(&menu);
+      opt.menuItemType =
+          entry->menu() ? QStyleOptionMenuItem::SubMenu : QStyleOptionMenuItem::Normal;
+      opt.checkType = entry->isCheckable() ? QStyleOptionMenuItem::NonExclusive
+                                           : QStyleOptionMenuItem::NotCheckable;
+      const int frame = menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, &menu) +
+                        menu.style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, &menu);
+      // What the style adds to a text of any width (a width past the
+      // style's least row width).
+      constexpr int kWide = 1000;
+      const int besides =
+          menu.style()
+              ->sizeFromContents(QStyle::CT_MenuItem, &opt, QSize(kWide, fm.height()), &menu)
+              .width() -
+          kWide;
+      const QRect r = menu.actionGeometry(entry);
+      const int row = std::min(r.width(), screen - frame - r.left());
+      const QString shown = shownCaption(entry->text().section(u'\t', 0, 0));
+      report(menu, shown, fm.horizontalAdvance(shown), row - besides - shortcuts);
+      if (QMenu* sub = entry->menu()) checkMenu(*sub);
+    }
+  }
+
   QWidget& window_;
   QStringList cut_;
+  QSet<const QMenu*> menus_;
 };
 
 }  // namespace
