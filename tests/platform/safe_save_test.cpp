@@ -128,7 +128,9 @@ TEST(SafeSave, RefusesWhatARenameWouldGoPastAndLeavesItAsItWas) {
     }
     EXPECT_EQ(folderEntries(), QStringList{"target"});
     ::chmod(QFile::encodeName(path).constData(), 0600);
-    if (!QFile::remove(path)) ASSERT_TRUE(QDir().rmdir(path));
+    if (!QFile::remove(path)) {
+      ASSERT_TRUE(QDir().rmdir(path));
+    }
   }
   EXPECT_TRUE(platform::mayReplace(tempPath("target")));  // nothing there
 }
