@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
@@ -34,6 +35,42 @@ RegularOpen openRegularForReading(QFile& file, QString& error) {
     return RegularOpen::Failed;
   }
   return RegularOpen::Opened;
+}
+
+RegularRead readRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes,
+                            QString& error) {
+  bytes.clear();
+  QFile file(path);
+  QString openError;
+  switch (openRegularForReading(file, openError)) {
+    case RegularOpen::Opened:
+      break;
+    case RegularOpen::NotRegular:
+      return RegularRead::NotRegular;
+    case RegularOpen::Failed:
+      error = openError;
+      return file.exists() ? RegularRead::Failed : RegularRead::Missing;
+  }
+  // One byte past the limit tells a file that is too large; the size the
+  // system reports only guides the first allocation, since a file can grow.
+  const qint64 want = std::max<qint64>(maxBytes, 0) + 1;
+  bytes.reserve(static_cast<qsizetype>(std::min(file.size(), want)));
+  char chunk[16384];
+  while (bytes.size() < want) {
+    const qint64 n = file.read(chunk, std::min<qint64>(sizeof chunk, want - bytes.size()));
+    if (n < 0) {
+      error = file.errorString();
+      bytes.clear();
+      return RegularRead::Failed;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<qsizetype>(n));
+  }
+  if (bytes.size() > maxBytes) {
+    bytes.truncate(static_cast<qsizetype>(std::max<qint64>(maxBytes, 0)));
+    return RegularRead::TooLarge;
+  }
+  return RegularRead::Read;
 }
 
 bool existsButNotRegular(const QString& path) {

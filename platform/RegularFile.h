@@ -4,6 +4,7 @@
 // waits until some other program writes to it, and a device may never
 // answer, which would freeze the program in the open. Only a regular file (or
 // a symbolic link to one) is read.
+#include <QByteArray>
 #include <QString>
 
 class QFile;
@@ -20,6 +21,22 @@ enum class RegularOpen {
 // check is made on what was opened, so the name cannot be swapped between the
 // check and the open.
 RegularOpen openRegularForReading(QFile& file, QString& error);
+
+enum class RegularRead {
+  Read,        // the whole file is in bytes
+  Missing,     // nothing has that name
+  Failed,      // the name could not be opened or read; error holds the system's reason
+  NotRegular,  // the name is a folder, a named pipe, a device or a socket
+  TooLarge,    // the file holds more than the limit; bytes holds its first maxBytes
+};
+
+// Reads a regular file whole, opened as openRegularForReading opens it, but
+// never more than maxBytes bytes of it: a reader gives the size its format
+// can hold, so that a huge file costs no more memory than a sound one. A
+// reader whose format ends at a fixed size takes the first bytes of a
+// TooLarge file; any other reader takes its error path.
+RegularRead readRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes,
+                            QString& error);
 
 // True when path names something that exists and is not a regular file.
 // For readers that open the name themselves.

@@ -1,8 +1,9 @@
 #pragma once
 // Per-user settings, the program's "registry": one INI file per application
 // name in the user's configuration folder, values grouped by section. When
-// something other than a regular file stands under that name, every value
-// reads as missing and nothing is written.
+// something other than a regular file stands under that name, or a file far
+// larger than any store of values, every value reads as missing and nothing
+// is written; a write-protected file is read but never written.
 #include <QString>
 
 namespace platform {

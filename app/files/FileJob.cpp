@@ -1,14 +1,13 @@
 #include "app/files/FileJob.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
 
 bool isChSelected() {
   return std::any_of(ChSelections.begin(), ChSelections.end(),
@@ -19,7 +18,7 @@ namespace {
 
 struct OpenJobFile {
   std::unique_ptr<QFile> reader;
-  std::unique_ptr<QSaveFile> writer;
+  std::unique_ptr<platform::SafeSave> writer;
   QIODevice* device() const {
     if (reader) return reader.get();
     return writer.get();
@@ -63,19 +62,24 @@ int16_t openJobFileForReading(const QString& path, QString& error) {
 
 int16_t openJobFileForWriting(const QString& path, OpenWriteError& kind, QString& error) {
   kind = OpenWriteError::None;
-  const QFileInfo info(path);
-  // A folder, or a file that may not be written, is refused as the platform
-  // refuses to open it for writing, although a rename could replace it.
-  if (info.isDir() || (info.exists() && !info.isWritable())) {
-    kind = OpenWriteError::ReadOnly;
-    error = QStringLiteral("Path/File access error");
-    return -1;
-  }
-  auto file = std::make_unique<QSaveFile>(path);
+  auto file = std::make_unique<platform::SafeSave>(path);
   if (!file->open(QIODevice::WriteOnly)) {
-    const QFileInfo folder(info.absolutePath());
-    kind = (folder.isDir() && !folder.isWritable()) ? OpenWriteError::Permission
-                                                    : OpenWriteError::Other;
+    using Failure = platform::SafeSave::OpenFailure;
+    switch (file->openFailure()) {
+      // A folder, a named pipe or a device, or a file that may not be
+      // written, is refused as the platform refuses to open it for writing.
+      case Failure::NotRegular:
+      case Failure::WriteProtected:
+        kind = OpenWriteError::ReadOnly;
+        error = QStringLiteral("Path/File access error");
+        return -1;
+      case Failure::Denied:
+        kind = OpenWriteError::Permission;
+        break;
+      default:
+        kind = OpenWriteError::Other;
+        break;
+    }
     error = file->errorString();
     return -1;
   }
@@ -95,7 +99,7 @@ bool commitJobFile(int16_t fileNo, QString& error) {
     error = QStringLiteral("Bad file name or number");
     return false;
   }
-  QSaveFile& file = *it->second.writer;
+  platform::SafeSave& file = *it->second.writer;
   if (!file.commit()) {
     error = file.errorString();
     return false;
@@ -106,8 +110,8 @@ bool commitJobFile(int16_t fileNo, QString& error) {
 void closeJobFileNo(int16_t fileNo) {
   const auto it = openFiles().find(fileNo);
   if (it == openFiles().end()) return;
-  // A save file that was not committed is dropped by its destructor.
-  if (it->second.writer && it->second.writer->isOpen()) it->second.writer->cancelWriting();
+  // A writing file that was not committed is dropped.
+  if (it->second.writer) it->second.writer->cancel();
   openFiles().erase(it);
 }
 

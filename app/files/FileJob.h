@@ -42,7 +42,9 @@ bool isChSelected();
 // Opens a file for reading; the number, or -1 with the system's description
 // of the error.
 int16_t openJobFileForReading(const QString& path, QString& error);
-// Kinds of failure when a file is opened for writing.
+// Kinds of failure when a file is opened for writing: ReadOnly for a target
+// that is no regular file (a folder, a named pipe, a device) or that is
+// write-protected, Permission for a folder that takes no new file.
 enum class OpenWriteError { None, ReadOnly, Permission, Other };
 // Opens a file for writing (the old content stays until the commit); the
 // number, or -1 with the kind and description of the error.

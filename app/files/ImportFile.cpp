@@ -237,7 +237,7 @@ int16_t parseImportBytes(const QByteArray& bytes) {
 int16_t ParseImportFile(int16_t fileNo) {
   QIODevice* file = jobFile(fileNo);
   if (file == nullptr) throw ChannelDataError("Bad file name or number");
-  const QByteArray bytes = file->readAll();
+  const QByteArray bytes = file->read(ImportMaxFileSize);
   return parseImportBytes(bytes);
 }
 

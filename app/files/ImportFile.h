@@ -1,10 +1,11 @@
 #pragma once
 // The second binary format (.rqt): time-stamped samples of up to 16 channels
-// of the other instrument kind, only ever read. The whole file is read into
-// memory and taken apart field by field; every count and offset is checked
-// against the file's size before it is used. The samples are grouped into one
-// run per channel, the runs become channel records for the load dialog, and
-// each chosen run fills its destination slot.
+// of the other instrument kind, only ever read. The file (as much of it as
+// the format can use) is read into memory and taken apart field by field;
+// every count and offset is checked against the file's size before it is
+// used. The samples are grouped into one run per channel, the runs become
+// channel records for the load dialog, and each chosen run fills its
+// destination slot.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -32,6 +33,12 @@ inline constexpr char ImportMagicText[] = "VELDO PLOSKAVIN QUIN BINARY FILE";
 inline constexpr int ImportMagicTextLength = 32;
 // More sample records than this do not fit the reader's 16-bit index.
 inline constexpr int32_t ImportMaxSamples = 32768;
+// The most of a file the reader can use: the head, two full comment lists
+// (16-bit counts) and the most sample records. What lies behind is never
+// read, so a huge file costs no more memory than the largest sound one.
+inline constexpr int64_t ImportMaxFileSize = ImportHeadSize +
+                                             2 * int64_t(32767) * ImportCommentSize +
+                                             int64_t(ImportMaxSamples) * ImportSampleSize;
 // Raw sample values that stand for the over-range marks.
 inline constexpr int16_t ImportRawMinusOver = 32765;
 inline constexpr int16_t ImportRawOverLow = 32766;

@@ -1,8 +1,5 @@
 #include "app/processing/RegisteredSettings.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -13,6 +10,8 @@
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
 
 namespace {
 
@@ -21,6 +20,13 @@ namespace {
 bool g_fileMayBeWritten = true;
 
 const QString kTitle = QStringLiteral("Title");
+
+// The largest file the writer makes: eleven entries in each of the five
+// lists, each with a name and a unit of up to a line box's 32767 characters
+// (two bytes each in a double-byte code page) and its numbers, and the
+// sections' other lines. A larger file is none the program wrote, and its
+// read takes the path of a faulty one instead of all the memory it asks for.
+constexpr qint64 kScaleIniMaxBytes = 5 * RegSlotCount * (2 * 2 * 32767 + 256) + 4096;
 
 // ---- Writing ----
 
@@ -192,22 +198,23 @@ void readAll(LineSource& src) {
 QString scaleIniPath() { return platform::dataFolder() + QStringLiteral("/scale.ini"); }
 
 void LoadGraphIniFile() {
-  QFile file(scaleIniPath());
-  if (!file.exists()) {
+  // Only a regular file is read: a named pipe or a device under the name
+  // would hold the program in the read, or fill its memory.
+  QByteArray bytes;
+  QString error;
+  const platform::RegularRead read =
+      platform::readRegularFile(scaleIniPath(), kScaleIniMaxBytes, bytes, error);
+  if (read == platform::RegularRead::Missing) {
     g_fileMayBeWritten = true;
     return;
   }
-  bool clean = file.open(QIODevice::ReadOnly);
+  bool clean = read == platform::RegularRead::Read;
   if (clean) {
-    const QByteArray bytes = file.readAll();
-    clean = file.error() == QFileDevice::NoError;
-    if (clean) {
-      LineSource src(bytes);
-      try {
-        readAll(src);
-      } catch (const ReadFault&) {
-        clean = false;
-      }
+    LineSource src(bytes);
+    try {
+      readAll(src);
+    } catch (const ReadFault&) {
+      clean = false;
     }
   }
   g_fileMayBeWritten = clean;
@@ -256,12 +263,9 @@ QByteArray scaleIniText() {
 void SaveGraphIniFile() {
   if (!g_fileMayBeWritten) return;
   const QByteArray text = scaleIniText();
-  QSaveFile file(scaleIniPath());
+  platform::SafeSave file(scaleIniPath());
   if (!file.open(QIODevice::WriteOnly)) return;
-  if (file.write(text) != text.size()) {
-    file.cancelWriting();
-    return;
-  }
+  if (file.write(text) != text.size()) return;
   file.commit();
 }
 

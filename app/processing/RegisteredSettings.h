@@ -69,11 +69,13 @@ QString scaleIniPath();
 // (a read error, a count beyond a 16-bit integer, a number beyond a Single)
 // keeps what was read before the fault, and the user is told once that the
 // file is kept as it is; until a later clean read, SaveGraphIniFile leaves the
-// file alone.
+// file alone. Something other than a regular file under the name, or a file
+// larger than the writer could make, is such a file; it is not read at all.
 void LoadGraphIniFile();
 // Writes the lists and values to scale.ini through a temporary file renamed
-// into place. Nothing is written after a faulty read (see above). A failure
-// is silent and leaves the previous file whole.
+// into place. Nothing is written after a faulty read (see above). A failure,
+// or a file that may not be written, is silent and leaves the previous file
+// whole.
 void SaveGraphIniFile();
 // The bytes SaveGraphIniFile writes.
 QByteArray scaleIniText();

@@ -1,14 +1,14 @@
 #include "app/secondfamilycore/SecondFamilyFiles.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
 #include "app/secondfamilycore/SerialCheck.h"
 #include "app/shell/IniFile.h"
 #include "app/shell/RecordCodec.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
 
 namespace {
 
@@ -31,21 +31,25 @@ void readChannel(RecordReader& r, MoxxChannel& c) {
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
+  platform::SafeSave file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
+  if (file.write(bytes) != bytes.size()) return false;
   return file.commit();
 }
 
-// The file's bytes: 0 = read, -1 = missing or unreadable.
-int readFile(const QString& path, QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  bytes = file.readAll();
-  return file.error() == QFileDevice::NoError ? 0 : -1;
+// The file's first size bytes (all of a shorter one; what lies behind a
+// record is never looked at): 0 = read, -1 = missing or unreadable. Only a
+// regular file is read, so that a named pipe or a device under the name
+// neither holds the program nor fills its memory.
+int readFile(const QString& path, qint64 size, QByteArray& bytes) {
+  QString error;
+  switch (platform::readRegularFile(path, size, bytes, error)) {
+    case platform::RegularRead::Read:
+    case platform::RegularRead::TooLarge:
+      return 0;
+    default:
+      return -1;
+  }
 }
 
 // The version at the start of a file, or nothing for a file too short to hold one.
@@ -85,7 +89,7 @@ bool saveMoxxCondition(const MoxxCondition& record) {
 
 bool loadMoxxCondition(int32_t serial, MoxxCondition& record) {
   QByteArray bytes;
-  if (readFile(moxxCondFilePath(serial), bytes) != 0) return false;
+  if (readFile(moxxCondFilePath(serial), MoxxCondFileSize, bytes) != 0) return false;
   const std::optional<int16_t> version = versionOf(bytes);
   if (!version) return false;
   if (*version != FileVersion) {
@@ -123,7 +127,7 @@ bool saveWexaRegistry(const WexaRegistry& record) {
 
 bool loadWexaRegistry(int32_t serial, WexaRegistry& record) {
   QByteArray bytes;
-  if (readFile(wexaRegFilePath(serial), bytes) != 0) return false;
+  if (readFile(wexaRegFilePath(serial), WexaRegFileSize, bytes) != 0) return false;
   const std::optional<int16_t> version = versionOf(bytes);
   if (!version) return false;
   if (*version != FileVersion) {

@@ -2,26 +2,33 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
 
 #include "app/shell/IniFile.h"
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
 
 namespace {
 
 QString listPath(const QString& fileName) { return SettingsPath + QLatin1Char('/') + fileName; }
 
+// The largest list: its lines, each with the text of a line box (at most
+// 32767 characters, two bytes each in a double-byte code page) and CR LF. A
+// larger file is no list of ours and reads as one that cannot be read.
+constexpr qint64 kListMaxBytes = qint64(SerialListMaxLines) * (2 * 32767 + 2);
+
 // The first `limit` lines of a list file, as a line reader splits them: at CR
 // LF, a lone CR or a lone LF; a last line without a line end counts.
-// Nothing when the file cannot be opened or read.
+// Nothing when the file cannot be opened or read, or is not a regular file (a
+// named pipe or a device there would hold the program or fill its memory).
 std::optional<QStringList> readLines(const QString& path, int limit) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  QByteArray bytes;
+  QString error;
+  if (platform::readRegularFile(path, kListMaxBytes, bytes, error) != platform::RegularRead::Read)
+    return std::nullopt;
   QStringList lines;
   qsizetype start = 0;
   qsizetype i = 0;
@@ -50,17 +57,14 @@ void pushSerialList(const QString& text, const QString& fileName) {
     if (!lines) return;
     old = *lines;
   }
-  QSaveFile file(path);
+  platform::SafeSave file(path);
   if (!file.open(QIODevice::WriteOnly)) return;
   QByteArray out = platform::toCodePage(text) + "\r\n";
   for (qsizetype i = 0; i < old.size() && i < SerialListMaxLines - 1; ++i) {
     if (old[i].compare(text, Qt::CaseInsensitive) == 0) continue;
     out += platform::toCodePage(old[i]) + "\r\n";
   }
-  if (file.write(out) != out.size()) {
-    file.cancelWriting();
-    return;
-  }
+  if (file.write(out) != out.size()) return;
   file.commit();
 }
 

@@ -1,11 +1,11 @@
 #include "app/shell/IniFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include "app/shell/Format.h"
 #include "platform/Folders.h"
 #include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
 
 namespace {
 
@@ -15,6 +15,10 @@ constexpr int16_t kFalse = 0;
 const QString kPrinterSection = QStringLiteral("[PrinterSetting]");
 const QString kScalingSection = QStringLiteral("[ScalingSetting]");
 const QString kEnable = QStringLiteral("Enable");
+
+// The file the program writes is eight short lines; a file larger than this
+// is none of ours and reads as one that cannot be opened.
+constexpr qint64 kIniMaxBytes = 64 * 1024;
 
 int16_t flagOf(bool on) { return on ? kTrue : kFalse; }
 
@@ -32,11 +36,10 @@ struct IniLine {
 // Reads lines one at a time; false at the end of the file or on a read error.
 class IniLineReader {
  public:
-  explicit IniLineReader(QFile& file) : file_(file) {}
+  explicit IniLineReader(QIODevice& file) : file_(file) {}
   bool next(IniLine& line) {
     if (file_.atEnd()) return false;
     QByteArray bytes = file_.readLine();
-    if (bytes.isEmpty() && file_.error() != QFileDevice::NoError) return false;
     if (bytes.endsWith('\n')) bytes.chop(1);
     if (bytes.endsWith('\r')) bytes.chop(1);
     // Keys, headers and value words are ASCII; other bytes never match them,
@@ -47,7 +50,7 @@ class IniLineReader {
   }
 
  private:
-  QFile& file_;
+  QIODevice& file_;
 };
 
 void applyPrinterLine(const IniLine& line) {
@@ -80,10 +83,15 @@ void readIniFile() {
   ScaleDPCustom = kFalse;
 
   // Something other than a regular file under the name (a named pipe could
-  // hold the start-up for ever) counts as a file that cannot be opened.
-  QFile file(IniFilePath);
+  // hold the start-up for ever), or a file far larger than ours, counts as a
+  // file that cannot be opened.
+  QByteArray bytes;
   QString error;
-  if (platform::openRegularForReading(file, error) != platform::RegularOpen::Opened) return;
+  if (platform::readRegularFile(IniFilePath, kIniMaxBytes, bytes, error) !=
+      platform::RegularRead::Read)
+    return;
+  QBuffer file(&bytes);
+  file.open(QIODevice::ReadOnly);
   IniLineReader reader(file);
   IniLine line;
   bool haveLine = reader.next(line);
@@ -115,12 +123,10 @@ void writeIniFile() {
   text += "\r\n";
 
   // Through a temporary file renamed over the old one: a failed write leaves
-  // the previous file whole instead of half a file.
-  QSaveFile file(IniFilePath);
+  // the previous file whole instead of half a file, and a write-protected
+  // file is not replaced.
+  platform::SafeSave file(IniFilePath);
   if (!file.open(QIODevice::WriteOnly)) return;
-  if (file.write(text) != text.size()) {
-    file.cancelWriting();
-    return;
-  }
+  if (file.write(text) != text.size()) return;
   file.commit();
 }

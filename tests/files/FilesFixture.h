@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -29,6 +30,7 @@
 #include "app/shell/RegistryValues.h"
 #include "app/shell/SampleValues.h"
 #include "app/shell/Tables.h"
+#include "platform/SafeSave.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Services.h"
@@ -40,6 +42,14 @@ using testsupport::writeBytes;
 inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
 }
+
+// Every write of a save fails as on a full disk while one of these lives.
+struct FullDisk {
+  FullDisk() { platform::failSafeSaveWrites(ENOSPC); }
+  ~FullDisk() { platform::failSafeSaveWrites(0); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+};
 
 class FilesTest : public ::testing::Test {
  protected:

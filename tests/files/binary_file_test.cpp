@@ -4,12 +4,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <bit>
 #include <cmath>
 #include <limits>
+
+#include <unistd.h>
 
 #include "app/shell/Format.h"
 #include "tests/files/FilesFixture.h"
@@ -514,6 +515,17 @@ TEST_F(BinaryFile, AChosenChannelWithoutSamplesWritesNothing) {
   EXPECT_TRUE(testsupport::dialogs().boxes().empty());
 }
 
+TEST_F(BinaryFile, AFileNameAsLongAsTheSystemTakesIsSaved) {
+  putChannel(0, 10, [](int i) { return float(i); });
+  const long longest =
+      ::pathconf(QFile::encodeName(testsupport::tempRoot()).constData(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 4);
+  const QString name = QString(static_cast<qsizetype>(longest) - 4, QLatin1Char('m')) + ".rqb";
+  EXPECT_EQ(saveJob(tempFile(name), {0}), "Completed file save.");
+  EXPECT_EQ(fileBytes(tempFile(name)).size(), 24 + 174 + 40 + 260 + 8);
+  EXPECT_EQ(ChData[0]->SaveStatus, 1);
+}
+
 TEST_F(BinaryFile, EscBeforeTheSaveWritesKeepsTheOldFile) {
   putChannel(0, 30, [](int i) { return float(i); });
   const QString path = tempFile("keep.rqb");
@@ -538,7 +550,7 @@ TEST_F(BinaryFile, EscBeforeTheSaveWritesKeepsTheOldFile) {
   EXPECT_EQ(QDir(testsupport::tempRoot()).entryList(QDir::Files), QStringList{"keep.rqb"});
 }
 
-TEST_F(BinaryFile, AFailedSaveLeavesTheOldFileAndMarksNothing) {
+TEST_F(BinaryFile, AFailedSaveSaysWhyLeavesTheOldFileAndMarksNothing) {
   putChannel(0, 30, [](int i) { return float(i); });
   const QString path = tempFile("fail.rqb");
   writeBytes(path, "previous content");
@@ -547,19 +559,17 @@ TEST_F(BinaryFile, AFailedSaveLeavesTheOldFileAndMarksNothing) {
   QString error;
   FileJobFileNo = openJobFileForWriting(path, kind, error);
   ASSERT_NE(FileJobFileNo, -1);
-  // The new file can no longer be written (as when the medium fills up).
-  auto* file = qobject_cast<QSaveFile*>(jobFile(FileJobFileNo));
-  ASSERT_NE(file, nullptr);
-  file->cancelWriting();
   FileJobMode = FileJobSave;
   SaveKind = 2;
   QString label;
   testsupport::dialogs().onModal(runJobWindow(&label));
-  showFileJobWindow();
+  {
+    FullDisk full;
+    showFileJobWindow();
+  }
   EXPECT_EQ(label, "Canceled file save.");
-  ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
-  EXPECT_TRUE(
-      testsupport::dialogs().boxTexts()[0].startsWith("Error occurred during file output.\r\n"));
+  EXPECT_EQ(testsupport::dialogs().boxTexts(),
+            QStringList{"Error occurred during file output.\r\nNo space left on device"});
   EXPECT_EQ(fileBytes(path), "previous content");
   EXPECT_EQ(ChData[0]->SaveStatus, 0);
   EXPECT_EQ(openJobFileCount(), 0);

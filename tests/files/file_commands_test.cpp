@@ -287,21 +287,36 @@ TEST_F(FileCommands, SaveCommandWritesTheChosenChannelsAndMarksThem) {
   EXPECT_EQ(graphWindow(), nullptr);  // loaded for the save only
 }
 
-TEST_F(FileCommands, SaveToAFolderIsRefusedBeforeAnyJob) {
+TEST_F(FileCommands, SaveToWhatARenameWouldGoPastIsRefusedBeforeAnyJob) {
   putChannel(0, 10, [](int i) { return float(i); });
-  SaveFileName = "/data/old";
-  testsupport::dialogs().onModal([](QDialog& d) {
-    dynamic_cast<frmSelectSaveCh&>(d).cmdOk_Click();
-    return d.result();
-  });
-  testsupport::dialogs().chooseFiles({testsupport::tempRoot()});
-  mnuFileSaveSub();
-  EXPECT_EQ(testsupport::dialogs().fileRequests()[0].fileName, "/data/old");
-  EXPECT_EQ(testsupport::dialogs().boxTexts(),
-            QStringList{"Specified file is read only.\r\nCanceling processing."});
-  EXPECT_EQ(testsupport::dialogs().modalCount(), 1);  // the choice dialog only
-  EXPECT_EQ(SaveFileName, "");
-  EXPECT_EQ(ChData[0]->SaveStatus, 0);
+  const QString pipe = tempFile("pipe.rqb");
+  const QString locked = tempFile("locked.rqb");
+  ASSERT_TRUE(testsupport::makeNamedPipe(pipe));
+  writeBytes(locked, "old");
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+  for (const QString& target : {testsupport::tempRoot(), pipe, locked}) {
+    SCOPED_TRACE(target.toStdString());
+    testsupport::dialogs().clear();
+    SaveFileName = "/data/old";
+    testsupport::dialogs().onModal([](QDialog& d) {
+      dynamic_cast<frmSelectSaveCh&>(d).cmdOk_Click();
+      return d.result();
+    });
+    testsupport::dialogs().chooseFiles({target});
+    {
+      testsupport::PipeWatchdog watchdog(pipe);
+      mnuFileSaveSub();
+      EXPECT_FALSE(watchdog.hadToRelease());
+    }
+    EXPECT_EQ(testsupport::dialogs().fileRequests()[0].fileName, "/data/old");
+    EXPECT_EQ(testsupport::dialogs().boxTexts(),
+              QStringList{"Specified file is read only.\r\nCanceling processing."});
+    EXPECT_EQ(testsupport::dialogs().modalCount(), 1);  // the choice dialog only
+    EXPECT_EQ(SaveFileName, "");
+    EXPECT_EQ(ChData[0]->SaveStatus, 0);
+  }
+  EXPECT_TRUE(testsupport::isNamedPipe(pipe));
+  EXPECT_EQ(fileBytes(locked), "old");
 }
 
 TEST_F(FileCommands, ATextSaveGoesToTheTextExportAndMarksTheChannels) {

@@ -180,6 +180,20 @@ TEST_F(ImportFile, ChannelsValuesDatesAndUnitsComeFromTheRuns) {
   EXPECT_TRUE(ImportSamples.empty());
 }
 
+TEST_F(ImportFile, WhatLiesBehindTheRecordsIsNeverReadIntoMemory) {
+  Rqt file;
+  file.samples = run(1, 3, 10, 7);
+  const QString path = tempFile(QStringLiteral("long.rqt"));
+  writeBytes(path, file.bytes());
+  // Far more than the memory holds; the file system keeps it as a hole.
+  ASSERT_TRUE(QFile::resize(path, qint64(64) << 30));
+  ImportSecondFormat = secondFormatFlag(path);
+  EXPECT_EQ(loadJob(path), QStringLiteral("File loaded."));
+  ASSERT_TRUE(ChData[0]);
+  EXPECT_EQ(ChData[0]->DataNum, 3);
+  EXPECT_FLOAT_EQ(ChData[0]->getDataY(2), 0.9f);
+}
+
 TEST_F(ImportFile, TimeStampsFollowTheStartAndIntervalNotTheFile) {
   Rqt file;
   file.samples = run(3, 4, 30);

@@ -389,6 +389,21 @@ TEST_F(TextExport, RefusedAndFailedExportsLeaveTheTarget) {
                    QStringLiteral("Canceled processing.")}));
   EXPECT_EQ(fileBytes(path), QByteArray("before"));
   EXPECT_EQ(openJobFileCount(), 0);
+
+  // A full disk: the system's description of the failure.
+  d.AlarmJudge = 0;
+  testsupport::dialogs().clear();
+  {
+    FullDisk full;
+    exportJob(path, {0});
+  }
+  EXPECT_EQ(FileJobResult, 0);
+  EXPECT_EQ(
+      testsupport::dialogs().boxTexts(),
+      (QStringList{QStringLiteral("Error occurred during file output.\r\nNo space left on device"),
+                   QStringLiteral("Canceled processing.")}));
+  EXPECT_EQ(fileBytes(path), QByteArray("before"));
+  EXPECT_EQ(openJobFileCount(), 0);
 }
 
 TEST_F(TextExport, SecondKeysMatchTheShownDateAndTime) {

@@ -7,12 +7,15 @@
 #include <QFileInfo>
 
 #include <array>
+#include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/secondfamilycore/SecondFamilyFiles.h"
 #include "app/secondfamilycore/SerialLists.h"
 #include "app/shell/IniFile.h"
+#include "tests/support/NamedPipe.h"
 
 namespace {
 
@@ -151,6 +154,10 @@ TEST_F(SecondFamilyFiles, RecordFilesRoundTripByteForByte) {
   EXPECT_FALSE(loadMoxxCondition(6, other));
   EXPECT_EQ(other.Serial, 6);
   EXPECT_EQ(other.Model, 20);
+  // What lies behind the record is not looked at.
+  write(QStringLiteral("000000005.ini"), bytes + "behind");
+  ASSERT_TRUE(loadMoxxCondition(5, back));
+  EXPECT_TRUE(compareMoxxCondition(back, c));
   // A missing or short file: false, the record untouched.
   write(QStringLiteral("000000007.ini"), bytes.left(100));
   for (int32_t serial : {7, 8}) {
@@ -172,6 +179,108 @@ TEST_F(SecondFamilyFiles, RecordFilesRoundTripByteForByte) {
   WexaRegistry wback;
   ASSERT_TRUE(loadWexaRegistry(0, wback));
   EXPECT_TRUE(compareWexaRegistry(wback, w));
+}
+
+// What stands under a file's name that is no regular file: a named pipe
+// would hold the program in the open or the read, a device would fill its
+// memory, and a rename would put a file in place of either.
+TEST_F(SecondFamilyFiles, PipesDevicesAndProtectedFilesAreNeitherWaitedOnNorReplaced) {
+  const QString list = QStringLiteral("loadMoxxserial.ini");
+  struct Thing {
+    const char* what;
+    std::function<void(const QString&)> make;
+  };
+  const Thing pipe{"named pipe",
+                   [](const QString& p) { ASSERT_TRUE(testsupport::makeNamedPipe(p)); }};
+  const Thing device{"device", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }};
+  const Thing protectedFile{"write-protected file", [](const QString& p) {
+                              QFile f(p);
+                              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                              f.write("000000777\r\n");
+                              f.close();
+                              ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::ReadOwner));
+                            }};
+  struct Use {
+    const char* what;
+    QString name;
+    std::function<void()> run;
+    std::vector<const Thing*> things;
+  };
+  const std::vector<Use> uses = {
+      {"condition file read",
+       QStringLiteral("000000001.ini"),
+       [] {
+         MoxxCondition r;
+         r.Model = 99;
+         EXPECT_FALSE(loadMoxxCondition(1, r));
+         EXPECT_EQ(r.Model, 99);
+       },
+       {&pipe, &device}},
+      {"adapter file read",
+       QStringLiteral("Wexa_000000001.ini"),
+       [] {
+         WexaRegistry r;
+         r.Channel = 99;
+         EXPECT_FALSE(loadWexaRegistry(1, r));
+         EXPECT_EQ(r.Channel, 99);
+       },
+       {&pipe, &device}},
+      {"serial list read",
+       list,
+       [&] {
+         std::array<QString, 129> entries;
+         EXPECT_FALSE(readSerialList(list, entries));
+         EXPECT_EQ(readSerialListLine(0, list), QString());
+       },
+       {&pipe, &device}},
+      {"condition file save",
+       QStringLiteral("000000001.ini"),
+       [] {
+         MoxxCondition r;
+         defaultMoxxCondition(r);
+         r.Serial = 1;
+         EXPECT_FALSE(saveMoxxCondition(r));
+       },
+       {&pipe, &device, &protectedFile}},
+      {"adapter file save",
+       QStringLiteral("Wexa_000000001.ini"),
+       [] {
+         WexaRegistry r;
+         defaultWexaRegistry(r);
+         r.Serial = 1;
+         EXPECT_FALSE(saveWexaRegistry(r));
+       },
+       {&pipe, &device, &protectedFile}},
+      {"serial list push",
+       list,
+       [&] { pushSerialList(QStringLiteral("000000123"), list); },
+       {&pipe, &device, &protectedFile}},
+  };
+  for (const Use& use : uses) {
+    for (const Thing* thing : use.things) {
+      SCOPED_TRACE(std::string(use.what) + " on a " + thing->what);
+      const QString p = path(use.name);
+      thing->make(p);
+      struct stat before {};
+      ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &before), 0);
+      {
+        testsupport::PipeWatchdog watchdog(p);
+        use.run();
+        EXPECT_FALSE(watchdog.hadToRelease()) << "waited on the pipe";
+      }
+      struct stat after {};
+      ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      if (thing == &protectedFile) {
+        EXPECT_EQ(read(use.name), "000000777\r\n");
+      }
+      EXPECT_EQ(
+          QDir(SettingsPath)
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+          QStringList{use.name});
+      ASSERT_TRUE(QFile::remove(p));
+    }
+  }
 }
 
 }  // namespace

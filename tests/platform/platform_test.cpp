@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/NamedPipe.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -63,6 +64,25 @@ TEST(Settings, ANamedPipeInTheFilesPlaceIsNeitherWaitedOnNorWritten) {
     EXPECT_FALSE(watchdog.hadToRelease()) << "the settings waited on the pipe";
   }
   EXPECT_TRUE(testsupport::isNamedPipe(file));
+}
+
+TEST(Settings, AWriteProtectedStoreIsReadNotWrittenAndAHugeOneIsLeftAlone) {
+  platform::saveSetting("Telvyra", "Settings", "Port", "3");
+  const QString file = platform::settingsFile("Telvyra");
+  const QByteArray before = testsupport::fileBytes(file);
+  ASSERT_FALSE(before.isEmpty());
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+  platform::saveSetting("Telvyra", "Settings", "Port", "4");
+  platform::deleteSetting("Telvyra", "Settings");
+  EXPECT_EQ(testsupport::fileBytes(file), before);
+  EXPECT_EQ(platform::getSetting("Telvyra", "Settings", "Port", "100"), "3");
+
+  // A store far larger than any set of values is not read into memory.
+  ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::resize(file, 4 * 1024 * 1024));
+  EXPECT_EQ(platform::getSetting("Telvyra", "Settings", "Port", "100"), "100");
+  platform::saveSetting("Telvyra", "Settings", "Port", "5");
+  EXPECT_EQ(QFileInfo(file).size(), 4 * 1024 * 1024);
 }
 
 TEST(Folders, DataFolderFollowsXdgAndIsMade) {

@@ -3,6 +3,14 @@
 // registration rules every window shares.
 #include "tests/processing/ProcessingFixture.h"
 
+#include <QDir>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "tests/support/NamedPipe.h"
+
 namespace {
 
 class ScaleIniTest : public ProcessingTest {
@@ -183,6 +191,62 @@ TEST_F(ScaleIniTest, AFaultyFileKeepsWhatWasReadIsToldAndIsNotWrittenOver) {
   EXPECT_TRUE(ScaleList[0].Name.isEmpty());
   SaveGraphIniFile();
   EXPECT_NE(fileBytes(scaleIniPath()), faulty);
+}
+
+TEST_F(ScaleIniTest, WhatIsNoSoundFileIsNeitherReadNorWrittenOver) {
+  const QString path = scaleIniPath();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"named pipe", [&] { ASSERT_TRUE(testsupport::makeNamedPipe(path)); }},
+      {"device", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+      {"file larger than the writer makes",
+       [&] {
+         writeBytes(path, "[SCALE]\r\nTitle,big, 1 , 0 ,V\r\n");
+         ASSERT_TRUE(QFile::resize(path, 8 * 1024 * 1024));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+    {
+      testsupport::PipeWatchdog watchdog(path);
+      LoadGraphIniFile();
+      EXPECT_FALSE(watchdog.hadToRelease()) << "the reader waited on the pipe";
+    }
+    EXPECT_TRUE(ScaleList[0].Name.isEmpty());
+    ASSERT_EQ(testsupport::dialogs().boxes().size(), 1u);
+    EXPECT_TRUE(testsupport::dialogs().boxes()[0].text.contains(QStringLiteral("scale.ini")));
+
+    ScaleList[0] = {QStringLiteral("new"), 1.0f, 0.0f, {}};
+    SaveGraphIniFile();
+    struct stat after {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+
+    ASSERT_TRUE(QFile::remove(path));
+    resetProcessingState();
+    testsupport::dialogs().clear();
+  }
+}
+
+TEST_F(ScaleIniTest, AWriteProtectedFileIsReadButNotReplaced) {
+  writeBytes(scaleIniPath(), knownBytes());
+  ASSERT_TRUE(QFile::setPermissions(scaleIniPath(), QFileDevice::ReadOwner));
+  LoadGraphIniFile();
+  EXPECT_TRUE(testsupport::dialogs().boxes().empty());
+  EXPECT_EQ(ScaleList[0].Name, QStringLiteral("Volt"));
+  ScaleList[2] = {QStringLiteral("new"), 1.0f, 0.0f, {}};
+  SaveGraphIniFile();
+  EXPECT_EQ(fileBytes(scaleIniPath()), knownBytes());
+  EXPECT_EQ(
+      QDir(QFileInfo(scaleIniPath()).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+      QStringList{"scale.ini"});
 }
 
 TEST_F(ScaleIniTest, RegistrationNamesFollowTheSharedRules) {

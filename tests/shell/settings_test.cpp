@@ -194,6 +194,42 @@ TEST_F(IniFileTest, ReaderWithoutAReadableFileClearsTheFlags) {
     EXPECT_FALSE(watchdog.hadToRelease()) << "the reader waited on the pipe";
   }
   EXPECT_EQ(currentFlags(), (Flags{0, 0, 0, 0}));
+
+  // Nor a device, nor a file far larger than the program's own, however
+  // sound its start.
+  ASSERT_TRUE(QFile::remove(IniFilePath));
+  ASSERT_TRUE(QFile::link("/dev/zero", IniFilePath));
+  setFlags({-1, -1, -1, -1});
+  readIniFile();
+  EXPECT_EQ(currentFlags(), (Flags{0, 0, 0, 0}));
+  ASSERT_TRUE(QFile::remove(IniFilePath));
+  writeBytes(IniFilePath,
+             "[ScalingSetting]\r\nScaleDPCustom,Enable\r\n" + QByteArray(1024 * 1024, ' '));
+  setFlags({-1, -1, -1, -1});
+  readIniFile();
+  EXPECT_EQ(currentFlags(), (Flags{0, 0, 0, 0}));
+}
+
+TEST_F(IniFileTest, TheWriterLeavesWhatItMayNotReplaceAsItWas) {
+  setFlags({-1, -1, 0, -1});
+  // A write-protected file.
+  writeBytes(IniFilePath, "old");
+  ASSERT_TRUE(QFile::setPermissions(
+      IniFilePath, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  writeIniFile();
+  EXPECT_EQ(readAll(IniFilePath), "old");
+  ASSERT_TRUE(QFile::remove(IniFilePath));
+  // A named pipe.
+  ASSERT_TRUE(testsupport::makeNamedPipe(IniFilePath));
+  {
+    testsupport::PipeWatchdog watchdog(IniFilePath);
+    writeIniFile();
+    EXPECT_FALSE(watchdog.hadToRelease());
+  }
+  EXPECT_TRUE(testsupport::isNamedPipe(IniFilePath));
+  EXPECT_EQ(QDir(SettingsPath)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"qv.ini"});
 }
 
 TEST_F(IniFileTest, WrittenFlagsReadBack) {
