@@ -87,15 +87,18 @@ inline QRect inkBox(const QImage& image, QRect area) {
 
 // The ink of text written in font with its top-left corner at (0, 0), as
 // the labels write it (the baseline one ascent down), on a picture like
-// the one given (which sets the pixels per point).
-inline QRect textInk(const QString& text, const QFont& font, const QImage& like) {
+// the one given (which sets the pixels per point), on the background it is
+// written on there (a half-covered pixel of a letter's edge reads as ink on
+// a grey background and not on a white one).
+inline QRect textInk(const QString& text, const QFont& font, const QImage& like,
+                     QColor background = Qt::white) {
   constexpr int kPad = 30;
   const QFontMetrics metrics(font, &like);
   QImage picture(metrics.horizontalAdvance(text) + 2 * kPad, metrics.height() + 2 * kPad,
                  like.format());
   picture.setDotsPerMeterX(like.dotsPerMeterX());
   picture.setDotsPerMeterY(like.dotsPerMeterY());
-  picture.fill(Qt::white);
+  picture.fill(background);
   {
     QPainter painter(&picture);
     painter.setFont(font);
