@@ -23,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
 #include "app/shell/ChData.h"
@@ -34,7 +33,6 @@
 #include "platform/VectorUnit.h"
 
 namespace {
-
 
 using graphbench::Clock;
 using graphbench::fillChannels;
@@ -171,13 +169,7 @@ struct Scene {
   }
 };
 
-void BM_FullRedraw(benchmark::State& state) {
-  Scene& s = graphbench::scene<Scene>();
-  for (auto _ : state) {
-    s.fullRedraw();
-    benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
-  }
-}
+void BM_FullRedraw(benchmark::State& state) { graphbench::fullRedraw<Scene>(state); }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_PolylineReference(benchmark::State& state) {
