@@ -172,23 +172,24 @@ struct Scene {
 void BM_FullRedraw(benchmark::State& state) { graphbench::fullRedraw<Scene>(state); }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
-void BM_PolylineReference(benchmark::State& state) {
+// One of the scene's reference drawings into a picture of the plot's size,
+// once per iteration.
+void drawReference(benchmark::State& state, void (Scene::*draw)(QImage&)) {
   Scene& s = graphbench::scene<Scene>();
   QImage target(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
-    s.polylineReference(target);
+    (s.*draw)(target);
     benchmark::DoNotOptimize(target.constBits());
   }
+}
+
+void BM_PolylineReference(benchmark::State& state) {
+  drawReference(state, &Scene::polylineReference);
 }
 BENCHMARK(BM_PolylineReference)->Unit(benchmark::kMillisecond);
 
 void BM_EnvelopeReference(benchmark::State& state) {
-  Scene& s = graphbench::scene<Scene>();
-  QImage target(kWidth, kHeight, QImage::Format_RGB32);
-  for (auto _ : state) {
-    s.envelopeReference(target);
-    benchmark::DoNotOptimize(target.constBits());
-  }
+  drawReference(state, &Scene::envelopeReference);
 }
 BENCHMARK(BM_EnvelopeReference)->Unit(benchmark::kMillisecond);
 
