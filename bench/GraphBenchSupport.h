@@ -27,8 +27,7 @@ constexpr int kHeight = 700;
 // Slots 0 .. channels - 1 get `samples` samples kInterval seconds apart:
 // waves of period `period + periodStep * slot` samples around 20 + 3 * slot,
 // with noise spanning `noiseSpan` (none when 0).
-inline void fillWaves(int channels, int samples, float period, float periodStep,
-                      float noiseSpan) {
+inline void fillWaves(int channels, int samples, float period, float periodStep, float noiseSpan) {
   const double start = makeDate(2024, 5, 6) + makeTime(9, 30, 0);
   uint32_t noise = 12345;
   for (int ch = 0; ch < channels; ++ch) {
@@ -36,10 +35,10 @@ inline void fillWaves(int channels, int samples, float period, float periodStep,
     for (int i = 0; i < samples; ++i) {
       noise = noise * 1103515245u + 12345u;
       const float wobble = noiseSpan * (static_cast<float>((noise >> 16) % 1000) / 1000.0f - 0.5f);
-      const float v = 20.0f + 3.0f * static_cast<float>(ch) +
-                      8.0f * std::sin(static_cast<float>(i) /
-                                      (period + periodStep * static_cast<float>(ch))) +
-                      wobble;
+      const float v =
+          20.0f + 3.0f * static_cast<float>(ch) +
+          8.0f * std::sin(static_cast<float>(i) / (period + periodStep * static_cast<float>(ch))) +
+          wobble;
       data->setDataX(i, i * kInterval);
       data->setDataY(i, v);
       data->setDataDate(i, addSeconds(start, static_cast<double>(i) * kInterval));
@@ -75,6 +74,16 @@ Scene& scene() {
   std::unique_ptr<Scene>& slot = sceneSlot<Scene>();
   if (!slot) slot = std::make_unique<Scene>();
   return *slot;
+}
+
+// A full redraw of the scene's plot, once per iteration.
+template <class Scene>
+void fullRedraw(benchmark::State& state) {
+  Scene& s = scene<Scene>();
+  for (auto _ : state) {
+    s.fullRedraw();
+    benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
+  }
 }
 
 // The body of main. The application lives in main: a static one would be

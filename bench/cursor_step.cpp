@@ -66,13 +66,7 @@ void BM_CursorStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CursorStep)->Unit(benchmark::kMicrosecond);
 
-void BM_FullRedraw(benchmark::State& state) {
-  Scene& s = graphbench::scene<Scene>();
-  for (auto _ : state) {
-    s.fullRedraw();
-    benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
-  }
-}
+void BM_FullRedraw(benchmark::State& state) { graphbench::fullRedraw<Scene>(state); }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
 // Ten cursor steps and one full redraw per round; reports the mean step and

@@ -23,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphGlobals.h"
 #include "app/shell/ChData.h"
@@ -34,7 +33,6 @@
 #include "platform/VectorUnit.h"
 
 namespace {
-
 
 using graphbench::Clock;
 using graphbench::fillChannels;
@@ -171,32 +169,27 @@ struct Scene {
   }
 };
 
-void BM_FullRedraw(benchmark::State& state) {
-  Scene& s = graphbench::scene<Scene>();
-  for (auto _ : state) {
-    s.fullRedraw();
-    benchmark::DoNotOptimize(s.core.surfaces.plot.constBits());
-  }
-}
+void BM_FullRedraw(benchmark::State& state) { graphbench::fullRedraw<Scene>(state); }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
-void BM_PolylineReference(benchmark::State& state) {
+// One of the scene's reference drawings into a picture of the plot's size,
+// once per iteration.
+void drawReference(benchmark::State& state, void (Scene::*draw)(QImage&)) {
   Scene& s = graphbench::scene<Scene>();
   QImage target(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
-    s.polylineReference(target);
+    (s.*draw)(target);
     benchmark::DoNotOptimize(target.constBits());
   }
+}
+
+void BM_PolylineReference(benchmark::State& state) {
+  drawReference(state, &Scene::polylineReference);
 }
 BENCHMARK(BM_PolylineReference)->Unit(benchmark::kMillisecond);
 
 void BM_EnvelopeReference(benchmark::State& state) {
-  Scene& s = graphbench::scene<Scene>();
-  QImage target(kWidth, kHeight, QImage::Format_RGB32);
-  for (auto _ : state) {
-    s.envelopeReference(target);
-    benchmark::DoNotOptimize(target.constBits());
-  }
+  drawReference(state, &Scene::envelopeReference);
 }
 BENCHMARK(BM_EnvelopeReference)->Unit(benchmark::kMillisecond);
 

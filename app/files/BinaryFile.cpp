@@ -81,33 +81,15 @@ bool fillSaveRecord(int16_t slot) {
   if (data == nullptr) return false;
   const ClassData& d = *data;
   MeasChHeader& r = MeasChHeads[static_cast<size_t>(slot)];
+  static_cast<ChannelAcquisition&>(r) = d;
+  static_cast<ChannelAlarm&>(r) = d;
   r.ch = slot;
-  r.DataNum = d.DataNum;
-  r.LastDataNo = d.LastDataNo;
-  r.LastDataNo2 = d.LastDataNo2;
-  r.LastTime = d.LastTime;
-  r.MeasureUnit = d.MeasureUnit;
-  r.MeasureDot = d.MeasureDot;
-  r.Interval = d.Interval;
-  r.IntervalNo = d.IntervalNo;
-  r.MeasureStartDate = d.MeasureStartDate;
-  r.MeasureStopDate = d.MeasureStopDate;
-  r.ScaleEnable = d.ScaleEnable;
-  r.ScaleA = d.ScaleA;
-  r.ScaleB = d.ScaleB;
-  r.ScaleUnit = d.ScaleUnit;
   r.MeasureUnitStr = makeTextField(d.MeasureUnitStr, MeasureUnitStrSize);
   r.Title = makeTextField(d.Title, TitleSize);
   r.ScaleUnitStr = makeTextField(d.ScaleUnitStr, ScaleUnitStrSize);
   r.SerialNoStr = makeTextField(d.SerialNoStr, SerialNoStrSize);
-  r.SensorKind = d.SensorKind;
-  r.AlarmDp = d.AlarmDp;
-  r.AlarmHiInt = d.AlarmHiInt;
-  r.AlarmLoInt = d.AlarmLoInt;
   r.AlarmHiStr = makeTextField(d.AlarmHiStr, AlarmStrSize);
   r.AlarmLoStr = makeTextField(d.AlarmLoStr, AlarmStrSize);
-  r.AlarmJudge = d.AlarmJudge;
-  r.AveOn = d.AveOn;
   return true;
 }
 
@@ -150,23 +132,14 @@ void putLoadedChannel(int16_t slot, std::unique_ptr<ClassData> channel, const Me
   d.Title = fieldText(r.Title);
   d.SerialNoStr = fieldText(r.SerialNoStr);
   if (full) {
+    static_cast<ChannelAlarm&>(d) = *full;
     d.AlarmHiStr = fieldText(full->AlarmHiStr);
     d.AlarmLoStr = fieldText(full->AlarmLoStr);
-    d.AlarmDp = full->AlarmDp;
-    d.AlarmHiInt = full->AlarmHiInt;
-    d.AlarmLoInt = full->AlarmLoInt;
-    d.AlarmJudge = full->AlarmJudge;
-    d.AveOn = full->AveOn;
-    d.SensorKind = full->SensorKind;
   } else {
-    d.AlarmDp = 0;
-    d.AlarmHiInt = 0;
+    // A version-1 record names no logger kind and holds no alarm.
+    static_cast<ChannelAlarm&>(d) = ChannelAlarm{.SensorKind = 1};
     d.AlarmHiStr.clear();
-    d.AlarmLoInt = 0;
     d.AlarmLoStr.clear();
-    d.AlarmJudge = 0;
-    d.AveOn = 0;
-    d.SensorKind = 1;
   }
 
   // The progress of the samples: only the samples that move the bar, once for

@@ -17,62 +17,37 @@ namespace {
 // or 3 is the version-1 record followed by the logger kind and the alarm
 // fields; a MeasChHeaderV1 seen as such has only the first part.
 template <class Fields, class Header>
-  requires std::same_as<std::remove_const_t<Header>, MeasFileHeader>
+requires std::same_as<std::remove_const_t<Header>, MeasFileHeader>
 void visitFields(Fields& f, Header& h) {
   f(h.Magic, MeasFileMagicSize);
-  f(h.Version);
-  f(h.ChCount);
+  f(h.Version, h.ChCount);
 }
 
 template <class Fields, class Record>
-  requires std::derived_from<std::remove_const_t<Record>, MeasChHeaderV1>
+requires std::derived_from<std::remove_const_t<Record>, MeasChHeaderV1>
 void visitFields(Fields& f, Record& r) {
-  f(r.ch);
-  f(r.DataNum);
-  f(r.LastDataNo);
-  f(r.LastDataNo2);
-  f(r.LastTime);
-  f(r.MeasureUnit);
-  f(r.MeasureDot);
-  f(r.Interval);
-  f(r.IntervalNo);
-  f(r.MeasureStartDate);
-  f(r.MeasureStopDate);
-  f(r.ScaleEnable);
-  f(r.ScaleA);
-  f(r.ScaleB);
-  f(r.ScaleUnit);
+  f(r.ch, r.DataNum, r.LastDataNo, r.LastDataNo2, r.LastTime, r.MeasureUnit, r.MeasureDot,
+    r.Interval, r.IntervalNo, r.MeasureStartDate, r.MeasureStopDate, r.ScaleEnable, r.ScaleA,
+    r.ScaleB, r.ScaleUnit);
   f(r.MeasureUnitStr, MeasureUnitStrSize);
   f(r.Title, TitleSize);
   f(r.ScaleUnitStr, ScaleUnitStrSize);
   f(r.SerialNoStr, SerialNoStrSize);
   if constexpr (std::derived_from<std::remove_const_t<Record>, MeasChHeader>) {
-    f(r.SensorKind);
-    f(r.AlarmDp);
-    f(r.AlarmHiInt);
-    f(r.AlarmLoInt);
+    f(r.SensorKind, r.AlarmDp, r.AlarmHiInt, r.AlarmLoInt);
     f(r.AlarmHiStr, AlarmStrSize);
     f(r.AlarmLoStr, AlarmStrSize);
-    f(r.AlarmJudge);
-    f(r.AveOn);
+    f(r.AlarmJudge, r.AveOn);
   }
 }
 
-template <class Record>
-QByteArray pack(const Record& record, [[maybe_unused]] int size) {
-  RecordWriter w;
-  FieldWriter fields(w);
-  visitFields(fields, record);
-  Q_ASSERT(w.size() == size);
-  return w.take();
-}
+constexpr auto fieldList = [](auto& fields, auto& record) { visitFields(fields, record); };
 
+// A shorter block leaves the fields past its end zero or empty.
 template <class Record>
 Record unpack(QByteArrayView bytes) {
-  RecordReader rd(bytes);
-  FieldReader fields(rd);
   Record record;
-  visitFields(fields, record);
+  unpackFields(bytes, record, fieldList);
   return record;
 }
 
@@ -85,7 +60,7 @@ int fileVersionOf(int16_t version) {
 }
 
 QByteArray packFileHeader(const MeasFileHeader& header) {
-  return pack(header, MeasFileHeaderSize);
+  return packFields(header, fieldList, MeasFileHeaderSize);
 }
 
 MeasFileHeader unpackFileHeader(QByteArrayView bytes) { return unpack<MeasFileHeader>(bytes); }
@@ -103,9 +78,13 @@ bool hasMeasFileMagic(const MeasFileHeader& header) {
   return header.Magic.left(MeasFileMagicTextLength) == QByteArray(MeasFileMagicText);
 }
 
-QByteArray packChHeaderV1(const MeasChHeaderV1& record) { return pack(record, MeasChHeaderV1Size); }
+QByteArray packChHeaderV1(const MeasChHeaderV1& record) {
+  return packFields(record, fieldList, MeasChHeaderV1Size);
+}
 
-QByteArray packChHeader(const MeasChHeader& record) { return pack(record, MeasChHeaderSize); }
+QByteArray packChHeader(const MeasChHeader& record) {
+  return packFields(record, fieldList, MeasChHeaderSize);
+}
 
 MeasChHeaderV1 unpackChHeaderV1(QByteArrayView bytes) { return unpack<MeasChHeaderV1>(bytes); }
 

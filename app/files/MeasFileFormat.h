@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/shell/ChannelFields.h"
+
 inline constexpr int MeasFileHeaderSize = 24;
 inline constexpr int MeasChHeaderSize = 174;
 inline constexpr int MeasChHeaderV1Size = 142;
@@ -37,24 +39,10 @@ struct MeasFileHeader {
   int16_t ChCount = 0;
 };
 
-// The record of version 1: the fields up to the serial number. The text
+// The record of version 1: the fields up to the serial number (the order
+// in the file is that of the field list in MeasFileFormat.cpp). The text
 // fields keep their stored bytes (text, CR, blanks).
-struct MeasChHeaderV1 {
-  int16_t ch = 0;
-  int16_t DataNum = 0;
-  int16_t LastDataNo = 0;
-  int16_t LastDataNo2 = 0;
-  int32_t LastTime = 0;
-  int16_t MeasureUnit = 0;
-  int16_t MeasureDot = 0;
-  int16_t Interval = 0;
-  uint8_t IntervalNo = 0;
-  double MeasureStartDate = 0;
-  double MeasureStopDate = 0;
-  int16_t ScaleEnable = 0;
-  float ScaleA = 0.0f;
-  float ScaleB = 0.0f;
-  int16_t ScaleUnit = 0;
+struct MeasChHeaderV1 : ChannelAcquisition {
   QByteArray MeasureUnitStr;  // MeasureUnitStrSize bytes
   QByteArray Title;           // TitleSize bytes
   QByteArray ScaleUnitStr;    // ScaleUnitStrSize bytes
@@ -63,15 +51,9 @@ struct MeasChHeaderV1 {
 
 // The record of versions 2 and 3: version 1's fields, then the logger kind
 // and the alarm fields.
-struct MeasChHeader : MeasChHeaderV1 {
-  int16_t SensorKind = 0;
-  int16_t AlarmDp = 0;
-  int16_t AlarmHiInt = 0;
-  int16_t AlarmLoInt = 0;
+struct MeasChHeader : MeasChHeaderV1, ChannelAlarm {
   QByteArray AlarmHiStr;  // AlarmStrSize bytes
   QByteArray AlarmLoStr;  // AlarmStrSize bytes
-  int16_t AlarmJudge = 0;
-  int16_t AveOn = 0;
 };
 
 // The version class of a header's Version: 250..299 is 3, 200..249 is 2,

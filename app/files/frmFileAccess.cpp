@@ -1,6 +1,5 @@
 #include "app/files/frmFileAccess.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,8 +85,7 @@ class FileJobProgress final : public JobProgressService {
 
 int pbarInterval(int max) { return pbarRate(max).n; }
 
-frmFileAccess::frmFileAccess(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmFileAccess::frmFileAccess(QWidget* owner) : ButtonClosedDialog(owner) {
   setObjectName(QStringLiteral("frmFileAccess"));
   setModal(true);
   setFixedSize(twipsToPixelsX(3855), twipsToPixelsY(1305));
@@ -285,8 +283,7 @@ void frmFileAccess::unloadWindow() {
     warnBox(QStringLiteral("Canceled processing."));
   }
   Timer1->stop();
-  allowClose_ = true;
-  done(FileJobResult != 0 ? QDialog::Accepted : QDialog::Rejected);
+  finish(FileJobResult != 0 ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void frmFileAccess::keyPressEvent(QKeyEvent* event) {
@@ -296,19 +293,6 @@ void frmFileAccess::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void frmFileAccess::closeEvent(QCloseEvent* event) {
-  // No control box: the window closes through OK or by itself.
-  if (allowClose_) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-void frmFileAccess::reject() {
-  if (allowClose_) QDialog::reject();
 }
 
 void showFileJobWindow(QWidget* owner) {

@@ -4,11 +4,10 @@
 // once, on the first tick of its timer, with a progress bar and Esc as a
 // request to cancel; then it shows the result and an OK button, and leaves
 // the outcome in FileJobResult (FilesGlobals.h).
-#include <QDialog>
-
 #include <cstdint>
 
 #include "app/files/FilesGlobals.h"
+#include "app/shell/ButtonClosedDialog.h"
 
 class QLabel;
 class QProgressBar;
@@ -37,7 +36,7 @@ class FileJobs {
 // own.
 void useFileJobs(FileJobs* jobs);
 
-class frmFileAccess : public QDialog {
+class frmFileAccess : public ButtonClosedDialog {
   Q_OBJECT
  public:
   explicit frmFileAccess(QWidget* owner = nullptr);
@@ -72,8 +71,6 @@ class frmFileAccess : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void Form_Load();
@@ -83,7 +80,6 @@ class frmFileAccess : public QDialog {
   void endJob();
 
   bool unloaded_ = false;
-  bool allowClose_ = false;
 };
 
 // The progress bar moves on every n-th sample of a pass of `max` samples

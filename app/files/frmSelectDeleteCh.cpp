@@ -1,7 +1,6 @@
 #include "app/files/frmSelectDeleteCh.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -10,8 +9,7 @@
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
 
-frmSelectDeleteCh::frmSelectDeleteCh(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmSelectDeleteCh::frmSelectDeleteCh(QWidget* owner) : ButtonClosedDialog(owner) {
   setObjectName(QStringLiteral("frmSelectDeleteCh"));
   setModal(true);
   setFixedSize(twipsToPixelsX(4080), twipsToPixelsY(3045));
@@ -81,22 +79,4 @@ void frmSelectDeleteCh::cmdOk_Click() {
 void frmSelectDeleteCh::cmdCancel_Click() {
   for (ChSelection& s : ChSelections) s.Selected = 0;
   finish(QDialog::Rejected);
-}
-
-void frmSelectDeleteCh::finish(int result) {
-  closing_ = true;
-  done(result);
-}
-
-void frmSelectDeleteCh::closeEvent(QCloseEvent* event) {
-  // No control box: the dialog closes through its buttons.
-  if (closing_) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-void frmSelectDeleteCh::reject() {
-  if (closing_) QDialog::reject();
 }

@@ -1,15 +1,15 @@
 #pragma once
 // The delete dialog: which of the occupied slots to empty. It only records
 // the choice in the Selected column of ChSelections when it closes.
-#include <QDialog>
-
 #include <array>
+
+#include "app/shell/ButtonClosedDialog.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class frmSelectDeleteCh : public QDialog {
+class frmSelectDeleteCh : public ButtonClosedDialog {
   Q_OBJECT
  public:
   explicit frmSelectDeleteCh(QWidget* owner = nullptr);
@@ -27,12 +27,4 @@ class frmSelectDeleteCh : public QDialog {
   void cmdCancel_Click();
   // Enables "Execute deleting" while any box is checked.
   void updateOkButton();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
-
- private:
-  void finish(int result);
-  bool closing_ = false;
 };

@@ -1,7 +1,6 @@
 #include "app/files/frmSelectLoadCh.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,8 +42,7 @@ const MeasChHeaderV1& loadRecord(int r) {
 
 }  // namespace
 
-frmSelectLoadCh::frmSelectLoadCh(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmSelectLoadCh::frmSelectLoadCh(QWidget* owner) : ButtonClosedDialog(owner) {
   setObjectName(QStringLiteral("frmSelectLoadCh"));
   setModal(true);
   setFixedSize(twipsToPixelsX(5310), twipsToPixelsY(5355));
@@ -252,11 +250,6 @@ void frmSelectLoadCh::cmdLoadCancel_Click() {
   finish(QDialog::Rejected);
 }
 
-void frmSelectLoadCh::finish(int result) {
-  closing_ = true;
-  done(result);
-}
-
 bool frmSelectLoadCh::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
     for (int n = 0; n < 16; ++n) {
@@ -276,17 +269,4 @@ void frmSelectLoadCh::mouseMoveEvent(QMouseEvent* event) {
   // clears the details.
   if (childAt(event->position().toPoint()) == nullptr) showSourceInfo(-1);
   QDialog::mouseMoveEvent(event);
-}
-
-void frmSelectLoadCh::closeEvent(QCloseEvent* event) {
-  // No close box: only Start and Cancel close the dialog.
-  if (closing_) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-void frmSelectLoadCh::reject() {
-  if (closing_) QDialog::reject();
 }

@@ -4,12 +4,11 @@
 // It only records the choice in ChSelections (and, when loading, which file
 // record each chosen box offered in LoadSourceRecord); LoadChDialogMode
 // chooses the mode. All three are globals of FilesGlobals.h.
-#include <QDialog>
-
 #include <array>
 #include <cstdint>
 
 #include "app/files/FilesGlobals.h"
+#include "app/shell/ButtonClosedDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +16,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class frmSelectLoadCh : public QDialog {
+class frmSelectLoadCh : public ButtonClosedDialog {
   Q_OBJECT
  public:
   explicit frmSelectLoadCh(QWidget* owner = nullptr);
@@ -46,15 +45,10 @@ class frmSelectLoadCh : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void Form_Load();
   void fillLoadSources();
   void fillOrderSources();
   void setInfoCaptions();
-  void finish(int result);
-
-  bool closing_ = false;
 };

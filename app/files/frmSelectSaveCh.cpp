@@ -1,7 +1,6 @@
 #include "app/files/frmSelectSaveCh.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,8 +31,7 @@ void selectOption(const std::array<QRadioButton*, 3>& buttons, int index) {
 
 }  // namespace
 
-frmSelectSaveCh::frmSelectSaveCh(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmSelectSaveCh::frmSelectSaveCh(QWidget* owner) : ButtonClosedDialog(owner) {
   setObjectName(QStringLiteral("frmSelectSaveCh"));
   setModal(true);
 
@@ -246,9 +244,8 @@ void frmSelectSaveCh::cmdCancel_Click() {
 }
 
 void frmSelectSaveCh::finish(int result) {
-  closing_ = true;
   NowPrintCHSelect = 0;
-  done(result);
+  ButtonClosedDialog::finish(result);
 }
 
 void frmSelectSaveCh::showEvent(QShowEvent* event) {
@@ -259,16 +256,4 @@ void frmSelectSaveCh::showEvent(QShowEvent* event) {
 void frmSelectSaveCh::paintEvent(QPaintEvent* event) {
   Form_Paint();
   QDialog::paintEvent(event);
-}
-
-void frmSelectSaveCh::closeEvent(QCloseEvent* event) {
-  if (closing_) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-void frmSelectSaveCh::reject() {
-  if (closing_) QDialog::reject();
 }

@@ -4,12 +4,11 @@
 // save, and the print range. It writes its answers into globals of
 // FilesGlobals.h (SaveKind, TextDelimiter, PrintRangeMode, ArrangeStartTime,
 // StandardCh, StandardChMap, ForceZeroSeconds) and into ChSelections.
-#include <QDialog>
-
 #include <array>
 #include <cstdint>
 
 #include "app/files/FilesGlobals.h"
+#include "app/shell/ButtonClosedDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class frmSelectSaveCh : public QDialog {
+class frmSelectSaveCh : public ButtonClosedDialog {
   Q_OBJECT
  public:
   explicit frmSelectSaveCh(QWidget* owner = nullptr);
@@ -53,8 +52,6 @@ class frmSelectSaveCh : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void Form_Load();
@@ -62,5 +59,4 @@ class frmSelectSaveCh : public QDialog {
   void finish(int result);
 
   bool refreshing_ = false;
-  bool closing_ = false;
 };

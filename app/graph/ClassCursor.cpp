@@ -30,8 +30,15 @@ int32_t findTimeNo(ClassData& d, int32_t t) {
   const int32_t last = d.LastDataNo;
   if (last <= 0) return 0;
   if (d.getDataXGraph(last) < t) return last;
+  // Sample `last` lies at or after t, so the search ends on or before it.
+  return firstAtOrAfter(d, last - 1, t);
+}
+
+}  // namespace
+
+int32_t firstAtOrAfter(ClassData& d, int32_t last, int32_t t) {
   int32_t lo = 0;
-  int32_t hi = last;
+  int32_t hi = last + 1;
   while (lo < hi) {
     const int32_t mid = lo + (hi - lo) / 2;
     if (d.getDataXGraph(mid) < t)
@@ -39,10 +46,8 @@ int32_t findTimeNo(ClassData& d, int32_t t) {
     else
       hi = mid;
   }
-  return std::clamp(lo, int32_t{0}, last);
+  return lo;
 }
-
-}  // namespace
 
 int16_t nextCursorId() { return g_nextCursorId++; }
 void resetCursorIds() { g_nextCursorId = 0; }

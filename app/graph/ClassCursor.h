@@ -18,7 +18,13 @@
 #include "app/graph/GraphCore.h"
 #include "app/graph/GraphLayers.h"
 
+class ClassData;
 class GraphCursors;
+
+// The first sample index of d from 0 to last + 1 whose graph seconds
+// (getDataXGraph) are at or after t; last + 1 when none. Sample times never
+// decrease.
+int32_t firstAtOrAfter(ClassData& d, int32_t last, int32_t t);
 
 // The next cursor number: 0 for the first cursor a loading graph window
 // creates, 1 for the second. resetCursorIds starts the count again (every

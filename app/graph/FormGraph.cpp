@@ -32,6 +32,7 @@
 #include "app/graph/GraphMenus.h"
 #include "app/graph/GraphMouse.h"
 #include "app/graph/GraphPrinting.h"
+#include "app/graph/GraphReadoutCells.h"
 #include "app/graph/GraphReadoutGrid.h"
 #include "app/graph/PixelMath.h"
 #include "app/shell/ChData.h"
@@ -527,15 +528,7 @@ void FormGraph::setMinimumFromControls() {
   setMinimumSize(std::max(80 + kMinPlotWidth, line), minHeight);
 }
 
-int16_t FormGraph::getNthDataSlot(int n) {
-  int count = 0;
-  for (int i = 0; i < ChannelCount; ++i) {
-    if (!ChData[static_cast<size_t>(i)]) continue;
-    if (count == n) return static_cast<int16_t>(i);
-    ++count;
-  }
-  return 16;
-}
+int16_t FormGraph::getNthDataSlot(int n) { return rowToChannel(n); }
 
 void FormGraph::setChannelRow(int row, const QString& ch, const QString& title,
                               const QString& serial, const QString& unit) {

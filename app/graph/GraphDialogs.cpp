@@ -46,17 +46,6 @@ QPushButton* button(QDialog* d, const char* name, const char* text, int left, in
   return b;
 }
 
-// The whole number of a text of digits only; nothing for any other text.
-std::optional<int> digits(const QString& text) {
-  if (text.isEmpty() || text.size() > 9) return std::nullopt;
-  int v = 0;
-  for (QChar c : text) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    v = v * 10 + (c.unicode() - '0');
-  }
-  return v;
-}
-
 }  // namespace
 
 // ---- Grid size ----
@@ -115,36 +104,13 @@ void showGridSizeDialog(FormGraph& graph) {
 TypedTime typedGraphTime(const QString& year, const QString& month, const QString& day,
                          const QString& hour, const QString& minute) {
   TypedTime r;
-  if (year.size() != 4) {
-    r.refusal = QStringLiteral("Specify 'Year' using four digit number.");
+  ScheduleTimeFault fault{};
+  const std::optional<DateParts> parts = typedScheduleTime({year, month, day, hour, minute}, fault);
+  if (!parts) {
+    r.refusal = scheduleTimeFaultText(fault, u"\n");
     return r;
   }
-  const std::optional<int> y = digits(year);
-  if (!y || *y < 1999 || *y > 2098) {
-    r.refusal = QStringLiteral("Set 'Year' between 1999  - 2098.");
-    return r;
-  }
-  const std::optional<int> mo = digits(month);
-  const std::optional<int> d = digits(day);
-  const std::optional<int> h = digits(hour);
-  const std::optional<int> mi = digits(minute);
-  DateParts parts;
-  bool valid = mo && d && h && mi;
-  if (valid) {
-    parts.year = *y;
-    parts.month = *mo;
-    parts.day = *d;
-    parts.hour = *h;
-    parts.minute = *mi;
-    parts.second = 0;
-    valid = isValidDateParts(parts);
-  }
-  if (!valid) {
-    r.refusal =
-        QStringLiteral("Error found in setting time scheduling.\nSet proper time scheduling.");
-    return r;
-  }
-  double date = makeDateTime(parts);
+  double date = makeDateTime(*parts);
   if (date < GraphStartDate) date = GraphStartDate;
   if (date > GraphStopDate) date = GraphStopDate;
   const double seconds = std::nearbyint((date - GraphStartDate) * 86400.0);

@@ -19,20 +19,6 @@ bool shown(const GraphCore& core, int ch) {
   return core.getWaveEnabled(static_cast<int16_t>(ch)) == -1;
 }
 
-// The first index whose graph time is at or after t; last + 1 when none.
-int32_t firstAtOrAfter(ClassData& d, int32_t last, int32_t t) {
-  int32_t lo = 0;
-  int32_t hi = last + 1;
-  while (lo < hi) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    if (d.getDataXGraph(mid) < t)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo;
-}
-
 struct SpanStatis {
   int32_t maxNo = -1;
   float max = NoValue;

@@ -15,14 +15,13 @@
 
 using namespace moxxeditor;
 
-void MoxxChannelPanel::buildFrame(QWidget* parent, int channelNumber, int left) {
-  channel = channelNumber;
+void MoxxChannelPanel::buildFrame(QWidget* parent, int left) const {
   conf = frame(parent, channel == 1 ? "fraCh1Conf" : "fraCh2Conf",
                channel == 1 ? QStringLiteral("CH1設定") : QStringLiteral("fraCh2Conf"), left, 3000,
                4455, 6015);
 }
 
-void MoxxChannelPanel::buildControls() {
+void MoxxChannelPanel::buildControls() const {
   const QString ch = QStringLiteral("Ch%1").arg(channel);
   const auto name = [&ch](const char* prefix, const char* suffix) {
     return QString::fromLatin1(prefix) + ch + QString::fromLatin1(suffix);
@@ -67,16 +66,17 @@ void MoxxChannelPanel::buildControls() {
   scalingOn = addControl<QCheckBox>(scalingFrame, name("chk", "Scaling"),
                                     QStringLiteral("スケーリングを使う"), 0, 0, 2415, 300);
   // The scaling labels are numbered across both panels: 0..2 on CH1, 3..5 on CH2.
-  const int firstLabel = (channel - 1) * 3;
-  const auto labelName = [firstLabel](int i) {
-    return QStringLiteral("lblScaling_%1").arg(firstLabel + i);
+  const auto firstLabel = static_cast<size_t>(channel - 1) * 3;
+  const auto scalingLabel = [&](size_t i, const QString& text, int left, int top, int width) {
+    scalingLabels[firstLabel + i] =
+        label(scalingFrame, QStringLiteral("lblScaling_%1").arg(firstLabel + i), text, left, top,
+              width, 240);
   };
-  scalingLabels[0] = label(scalingFrame, labelName(0), QStringLiteral("A"), 240, 375, 255, 240);
+  scalingLabel(0, QStringLiteral("A"), 240, 375, 255);
   factors[0] = textBox(scalingFrame, name("txt", "Scaling_0"), 495, 330, 1095, 6);
-  scalingLabels[1] = label(scalingFrame, labelName(1), QStringLiteral("B"), 1830, 375, 255, 240);
+  scalingLabel(1, QStringLiteral("B"), 1830, 375, 255);
   factors[1] = textBox(scalingFrame, name("txt", "Scaling_1"), 2085, 330, 1095, 6);
-  scalingLabels[2] = label(scalingFrame, labelName(2), QStringLiteral("（測定値＝実測値×A＋B）"),
-                           240, 660, 3900, 240);
+  scalingLabel(2, QStringLiteral("（測定値＝実測値×A＋B）"), 240, 660, 3900);
 }
 
 std::array<QFrame*, 6> MoxxChannelPanel::innerFrames() const {
@@ -87,16 +87,16 @@ std::array<QLineEdit*, 4> MoxxChannelPanel::numberBoxes() const {
   return {hi, lo, factors[0], factors[1]};
 }
 
-void MoxxChannelPanel::enableLimits() {
+void MoxxChannelPanel::enableLimits() const {
   hi->setEnabled(alarmOn->isChecked());
   lo->setEnabled(alarmOn->isChecked());
 }
 
-void MoxxChannelPanel::enableFactors() {
+void MoxxChannelPanel::enableFactors() const {
   for (QLineEdit* t : factors) t->setEnabled(scalingOn->isChecked());
 }
 
-void MoxxChannelPanel::restoreDependentEnables() {
+void MoxxChannelPanel::restoreDependentEnables() const {
   // The end of a busy state enables every control not hidden itself, also
   // the boxes inside a hidden frame or panel (CH2's while a one-channel model
   // is shown). Those come back when another model shows their frame, so all
@@ -127,17 +127,17 @@ bool encode(const QLineEdit* box, int16_t& mantissa, int16_t& code) {
 
 }  // namespace
 
-void MoxxChannelPanel::showAlarmValues(const MoxxChannel& ch) {
+void MoxxChannelPanel::showAlarmValues(const MoxxChannel& ch) const {
   showValue(hi, ch.AlarmHi, ch.AlarmHiDec);
   showValue(lo, ch.AlarmLo, ch.AlarmLoDec);
 }
 
-void MoxxChannelPanel::showScalingValues(const MoxxChannel& ch) {
+void MoxxChannelPanel::showScalingValues(const MoxxChannel& ch) const {
   showValue(factors[0], ch.ScaleA, ch.ScaleADec);
   showValue(factors[1], ch.ScaleB, ch.ScaleBDec);
 }
 
-void MoxxChannelPanel::showScalingSwitch(const MoxxChannel& ch) {
+void MoxxChannelPanel::showScalingSwitch(const MoxxChannel& ch) const {
   // A check box takes 0 or 1; any other value leaves it as it was.
   if (ch.ScaleOn == 0 || ch.ScaleOn == 1) scalingOn->setChecked(ch.ScaleOn == 1);
   for (QLineEdit* t : factors) t->setEnabled(ch.ScaleOn != 0);

@@ -22,7 +22,7 @@
 #include "app/shell/FormLayout.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
-#include "app/shell/ScheduleLists.h"
+#include "app/shell/StartMethodPanel.h"
 #include "app/shell/Tables.h"
 
 using namespace moxxeditor;
@@ -61,8 +61,7 @@ void frmMoxx::showMoxxCondition() {
   setChecked(chkCh1AlarmOn, r.Ch[0].AlarmOn != 0);
   setChecked(chkCh2AlarmOn, r.Ch[1].AlarmOn != 0);
   showScalingValues();
-  ch1_.showScalingSwitch(r.Ch[0]);
-  ch2_.showScalingSwitch(r.Ch[1]);
+  for (int c = 0; c < 2; ++c) channelPanel(c + 1).showScalingSwitch(r.Ch[static_cast<size_t>(c)]);
 
   if (r.Model == ModelMebu || r.Model == ModelMipo || r.Model == ModelMotu) {
     fillRangeLists(r.Model);
@@ -83,13 +82,13 @@ void frmMoxx::showMoxxCondition() {
 }
 
 void frmMoxx::showAlarmValues() {
-  ch1_.showAlarmValues(MoxxCond.Ch[0]);
-  ch2_.showAlarmValues(MoxxCond.Ch[1]);
+  for (int c = 0; c < 2; ++c)
+    channelPanel(c + 1).showAlarmValues(MoxxCond.Ch[static_cast<size_t>(c)]);
 }
 
 void frmMoxx::showScalingValues() {
-  ch1_.showScalingValues(MoxxCond.Ch[0]);
-  ch2_.showScalingValues(MoxxCond.Ch[1]);
+  for (int c = 0; c < 2; ++c)
+    channelPanel(c + 1).showScalingValues(MoxxCond.Ch[static_cast<size_t>(c)]);
 }
 
 void frmMoxx::fillReserveDateLists() {
@@ -98,14 +97,12 @@ void frmMoxx::fillReserveDateLists() {
   const int kept =
       MoxxCond.ReserveYear >= 1 && MoxxCond.ReserveYear <= 9999 ? MoxxCond.ReserveYear : 0;
   const int first = kept != 0 && kept < t.year ? kept : t.year;
-  const ScheduleLists lists{cboYear, cboMonth, cboDay, cboHour, cboMinute};
-  fillScheduleLists(lists, first, std::max(t.year + 2, kept));
+  fillScheduleLists(first, std::max(t.year + 2, kept));
   if (kept != 0)
-    selectScheduleTime(lists, first,
-                       DateParts{kept, MoxxCond.ReserveMonth, MoxxCond.ReserveDay,
-                                 MoxxCond.ReserveHour, MoxxCond.ReserveMinute, 0});
+    selectScheduleTime(first, DateParts{kept, MoxxCond.ReserveMonth, MoxxCond.ReserveDay,
+                                        MoxxCond.ReserveHour, MoxxCond.ReserveMinute, 0});
   else
-    selectScheduleTime(lists, first, t);
+    selectScheduleTime(first, t);
 }
 
 bool frmMoxx::readMoxxControls(MoxxCondition& record) {
@@ -137,7 +134,7 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
   }
 
   std::array<int16_t, 5> reserve{};
-  const std::array<QComboBox*, 5> reserveLists{cboYear, cboMonth, cboDay, cboHour, cboMinute};
+  const std::array<QComboBox*, 5> reserveLists = scheduleLists();
   for (size_t i = 0; i < reserve.size(); ++i) {
     const auto value = wholeNumber(reserveLists[i]->currentText(), INT16_MIN, INT16_MAX);
     if (!value) {
@@ -159,7 +156,7 @@ bool frmMoxx::readMoxxControls(MoxxCondition& record) {
 
   for (int c = 0; c < 2; ++c) {
     MoxxChannel& ch = r.Ch[static_cast<size_t>(c)];
-    const MoxxChannelPanel& panel = c == 0 ? ch1_ : ch2_;
+    const MoxxChannelPanel panel = channelPanel(c + 1);
     if (c == 0 && model == ModelMipo)
       ch.Mode = cboFilter->currentIndex() == 0 ? 4 : 5;
     else if (model == ModelMotu)

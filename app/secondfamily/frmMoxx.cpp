@@ -45,6 +45,13 @@ using namespace moxxeditor;
 
 namespace {
 
+// The start control: each list of the scheduled time followed by its label.
+constexpr StartMethodPlaces StartPlaces = {
+    {240, 240, 1815, 300}, {240, 540, 1815, 300}, {240, 840, 1815, 300}, {2160, 600, 975, 240},
+    {3240, 540, 900, 300}, {4170, 600, 255, 240}, {4500, 540, 660, 300}, {5190, 600, 255, 240},
+    {5520, 540, 660, 300}, {6210, 600, 255, 240}, {6540, 540, 660, 300}, {7230, 600, 255, 240},
+    {7560, 540, 660, 300}, {8250, 600, 255, 240}};
+
 // The channel panels' height once the window is set up.
 constexpr int PanelHeight = 3800;
 
@@ -127,32 +134,11 @@ void frmMoxx::buildControls() {
                                  QStringLiteral("エンドレス"), 2040, 240, 1695);
   optRecordingMethod[0]->setChecked(true);
 
-  fraStartMethod =
-      frame(this, "fraStartMethod", QStringLiteral("スタート制御"), 2160, 960, 9135, 1215);
-  optStartNon = option(fraStartMethod, QStringLiteral("optStartNon"), QStringLiteral("記録停止"),
-                       240, 240, 1815);
-  optStartNow = option(fraStartMethod, QStringLiteral("optStartNow"),
-                       QStringLiteral("即時スタート"), 240, 540, 1815);
-  optStartReserve = option(fraStartMethod, QStringLiteral("optStartReserve"),
-                           QStringLiteral("予約スタート"), 240, 840, 1815);
-  lblReserveTime =
-      plainLabel(fraStartMethod, QStringLiteral("lblReserveTime"), QStringLiteral("予約時刻"));
-  placeTwips(lblReserveTime, 2160, 600, 975, 240);
-  cboYear = list(fraStartMethod, "cboYear", 3240, 540, 900, true);
-  lblYear = plainLabel(fraStartMethod, QStringLiteral("lblYear"), QStringLiteral("年"));
-  placeTwips(lblYear, 4170, 600, 255, 240);
-  cboMonth = list(fraStartMethod, "cboMonth", 4500, 540, 660, true);
-  lblMonth = plainLabel(fraStartMethod, QStringLiteral("lblMonth"), QStringLiteral("月"));
-  placeTwips(lblMonth, 5190, 600, 255, 240);
-  cboDay = list(fraStartMethod, "cboDay", 5520, 540, 660, true);
-  lblDay = plainLabel(fraStartMethod, QStringLiteral("lblDay"), QStringLiteral("日"));
-  placeTwips(lblDay, 6210, 600, 255, 240);
-  cboHour = list(fraStartMethod, "cboHour", 6540, 540, 660, true);
-  lblHour = plainLabel(fraStartMethod, QStringLiteral("lblHour"), QStringLiteral("時"));
-  placeTwips(lblHour, 7230, 600, 255, 240);
-  cboMinute = list(fraStartMethod, "cboMinute", 7560, 540, 660, true);
-  lblMinute = plainLabel(fraStartMethod, QStringLiteral("lblMinute"), QStringLiteral("分"));
-  placeTwips(lblMinute, 8250, 600, 255, 240);
+  buildStartMethod(frame(this, "fraStartMethod", {}, 2160, 960, 9135, 1215), StartPlaces);
+  setStartMethodTexts({QStringLiteral("スタート制御"), QStringLiteral("記録停止"),
+                       QStringLiteral("即時スタート"), QStringLiteral("予約スタート"),
+                       QStringLiteral("予約時刻"), QStringLiteral("年"), QStringLiteral("月"),
+                       QStringLiteral("日"), QStringLiteral("時"), QStringLiteral("分")});
 
   fraDisp = frame(this, "fraDisp", QStringLiteral("表示制御"), 2160, 2280, 9135, 615);
   optDisp[0] = option(fraDisp, QStringLiteral("optDisp_0"), QStringLiteral("常に表示しない"), 240,
@@ -163,18 +149,16 @@ void frmMoxx::buildControls() {
       option(fraDisp, QStringLiteral("optDisp_2"), QStringLiteral("省電力モード"), 5520, 240, 2400);
 
   // The channel panels: the same inner frames in both, CH1 with the filter.
-  ch1_.buildFrame(this, 1, 2160);
-  ch2_.buildFrame(this, 2, 6840);
-  ch1_.buildControls();
+  const MoxxChannelPanel ch1 = channelPanel(1);
+  const MoxxChannelPanel ch2 = channelPanel(2);
+  ch1.buildFrame(this, 2160);
+  ch2.buildFrame(this, 6840);
+  ch1.buildControls();
   fraFilter = inner(fraCh1Conf, QStringLiteral("fraFilter"), ModeTop, 375);
   lblFilter = label(fraFilter, QStringLiteral("lblFilter"), QStringLiteral("フィルタ設定"), 0, 60,
                     1215, 240);
   cboFilter = list(fraFilter, QStringLiteral("cboFilter"), 1275, 0, 2895);
-  ch2_.buildControls();
-  for (size_t i = 0; i < 3; ++i) {
-    lblScaling[i] = ch1_.scalingLabels[i];
-    lblScaling[i + 3] = ch2_.scalingLabels[i];
-  }
+  ch2.buildControls();
 
   Label1 = plainLabel(this, QStringLiteral("Label1"), 2160, 6960, 6000, 240);
   Label1->hide();
@@ -209,10 +193,9 @@ void frmMoxx::buildControls() {
     connect(c, &QCheckBox::clicked, this, [this] { chkScaling_Click(); });
 
   // Key filters, and the display comment's Enter and focus loss.
-  for (QComboBox* c : {cboSerial, cboYear, cboMonth, cboDay, cboHour, cboMinute})
-    watchTypedKeys(c, this);
-  for (const MoxxChannelPanel* panel : {&ch1_, &ch2_})
-    for (QLineEdit* t : panel->numberBoxes()) t->installEventFilter(this);
+  watchTypedKeys(cboSerial, this);
+  for (int channel : {1, 2})
+    for (QLineEdit* t : channelPanel(channel).numberBoxes()) t->installEventFilter(this);
   txtDispComment->installEventFilter(this);
 }
 
@@ -244,8 +227,8 @@ void frmMoxx::Form_Load() {
     defaultMoxxCondition(MoxxCond);
   }
 
-  for (const MoxxChannelPanel* panel : {&ch1_, &ch2_})
-    for (QFrame* f : panel->innerFrames()) f->setFrameShape(QFrame::NoFrame);
+  for (int channel : {1, 2})
+    for (QFrame* f : channelPanel(channel).innerFrames()) f->setFrameShape(QFrame::NoFrame);
   fraFilter->setFrameShape(QFrame::NoFrame);
 
   // The editor's set-up.
@@ -276,6 +259,20 @@ void frmMoxx::Form_Load() {
   showMoxxCondition();
 
   LoadingForm = false;
+}
+
+MoxxChannelPanel frmMoxx::channelPanel(int channel) {
+  if (channel == 1)
+    return MoxxChannelPanel(1, fraCh1Conf, fraCh1Use, optCh1Use, Line2, fraCh1Range, lblCh1Range,
+                            cboCh1Range, fraCh1Mode, lblCh1Mode, cboCh1Mode, fraCh1Comment,
+                            lblCh1Comment, txtCh1Comment, fraCh1Alarm, chkCh1AlarmOn, lblCH1Hi,
+                            txtCh1Hi, lblCh1Lo, txtCh1Lo, fraCh1Scaling, chkCh1Scaling, lblScaling,
+                            txtCh1Scaling);
+  return MoxxChannelPanel(2, fraCh2Conf, fraCh2Use, optCh2Use, Line3, fraCh2Range, lblCh2Range,
+                          cboCh2Range, fraCh2Mode, lblCh2Mode, cboCh2Mode, fraCh2Comment,
+                          lblCh2Comment, txtCh2Comment, fraCh2Alarm, chkCh2AlarmOn, lblCh2Hi,
+                          txtCh2Hi, lblCh2Lo, txtCh2Lo, fraCh2Scaling, chkCh2Scaling, lblScaling,
+                          txtCh2Scaling);
 }
 
 int16_t frmMoxx::currentModel() const {
@@ -468,13 +465,11 @@ void frmMoxx::optCh2Use_Click() { showCh2Frames(!optCh2Use[0]->isChecked(), curr
 void frmMoxx::optStart_Click() { setReserveTimeEnabled(optStartReserve->isChecked()); }
 
 void frmMoxx::chkAlarm_Click() {
-  ch1_.enableLimits();
-  ch2_.enableLimits();
+  for (int channel : {1, 2}) channelPanel(channel).enableLimits();
 }
 
 void frmMoxx::chkScaling_Click() {
-  ch1_.enableFactors();
-  ch2_.enableFactors();
+  for (int channel : {1, 2}) channelPanel(channel).enableFactors();
 }
 
 void frmMoxx::txtDispComment_LostFocus() { normalizeDispComment(); }
@@ -484,19 +479,12 @@ bool frmMoxx::keyAllowed(QWidget* box, int key) {
   if (auto* edit = qobject_cast<QLineEdit*>(box); edit && edit->parentWidget())
     if (auto* owner = qobject_cast<QComboBox*>(edit->parentWidget())) box = owner;
   const auto k = static_cast<int16_t>(std::clamp(key, 0, 0x7fff));
-  auto digits = [k](QComboBox* c, int16_t maxLen) {
-    return checkDigitKey(k, static_cast<int16_t>(c->currentText().size()), maxLen,
-                         static_cast<int16_t>(c->lineEdit()->selectedText().size()));
-  };
-  if (box == cboYear) return digits(cboYear, 4);
-  if (box == cboMonth || box == cboDay || box == cboHour || box == cboMinute)
-    return digits(static_cast<QComboBox*>(box), 2);
   if (box == cboSerial) {
     if (key < 32) return true;
     return isDigitKey(k) && cboSerial->currentText().size() <= 8;
   }
-  for (const MoxxChannelPanel* panel : {&ch1_, &ch2_})
-    for (QLineEdit* t : panel->numberBoxes())
+  for (int channel : {1, 2})
+    for (QLineEdit* t : channelPanel(channel).numberBoxes())
       if (box == t) return isNumberKey(k);
   return true;
 }
@@ -542,9 +530,8 @@ void frmMoxx::normalizeDispComment() {
 bool frmMoxx::saveEditedCondition() { return saveMoxxCondition(MoxxCond); }
 
 void frmMoxx::setReserveTimeEnabled(bool flag) {
-  for (QWidget* w : std::initializer_list<QWidget*>{cboYear, cboMonth, cboDay, cboHour, cboMinute,
-                                                    lblYear, lblDay, lblMonth, lblHour, lblMinute})
-    w->setEnabled(flag);
+  for (QComboBox* list : scheduleLists()) list->setEnabled(flag);
+  for (QLabel* label : scheduleLabels()) label->setEnabled(flag);
 }
 
 void frmMoxx::setEditorBusy(bool flag) {
@@ -558,8 +545,7 @@ void frmMoxx::restoreDependentEnables() {
     optCh1Use[0]->setEnabled(false);
     optCh1Use[1]->setEnabled(false);
   }
-  ch1_.restoreDependentEnables();
-  ch2_.restoreDependentEnables();
+  for (int channel : {1, 2}) channelPanel(channel).restoreDependentEnables();
 }
 
 void frmMoxx::fillEditorSerialList() {

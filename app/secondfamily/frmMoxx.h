@@ -16,10 +16,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "app/secondfamily/MoxxChannelPanel.h"
 #include "app/secondfamilycore/MoxxRecords.h"
+#include "app/shell/StartMethodPanel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +32,7 @@ class QRadioButton;
 class StatusLine;
 enum class MoxxDirectCommand;
 
-class frmMoxx : public QDialog {
+class frmMoxx : public QDialog, public StartMethodPanel {
   Q_OBJECT
 
  public:
@@ -61,81 +61,61 @@ class frmMoxx : public QDialog {
   QComboBox* cboInterval = nullptr;
   QGroupBox* fraRecordingMethod = nullptr;
   std::array<QRadioButton*, 2> optRecordingMethod{};
-  QGroupBox* fraStartMethod = nullptr;
-  QRadioButton* optStartNon = nullptr;
-  QRadioButton* optStartNow = nullptr;
-  QRadioButton* optStartReserve = nullptr;
-  QLabel* lblReserveTime = nullptr;
-  QComboBox* cboYear = nullptr;
-  QComboBox* cboMonth = nullptr;
-  QComboBox* cboDay = nullptr;
-  QComboBox* cboHour = nullptr;
-  QComboBox* cboMinute = nullptr;
-  QLabel* lblYear = nullptr;
-  QLabel* lblMonth = nullptr;
-  QLabel* lblDay = nullptr;
-  QLabel* lblHour = nullptr;
-  QLabel* lblMinute = nullptr;
+  // The start control: StartMethodPanel's controls.
   QGroupBox* fraDisp = nullptr;
   std::array<QRadioButton*, 3> optDisp{};
 
- private:
-  // The channel panels; the names below are their controls.
-  MoxxChannelPanel ch1_;
-  MoxxChannelPanel ch2_;
-
- public:
   // CH1 panel; its inner frames have no border.
-  QGroupBox*& fraCh1Conf = ch1_.conf;
-  QFrame*& fraCh1Use = ch1_.useFrame;
-  std::span<QRadioButton* const, 2> optCh1Use{ch1_.use.data(), 2};
-  QFrame*& Line2 = ch1_.line;
-  QFrame*& fraCh1Range = ch1_.rangeFrame;
-  QLabel*& lblCh1Range = ch1_.rangeLabel;
-  QComboBox*& cboCh1Range = ch1_.range;
-  QFrame*& fraCh1Mode = ch1_.modeFrame;
-  QLabel*& lblCh1Mode = ch1_.modeLabel;
-  QComboBox*& cboCh1Mode = ch1_.mode;
-  QFrame*& fraCh1Comment = ch1_.commentFrame;
-  QLabel*& lblCh1Comment = ch1_.commentLabel;
-  QLineEdit*& txtCh1Comment = ch1_.comment;
-  QFrame*& fraCh1Alarm = ch1_.alarmFrame;
-  QCheckBox*& chkCh1AlarmOn = ch1_.alarmOn;
-  QLabel*& lblCH1Hi = ch1_.hiLabel;
-  QLineEdit*& txtCh1Hi = ch1_.hi;
-  QLabel*& lblCh1Lo = ch1_.loLabel;
-  QLineEdit*& txtCh1Lo = ch1_.lo;
-  QFrame*& fraCh1Scaling = ch1_.scalingFrame;
-  QCheckBox*& chkCh1Scaling = ch1_.scalingOn;
-  std::array<QLineEdit*, 2>& txtCh1Scaling = ch1_.factors;
+  QGroupBox* fraCh1Conf = nullptr;
+  QFrame* fraCh1Use = nullptr;
+  std::array<QRadioButton*, 2> optCh1Use{};
+  QFrame* Line2 = nullptr;
+  QFrame* fraCh1Range = nullptr;
+  QLabel* lblCh1Range = nullptr;
+  QComboBox* cboCh1Range = nullptr;
+  QFrame* fraCh1Mode = nullptr;
+  QLabel* lblCh1Mode = nullptr;
+  QComboBox* cboCh1Mode = nullptr;
+  QFrame* fraCh1Comment = nullptr;
+  QLabel* lblCh1Comment = nullptr;
+  QLineEdit* txtCh1Comment = nullptr;
+  QFrame* fraCh1Alarm = nullptr;
+  QCheckBox* chkCh1AlarmOn = nullptr;
+  QLabel* lblCH1Hi = nullptr;
+  QLineEdit* txtCh1Hi = nullptr;
+  QLabel* lblCh1Lo = nullptr;
+  QLineEdit* txtCh1Lo = nullptr;
+  QFrame* fraCh1Scaling = nullptr;
+  QCheckBox* chkCh1Scaling = nullptr;
+  std::array<QLineEdit*, 2> txtCh1Scaling{};
   // The filter list of Mipo, in CH1's panel.
   QFrame* fraFilter = nullptr;
   QLabel* lblFilter = nullptr;
   QComboBox* cboFilter = nullptr;
 
   // CH2 panel.
-  QGroupBox*& fraCh2Conf = ch2_.conf;
-  QFrame*& fraCh2Use = ch2_.useFrame;
-  std::span<QRadioButton* const, 3> optCh2Use{ch2_.use.data(), 3};
-  QFrame*& Line3 = ch2_.line;
-  QFrame*& fraCh2Range = ch2_.rangeFrame;
-  QLabel*& lblCh2Range = ch2_.rangeLabel;
-  QComboBox*& cboCh2Range = ch2_.range;
-  QFrame*& fraCh2Mode = ch2_.modeFrame;
-  QLabel*& lblCh2Mode = ch2_.modeLabel;
-  QComboBox*& cboCh2Mode = ch2_.mode;
-  QFrame*& fraCh2Comment = ch2_.commentFrame;
-  QLabel*& lblCh2Comment = ch2_.commentLabel;
-  QLineEdit*& txtCh2Comment = ch2_.comment;
-  QFrame*& fraCh2Alarm = ch2_.alarmFrame;
-  QCheckBox*& chkCh2AlarmOn = ch2_.alarmOn;
-  QLabel*& lblCh2Hi = ch2_.hiLabel;
-  QLineEdit*& txtCh2Hi = ch2_.hi;
-  QLabel*& lblCh2Lo = ch2_.loLabel;
-  QLineEdit*& txtCh2Lo = ch2_.lo;
-  QFrame*& fraCh2Scaling = ch2_.scalingFrame;
-  QCheckBox*& chkCh2Scaling = ch2_.scalingOn;
-  std::array<QLineEdit*, 2>& txtCh2Scaling = ch2_.factors;
+  QGroupBox* fraCh2Conf = nullptr;
+  QFrame* fraCh2Use = nullptr;
+  std::array<QRadioButton*, 3> optCh2Use{};
+  QFrame* Line3 = nullptr;
+  QFrame* fraCh2Range = nullptr;
+  QLabel* lblCh2Range = nullptr;
+  QComboBox* cboCh2Range = nullptr;
+  QFrame* fraCh2Mode = nullptr;
+  QLabel* lblCh2Mode = nullptr;
+  QComboBox* cboCh2Mode = nullptr;
+  QFrame* fraCh2Comment = nullptr;
+  QLabel* lblCh2Comment = nullptr;
+  QLineEdit* txtCh2Comment = nullptr;
+  QFrame* fraCh2Alarm = nullptr;
+  QCheckBox* chkCh2AlarmOn = nullptr;
+  QLabel* lblCh2Hi = nullptr;
+  QLineEdit* txtCh2Hi = nullptr;
+  QLabel* lblCh2Lo = nullptr;
+  QLineEdit* txtCh2Lo = nullptr;
+  QFrame* fraCh2Scaling = nullptr;
+  QCheckBox* chkCh2Scaling = nullptr;
+  std::array<QLineEdit*, 2> txtCh2Scaling{};
 
   // The scaling labels of both panels: A, B and the formula of CH1, then CH2.
   std::array<QLabel*, 6> lblScaling{};
@@ -165,7 +145,9 @@ class frmMoxx : public QDialog {
   void chkAlarm_Click();
   void chkScaling_Click();
   void txtDispComment_LostFocus();
-  // The key filters: true when the key (its character code) may enter the box.
+  // The key filters of the serial list and the number boxes: true when the
+  // key (its character code) may enter the box. The schedule lists filter
+  // their own keys (StartMethodPanel).
   bool keyAllowed(QWidget* box, int key);
 
   // The layout of the channel panels.
@@ -213,6 +195,8 @@ class frmMoxx : public QDialog {
   void selectOption(QRadioButton* option);
   void setChecked(QCheckBox* box, bool ticked);
   void runDirectCommand(MoxxDirectCommand which);
+  // The controls of channel 1 or 2, as the panel's code works on them.
+  MoxxChannelPanel channelPanel(int channel);
 
   bool adapterMode_ = false;
   bool LoadingForm = false;

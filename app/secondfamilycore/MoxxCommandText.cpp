@@ -138,16 +138,7 @@ QString buildScaleCommand(const MoxxCondition& r) {
 QString moxxTimeText(double now, int16_t yearForm) {
   // Every part comes from the one value, so that date and time of day can
   // never come from two sides of midnight.
-  const DateParts d = splitDate(now);
-  const QString year =
-      yearForm == 3 ? QStringLiteral("%1").arg(d.year % 100, 2, 10, QLatin1Char('0')) : num(d.year);
-  return QStringLiteral("%1,%2,%3,%4,%5,%6")
-      .arg(year)
-      .arg(d.month)
-      .arg(d.day)
-      .arg(d.hour)
-      .arg(d.minute)
-      .arg(d.second);
+  return clockFieldsText(splitDate(now), yearForm == 3);
 }
 
 int16_t wexaFirmwareNumber(const QString& text) {

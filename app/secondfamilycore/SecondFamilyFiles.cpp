@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <concepts>
 #include <optional>
+#include <type_traits>
 
 #include "app/secondfamilycore/SerialCheck.h"
 #include "app/shell/IniFile.h"
@@ -14,20 +16,50 @@ namespace {
 
 constexpr int16_t FileVersion = 1;
 
-void writeChannel(RecordWriter& w, const MoxxChannel& c) {
-  w.text(c.Comment, MoxxCommentWidth);
-  for (int16_t v :
-       {c.Unit, c.Decimals, c.Mode, c.ScaleOn, c.ScaleA, c.ScaleADec, c.ScaleB, c.ScaleBDec,
-        c.AlarmOn, c.AlarmHi, c.AlarmHiDec, c.AlarmLo, c.AlarmLoDec, c.Range})
-    w.i16(v);
+// The fields of the record files after their version, in file order. Each
+// list is visited with a FieldReader to read a record and with a FieldWriter
+// to write it (app/shell/RecordCodec.h).
+template <class Fields, class Channel>
+requires std::same_as<std::remove_const_t<Channel>, MoxxChannel>
+void visitFields(Fields& f, Channel& c) {
+  f(c.Comment, MoxxCommentWidth);
+  f(c.Unit, c.Decimals, c.Mode, c.ScaleOn, c.ScaleA, c.ScaleADec, c.ScaleB, c.ScaleBDec, c.AlarmOn,
+    c.AlarmHi, c.AlarmHiDec, c.AlarmLo, c.AlarmLoDec, c.Range);
 }
 
-void readChannel(RecordReader& r, MoxxChannel& c) {
-  c.Comment = r.text(MoxxCommentWidth);
-  for (int16_t* v :
-       {&c.Unit, &c.Decimals, &c.Mode, &c.ScaleOn, &c.ScaleA, &c.ScaleADec, &c.ScaleB, &c.ScaleBDec,
-        &c.AlarmOn, &c.AlarmHi, &c.AlarmHiDec, &c.AlarmLo, &c.AlarmLoDec, &c.Range})
-    *v = r.i16();
+template <class Fields, class Record>
+requires std::same_as<std::remove_const_t<Record>, MoxxCondition>
+void visitFields(Fields& f, Record& r) {
+  f(r.Serial, r.Model, r.Interval, r.RecMethod, r.StartMode, r.ReserveYear, r.ReserveMonth,
+    r.ReserveDay, r.ReserveHour, r.ReserveMinute, r.ReserveSecond, r.ChUsage, r.Ch1Use, r.Ch2Use,
+    r.DispMode, r.ExtraParam);
+  f(r.DispComment, MoxxDispCommentWidth);
+  for (auto& c : r.Ch) visitFields(f, c);
+}
+
+template <class Fields, class Record>
+requires std::same_as<std::remove_const_t<Record>, WexaRegistry>
+void visitFields(Fields& f, Record& r) {
+  f(r.Serial);
+  for (auto& s : r.LoggerSerial) f(s);
+  f(r.Channel);
+}
+
+constexpr auto fieldList = [](auto& fields, auto& record) { visitFields(fields, record); };
+
+// A record file of `size` bytes: the version, then the record's fields.
+template <class Record>
+QByteArray packFile(const Record& record, qsizetype size) {
+  RecordWriter w;
+  w.i16(FileVersion);
+  const qsizetype versionSize = w.size();
+  return w.take() + packFields(record, fieldList, size - versionSize);
+}
+
+// The record after the version of a file's bytes; false when they run short.
+template <class Record>
+bool unpackFile(const QByteArray& bytes, Record& record) {
+  return unpackFields(QByteArrayView(bytes).sliced(2), record, fieldList);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -71,20 +103,9 @@ QString wexaRegFilePath(int32_t serial) {
 }
 
 bool saveMoxxCondition(const MoxxCondition& record) {
-  RecordWriter w;
-  w.i16(FileVersion);
-  w.i32(record.Serial);
-  for (int16_t v : {record.Model, record.Interval, record.RecMethod, record.StartMode,
-                    record.ReserveYear, record.ReserveMonth, record.ReserveDay, record.ReserveHour,
-                    record.ReserveMinute, record.ReserveSecond, record.ChUsage, record.Ch1Use,
-                    record.Ch2Use, record.DispMode, record.ExtraParam})
-    w.i16(v);
-  w.text(record.DispComment, MoxxDispCommentWidth);
-  writeChannel(w, record.Ch[0]);
-  writeChannel(w, record.Ch[1]);
   static_assert(MoxxCondFileSize == 2 + 4 + 15 * 2 + MoxxDispCommentWidth + 2 * (50 + 14 * 2));
-  Q_ASSERT(w.size() == MoxxCondFileSize);
-  return writeFile(moxxCondFilePath(record.Serial), w.data());
+  const QByteArray bytes = packFile(record, MoxxCondFileSize);
+  return writeFile(moxxCondFilePath(record.Serial), bytes);
 }
 
 bool loadMoxxCondition(int32_t serial, MoxxCondition& record) {
@@ -97,32 +118,16 @@ bool loadMoxxCondition(int32_t serial, MoxxCondition& record) {
     return false;
   }
   if (bytes.size() < MoxxCondFileSize) return false;
-  RecordReader r(bytes);
-  r.skip(2);
   MoxxCondition read = record;
-  read.Serial = r.i32();
-  for (int16_t* v : {&read.Model, &read.Interval, &read.RecMethod, &read.StartMode,
-                     &read.ReserveYear, &read.ReserveMonth, &read.ReserveDay, &read.ReserveHour,
-                     &read.ReserveMinute, &read.ReserveSecond, &read.ChUsage, &read.Ch1Use,
-                     &read.Ch2Use, &read.DispMode, &read.ExtraParam})
-    *v = r.i16();
-  read.DispComment = r.text(MoxxDispCommentWidth);
-  readChannel(r, read.Ch[0]);
-  readChannel(r, read.Ch[1]);
-  if (r.failed()) return false;
+  if (!unpackFile(bytes, read)) return false;
   record = read;
   return true;
 }
 
 bool saveWexaRegistry(const WexaRegistry& record) {
-  RecordWriter w;
-  w.i16(FileVersion);
-  w.i32(record.Serial);
-  for (int32_t s : record.LoggerSerial) w.i32(s);
-  w.i16(record.Channel);
   static_assert(WexaRegFileSize == 2 + 4 + WexaLoggerSlots * 4 + 2);
-  Q_ASSERT(w.size() == WexaRegFileSize);
-  return writeFile(wexaRegFilePath(record.Serial), w.data());
+  const QByteArray bytes = packFile(record, WexaRegFileSize);
+  return writeFile(wexaRegFilePath(record.Serial), bytes);
 }
 
 bool loadWexaRegistry(int32_t serial, WexaRegistry& record) {
@@ -135,13 +140,8 @@ bool loadWexaRegistry(int32_t serial, WexaRegistry& record) {
     return false;
   }
   if (bytes.size() < WexaRegFileSize) return false;
-  RecordReader r(bytes);
-  r.skip(2);
   WexaRegistry read;
-  read.Serial = r.i32();
-  for (int32_t& s : read.LoggerSerial) s = r.i32();
-  read.Channel = r.i16();
-  if (r.failed()) return false;
+  if (!unpackFile(bytes, read)) return false;
   record = read;
   return true;
 }

@@ -167,33 +167,35 @@ QString formatZeros(float value, int digits, int decimals) {
   return QString::fromLatin1((negative && !zero ? "-" : "") + text);
 }
 
+namespace {
+
+// An alarm's limits outside 0..limit or the upper below the lower.
+bool limitsOutside(float h, float l, float limit) {
+  return h < 0.0f || h > limit || l < 0.0f || l > limit || h < l;
+}
+
+// Both limits in the form of decimals code `code` (1: two decimals, 2: one,
+// 3: none; the whole part zero-filled to code + 1 digits); returns the code.
+int16_t writeLimits(QString& hi, QString& lo, float h, float l, int16_t code) {
+  hi = formatZeros(h, code + 1, 3 - code);
+  lo = formatZeros(l, code + 1, 3 - code);
+  return code;
+}
+
+}  // namespace
+
 int16_t formatClampAlarm(QString& hi, QString& lo) {
   const float h = singleValue(hi);
   const float l = singleValue(lo);
-  if (h < 0.0f || h > 500.0f || l < 0.0f || l > 500.0f || h < l) return -1;
-  if (h < 100.0f) {
-    hi = formatZeros(h, 2, 2);
-    lo = formatZeros(l, 2, 2);
-    return 1;
-  }
-  hi = formatZeros(h, 3, 1);
-  lo = formatZeros(l, 3, 1);
-  return 2;
+  if (limitsOutside(h, l, 500.0f)) return -1;
+  return writeLimits(hi, lo, h, l, h < 100.0f ? 1 : 2);
 }
 
 int16_t formatLeakAlarm(QString& hi, QString& lo, int16_t range) {
-  const float limit = range == 0 ? 100.0f : 1000.0f;
   const float h = singleValue(hi);
   const float l = singleValue(lo);
-  if (h < 0.0f || h > limit || l < 0.0f || l > limit || h < l) return -1;
-  if (range == 0) {
-    hi = formatZeros(h, 3, 1);
-    lo = formatZeros(l, 3, 1);
-    return 2;
-  }
-  hi = formatZeros(h, 4, 0);
-  lo = formatZeros(l, 4, 0);
-  return 3;
+  if (limitsOutside(h, l, range == 0 ? 100.0f : 1000.0f)) return -1;
+  return writeLimits(hi, lo, h, l, range == 0 ? 2 : 3);
 }
 
 int16_t formatPulseAlarm(QString& hi) {

@@ -27,7 +27,6 @@
 #include "app/shell/InputHelpers.h"
 #include "app/shell/MainGlobals.h"
 #include "app/shell/ProgramMessages.h"
-#include "app/shell/ScheduleLists.h"
 #include "app/shell/Tables.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -44,6 +43,13 @@ constexpr int CommentTop = 3600;
 constexpr int CommentHeight = 975;
 constexpr int SettingsTop = 4680;
 constexpr int SettingsHeight = 3255;
+
+// The start control: the scheduled time's lists under their labels.
+constexpr StartMethodPlaces StartPlaces = {
+    {120, 300, 2400, 300},  {120, 720, 2400, 300}, {120, 1140, 2400, 300}, {2640, 300, 3000, 255},
+    {2640, 1020, 960, 315}, {2640, 720, 960, 255}, {3720, 1020, 660, 315}, {3720, 720, 660, 255},
+    {4500, 1020, 660, 315}, {4500, 720, 660, 255}, {5280, 1020, 660, 315}, {5280, 720, 660, 255},
+    {6060, 1020, 660, 315}, {6060, 720, 660, 255}};
 
 struct TabInfo {
   const char* caption;
@@ -110,37 +116,7 @@ void frmStart::buildControls() {
     optRecordingMethod[static_cast<size_t>(i)] =
         option(fraRecordingMethod, QStringLiteral("optRecordingMethod_%1").arg(i), 120,
                300 + 360 * i, 1800);
-  fraStartMethod = frame(fraCommon, "fraStartMethod_1", 2280, 240, 6855, 1935);
-  optStartNon = option(fraStartMethod, QStringLiteral("optStartNon"), 120, 300, 2400);
-  optStartNow = option(fraStartMethod, QStringLiteral("optStartNow"), 120, 720, 2400);
-  optStartReserve = option(fraStartMethod, QStringLiteral("optStartReserve"), 120, 1140, 2400);
-  lblReserveTime =
-      plainLabel(fraStartMethod, QStringLiteral("lblReserveTime"), 2640, 300, 3000, 255);
-  struct DateField {
-    QComboBox** list;
-    QLabel** label;
-    const char* listName;
-    const char* labelName;
-    int left;
-    int width;
-  };
-  const DateField fields[] = {
-      {&cboYear, &lblYear, "cboYear", "lblYear", 2640, 960},
-      {&cboMonth, &lblMonth, "cboMonth", "lblMonth", 3720, 660},
-      {&cboDay, &lblDay, "cboDay", "lblDay", 4500, 660},
-      {&cboHour, &lblHour, "cboHour", "lblHour", 5280, 660},
-      {&cboMinute, &lblMinute, "cboMinute", "lblMinute", 6060, 660},
-  };
-  for (const DateField& f : fields) {
-    *f.label =
-        plainLabel(fraStartMethod, QString::fromLatin1(f.labelName), f.left, 720, f.width, 255);
-    auto* list = addControl<QComboBox>(fraStartMethod, QString::fromLatin1(f.listName), f.left,
-                                       1020, f.width, 315);
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    useDateKeyFilter(list, f.list == &cboYear ? 4 : 2);
-    *f.list = list;
-  }
+  buildStartMethod(frame(fraCommon, "fraStartMethod_1", 2280, 240, 6855, 1935), StartPlaces);
 
   // Comment.
   fraComment = frame(this, "fraComment", FrameLeft, CommentTop, FrameWidth, CommentHeight);
@@ -324,16 +300,11 @@ void frmStart::initConditionControls() {
   optRecordingMethod[0]->setText(QStringLiteral("One time"));
   optRecordingMethod[1]->setText(QStringLiteral("Endless"));
   optRecordingMethod[0]->setChecked(true);
-  fraStartMethod->setTitle(QStringLiteral("Start control"));
-  optStartNon->setText(QStringLiteral("Do not set."));
-  optStartNow->setText(QStringLiteral("Quick start"));
-  optStartReserve->setText(QStringLiteral("Start time scheduling"));
-  lblReserveTime->setText(QStringLiteral("Scheduled time"));
-  lblYear->setText(QStringLiteral("year"));
-  lblMonth->setText(QStringLiteral("month"));
-  lblDay->setText(QStringLiteral("day"));
-  lblHour->setText(QStringLiteral("hour"));
-  lblMinute->setText(QStringLiteral("minute"));
+  setStartMethodTexts({QStringLiteral("Start control"), QStringLiteral("Do not set."),
+                       QStringLiteral("Quick start"), QStringLiteral("Start time scheduling"),
+                       QStringLiteral("Scheduled time"), QStringLiteral("year"),
+                       QStringLiteral("month"), QStringLiteral("day"), QStringLiteral("hour"),
+                       QStringLiteral("minute")});
   fraComment->setTitle(QStringLiteral("Comments"));
   chkComment->setText(QStringLiteral("Sets comments in LOGGER."));
 
@@ -461,9 +432,8 @@ void frmStart::initConditionControls() {
 
 void frmStart::fillScheduleCombos() {
   const DateParts t = scheduledStartPreset(linkNow());
-  const ScheduleLists lists{cboYear, cboMonth, cboDay, cboHour, cboMinute};
-  fillScheduleLists(lists, t.year, t.year + 5);
-  selectScheduleTime(lists, t.year, t);
+  fillScheduleLists(t.year, t.year + 5);
+  selectScheduleTime(t.year, t);
 }
 
 void frmStart::TabStrip1_Click() {
@@ -538,7 +508,7 @@ void frmStart::chkComment_Click() { txtComment->setEnabled(chkComment->isChecked
 
 void frmStart::enableScheduleCombos() {
   const bool on = LoxxCondition_.StartType == StartScheduled;
-  for (QComboBox* list : {cboYear, cboMonth, cboDay, cboHour, cboMinute}) list->setEnabled(on);
+  for (QComboBox* list : scheduleLists()) list->setEnabled(on);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "app/setup/ConditionRecord.h"
+#include "app/shell/StartMethodPanel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +31,7 @@ namespace platform {
 class ClockTimer;
 }
 
-class frmStart : public QDialog {
+class frmStart : public QDialog, public StartMethodPanel {
   Q_OBJECT
 
  public:
@@ -73,21 +74,7 @@ class frmStart : public QDialog {
   QComboBox* cboInterval = nullptr;
   QGroupBox* fraRecordingMethod = nullptr;
   std::array<QRadioButton*, 2> optRecordingMethod{};
-  QGroupBox* fraStartMethod = nullptr;
-  QRadioButton* optStartNon = nullptr;
-  QRadioButton* optStartNow = nullptr;
-  QRadioButton* optStartReserve = nullptr;
-  QLabel* lblReserveTime = nullptr;
-  QComboBox* cboYear = nullptr;
-  QComboBox* cboMonth = nullptr;
-  QComboBox* cboDay = nullptr;
-  QComboBox* cboHour = nullptr;
-  QComboBox* cboMinute = nullptr;
-  QLabel* lblYear = nullptr;
-  QLabel* lblMonth = nullptr;
-  QLabel* lblDay = nullptr;
-  QLabel* lblHour = nullptr;
-  QLabel* lblMinute = nullptr;
+  // The start control: StartMethodPanel's controls.
 
   QGroupBox* fraComment = nullptr;
   QCheckBox* chkComment = nullptr;

@@ -86,8 +86,12 @@ void makeTimeData(ClassData& data) {
   data.touch();
 }
 
-std::unique_ptr<ClassData> makeRegularChannel(const float* values, int16_t count, double start,
-                                              int16_t interval) {
+namespace {
+
+// Values are a block of them or the reader that writes them in place.
+template <class Values>
+std::unique_ptr<ClassData> regularChannel(const Values& values, int16_t count, double start,
+                                          int16_t interval) {
   checkTimeBase(count, interval);
   const TimeBase base = timeBaseOf(interval);
   auto data = ClassData::makeRegular(values, count, start, base.step, base.unitSeconds);
@@ -95,14 +99,17 @@ std::unique_ptr<ClassData> makeRegularChannel(const float* values, int16_t count
   return data;
 }
 
+}  // namespace
+
+std::unique_ptr<ClassData> makeRegularChannel(const float* values, int16_t count, double start,
+                                              int16_t interval) {
+  return regularChannel(values, count, start, interval);
+}
+
 std::unique_ptr<ClassData> makeRegularChannel(
     const std::function<void(float* values, int count)>& readValues, int16_t count, double start,
     int16_t interval) {
-  checkTimeBase(count, interval);
-  const TimeBase base = timeBaseOf(interval);
-  auto data = ClassData::makeRegular(readValues, count, start, base.step, base.unitSeconds);
-  data->Interval = interval;
-  return data;
+  return regularChannel(readValues, count, start, interval);
 }
 
 void makeTimeData(int ch) {
@@ -122,50 +129,15 @@ void copyChData(const ClassData& source, ClassData& destination, int ch) {
   if (!isUnitCode(source.MeasureUnit)) throw ChannelDataError(ErrSubscriptRange);
 
   ClassData& d = destination;
-  d.ch = static_cast<int16_t>(ch);
-  d.SaveStatus = 0;
   if (&source != &destination) {
-    d.FileName = source.FileName;
-    d.NoFileNameFlg = source.NoFileNameFlg;
-    d.DataNum = source.DataNum;
-    d.LastDataNo = source.LastDataNo;
-    d.LastDataNo2 = source.LastDataNo2;
-    d.LastTime = source.LastTime;
-    d.MeasureUnit = source.MeasureUnit;
-    d.MeasureUnitStr = source.MeasureUnitStr;
-    d.MeasureDot = source.MeasureDot;
-    d.Interval = source.Interval;
-    d.IntervalNo = source.IntervalNo;
-    d.MeasureStartDate = source.MeasureStartDate;
-    d.MeasureStopDate = source.MeasureStopDate;
-    d.Title = source.Title;
-    d.ScaleEnable = source.ScaleEnable;
-    d.ScaleA = source.ScaleA;
-    d.ScaleB = source.ScaleB;
-    d.ScaleUnit = source.ScaleUnit;
-    d.ScaleUnitStr = source.ScaleUnitStr;
-    d.SerialNoStr = source.SerialNoStr;
-    d.MeasureMax = source.MeasureMax;
-    d.MeasureMin = source.MeasureMin;
-    d.MeasureAve = source.MeasureAve;
-    d.MeasureMaxX = source.MeasureMaxX;
-    d.MeasureMinX = source.MeasureMinX;
-    d.MeasureMaxDate = source.MeasureMaxDate;
-    d.MeasureMinDate = source.MeasureMinDate;
-    d.TimeRangeErrFlg = source.TimeRangeErrFlg;
-    d.AlarmDp = source.AlarmDp;
-    d.AlarmHiInt = source.AlarmHiInt;
-    d.AlarmHiStr = source.AlarmHiStr;
-    d.AlarmLoInt = source.AlarmLoInt;
-    d.AlarmLoStr = source.AlarmLoStr;
-    d.AlarmJudge = source.AlarmJudge;
-    d.AveOn = source.AveOn;
-    d.SensorKind = source.SensorKind;
+    static_cast<ChannelDescription&>(d) = source;
     if (source.DataNum > 0) {
       d.markWritten(source.DataNum);
       std::copy_n(source.DataY, source.DataNum, d.DataY);
     }
   }
+  d.ch = static_cast<int16_t>(ch);
+  d.SaveStatus = 0;
 
   // The copy's own time stamps are rebuilt, whether or not it sits in slot
   // ch yet, so a copy into a temporary object leaves the slots alone.
@@ -181,14 +153,9 @@ void copyChData(const ClassData& source, ClassData& destination, int ch) {
   h.DataNum = d.DataNum;
   h.Interval = d.Interval;
   h.MeasureUnitStr = d.MeasureUnitStr;
-  h.AlarmHiInt = d.AlarmHiInt;
-  h.AlarmLoInt = d.AlarmLoInt;
-  h.AlarmDp = d.AlarmDp;
+  static_cast<ChannelAlarm&>(h) = d;
   h.AlarmHiStr = d.AlarmHiStr;
   h.AlarmLoStr = d.AlarmLoStr;
-  h.AlarmJudge = d.AlarmJudge;
-  h.SensorKind = d.SensorKind;
-  h.AveOn = d.AveOn;
 }
 
 void headerToChData(int ch) {
@@ -223,14 +190,9 @@ void headerToChData(int ch) {
   o->ScaleUnit = o->MeasureUnit;
   o->ScaleUnitStr = o->MeasureUnitStr;
   o->SerialNoStr = h.SerialNoStr;
-  o->SensorKind = h.SensorKind;
-  o->AlarmDp = h.AlarmDp;
-  o->AlarmHiInt = h.AlarmHiInt;
-  o->AlarmLoInt = h.AlarmLoInt;
+  static_cast<ChannelAlarm&>(*o) = h;
   o->AlarmHiStr = h.AlarmHiStr;
   o->AlarmLoStr = h.AlarmLoStr;
-  o->AlarmJudge = h.AlarmJudge;
-  o->AveOn = h.AveOn;
   o->FileName = QString();
   o->NoFileNameFlg = -1;
   o->SaveStatus = 0;

@@ -17,23 +17,17 @@
 inline bool isChIndex(int ch) { return ch >= 0 && ch < ChannelCount; }
 
 // The acquisition header of one channel as a download fills it.
-struct ChannelHeader {
+struct ChannelHeader : ChannelAlarm {
   QString SerialNoStr;
   QString Title;
   double MeasureStartDate = 0;
   uint8_t IntervalNo = 0;   // IntervalCode of the recording
   uint8_t MeasureUnit = 0;  // unit code, index into UnitStr
   uint8_t MeasureDot = 0;   // decimals code, index into DotTable
-  int16_t SensorKind = 0;
-  int16_t AlarmHiInt = 0;
-  int16_t AlarmLoInt = 0;
-  int16_t AlarmDp = 0;
   QString AlarmHiStr;
   QString AlarmLoStr;
-  int16_t AlarmJudge = 0;    // index into AlarmJudgeStr
   int16_t ClampChannel = 0;  // channel selection of a clamp-type logger
   int16_t DispRange = 0;     // display range of a clamp-type channel
-  int16_t AveOn = 0;
   int16_t DataNum = 0;
   float ValueStep = 0.0f;  // value of one raw count
   int16_t Interval = 0;    // seconds between samples; 10000 stands for one day

@@ -246,7 +246,9 @@ void SampleBlockFree::operator()(std::byte* block) const {
   delete[] block;
 }
 
-ClassData::ClassData(int writtenHead) : FileName(makeUntitledName()), NoFileNameFlg(-1) {
+ClassData::ClassData(int writtenHead) {
+  FileName = makeUntitledName();
+  NoFileNameFlg = -1;
   const int head = std::clamp(writtenHead, 0, MaxDataCount);
   int zeroFrom = 0;
   {

@@ -16,6 +16,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/shell/ChannelFields.h"
+
 // The channel limit of the whole system: no producer stores more samples.
 inline constexpr int MaxDataCount = 32000;
 
@@ -46,38 +48,16 @@ struct SampleBlockFree {
   void operator()(std::byte* block) const;
 };
 
-class ClassData {
- public:
-  // A new object is named by makeUntitledName and has no file of its own;
-  // every other member and every sample is zero or empty.
-  ClassData();
-  ClassData(const ClassData&) = delete;
-  ClassData& operator=(const ClassData&) = delete;
-  ~ClassData();
-
-  int16_t ch = 0;               // channel number given by the producer
-  QString FileName;             // untitled name, "" after a download, file name once saved/loaded
-  int16_t NoFileNameFlg = 0;    // -1 while the channel has no file of its own
-  int16_t SaveStatus = 0;       // 0 not saved; non-zero saved in or loaded from a file
-  int16_t DataNum = 0;          // number of samples, 0 to 32,000
-  int16_t LastDataNo = 0;       // DataNum - 1, 0 when empty
-  int16_t LastDataNo2 = 0;      // DataNum - 1, -1 when empty
-  int32_t LastTime = 0;         // elapsed time of the last sample (Interval as stored)
-  int16_t MeasureUnit = 0;      // unit code, index into UnitStr
-  QString MeasureUnitStr;       // unit text of the measured values
-  int16_t MeasureDot = 0;       // DotCode used to display the values
-  int16_t Interval = 0;         // seconds between samples; 10000 stands for one day
-  uint8_t IntervalNo = 0;       // IntervalCode of the recording
-  double MeasureStartDate = 0;  // time stamp of the first sample
-  double MeasureStopDate = 0;   // time stamp of the last sample
-  QString Title;                // channel comment
-  int16_t ScaleEnable = 0;      // -1 derived channel (values in ScaleUnitStr), 0 measured
-  float ScaleA = 0.0f;          // first processing parameter (1 for a measured channel)
-  float ScaleB = 0.0f;          // second processing parameter (0 for a measured channel)
-  int16_t ScaleUnit = 0;        // processing kind of a derived channel, else MeasureUnit
-  QString ScaleUnitStr;         // unit text of derived values, else MeasureUnitStr
-  QString SerialNoStr;          // serial number text of the source logger
-  float MeasureMax = 0.0f;      // whole-record statistics (setTimeData)
+// What a channel object holds besides its samples.
+struct ChannelDescription : ChannelAcquisition, ChannelAlarm {
+  QString FileName;           // untitled name, "" after a download, file name once saved/loaded
+  int16_t NoFileNameFlg = 0;  // -1 while the channel has no file of its own
+  int16_t SaveStatus = 0;     // 0 not saved; non-zero saved in or loaded from a file
+  QString MeasureUnitStr;     // unit text of the measured values
+  QString Title;              // channel comment
+  QString ScaleUnitStr;       // unit text of derived values, else MeasureUnitStr
+  QString SerialNoStr;        // serial number text of the source logger
+  float MeasureMax = 0.0f;    // whole-record statistics (setTimeData)
   float MeasureMin = 0.0f;
   float MeasureAve = 0.0f;
   int16_t MeasureMaxX = 0;  // sample index of MeasureMax
@@ -85,14 +65,18 @@ class ClassData {
   double MeasureMaxDate = 0;
   double MeasureMinDate = 0;
   int16_t TimeRangeErrFlg = 0;  // -1 when the last getDataXGraph failed
-  int16_t SensorKind = 0;       // logger type code of the source
-  int16_t AlarmDp = 0;          // decimals code of the alarm limits
-  int16_t AlarmHiInt = 0;
-  int16_t AlarmLoInt = 0;
   QString AlarmHiStr;
   QString AlarmLoStr;
-  int16_t AlarmJudge = 0;  // alarm result, index into AlarmJudgeStr
-  int16_t AveOn = 0;       // averaging-recording flag of a clamp-type logger
+};
+
+class ClassData : public ChannelDescription {
+ public:
+  // A new object is named by makeUntitledName and has no file of its own;
+  // every other member and every sample is zero or empty.
+  ClassData();
+  ClassData(const ClassData&) = delete;
+  ClassData& operator=(const ClassData&) = delete;
+  ~ClassData();
 
   // Start and stop as "yy/mm/dd hh:nn:ss", "yy/mm/dd" and "hh:nn:ss".
   QString getStartDateTime() const;

@@ -198,6 +198,19 @@ int64_t secondsBetween(double from, double to) {
   return static_cast<int64_t>(std::nearbyint((linearDays(to) - linearDays(from)) * SecondsPerDayD));
 }
 
+QString clockFieldsText(const DateParts& p, bool twoDigitYear) {
+  const QString year = twoDigitYear
+                           ? QStringLiteral("%1").arg(p.year % 100, 2, 10, QLatin1Char('0'))
+                           : QString::number(p.year);
+  return QStringLiteral("%1,%2,%3,%4,%5,%6")
+      .arg(year)
+      .arg(p.month)
+      .arg(p.day)
+      .arg(p.hour)
+      .arg(p.minute)
+      .arg(p.second);
+}
+
 bool isValidDateParts(const DateParts& p) {
   if (p.month < 1 || p.month > 12) return false;
   if (p.day < 1 || p.day > daysInMonth(p.year, p.month)) return false;

@@ -8,6 +8,8 @@
 // 06:00, and -1.75 is later that day than -1.25). Arithmetic on values goes
 // through a linear count of days (the time of day added to the day) and
 // back; from zero on both are the same number.
+#include <QString>
+
 #include <cmath>
 #include <cstdint>
 
@@ -108,3 +110,7 @@ int64_t secondsBetween(double from, double to);
 bool isValidDateParts(const DateParts& parts);
 // The local wall-clock time now.
 double nowDate();
+// The six parts as the loggers' clock commands take them: year, month, day,
+// hour, minute and second with commas between, without leading zeros, the
+// year as two digits with twoDigitYear.
+QString clockFieldsText(const DateParts& parts, bool twoDigitYear);

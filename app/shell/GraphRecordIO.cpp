@@ -2,29 +2,50 @@
 
 #include <array>
 #include <cmath>
+#include <concepts>
+#include <type_traits>
 
 #include "app/shell/RecordCodec.h"
 
 namespace {
 
-void writeEntry(RecordWriter& w, const ScaleMemoryEntry& e) {
-  w.i32(e.IndexTime);
-  w.f32(e.YPosition);
-  w.f32(e.BaseTimeScale);
-  w.f32(e.BaseYScale);
-  w.i16(e.TimeZoomNo);
-  w.i16(e.YZoomNo);
+// The fields of the view record, of its scale-memory and undo entries and of
+// a channel's graph settings, in file order. Each list is visited with a
+// FieldReader to read the record and with a FieldWriter to write it
+// (app/shell/RecordCodec.h).
+template <class Fields, class Entry>
+requires std::same_as<std::remove_const_t<Entry>, ScaleMemoryEntry>
+void visitFields(Fields& f, Entry& e) {
+  f(e.IndexTime, e.YPosition, e.BaseTimeScale, e.BaseYScale, e.TimeZoomNo, e.YZoomNo);
 }
 
-ScaleMemoryEntry readEntry(RecordReader& rd) {
-  ScaleMemoryEntry e;
-  e.IndexTime = rd.i32();
-  e.YPosition = rd.f32();
-  e.BaseTimeScale = rd.f32();
-  e.BaseYScale = rd.f32();
-  e.TimeZoomNo = rd.i16();
-  e.YZoomNo = rd.i16();
-  return e;
+template <class Fields, class Record>
+requires std::same_as<std::remove_const_t<Record>, GraphSettingsRecord>
+void visitFields(Fields& f, Record& r) {
+  f(r.TimeScale, r.YScale, r.IndexTime, r.YPosition, r.BaseTimeScale, r.TimeZoom, r.BaseYScale,
+    r.YZoom, r.TimeZoomNo, r.YZoomNo);
+  for (auto& e : r.ScaleMemory) visitFields(f, e);
+  f(r.ScaleMemoryNext);
+  for (auto& slot : r.ScaleMemoryMenuSlot) f(slot);
+  f(r.Reserved1);
+  for (auto& e : r.UndoRing) visitFields(f, e);
+  f(r.UndoNext, r.Reserved2, r.GridOn, r.GridSize);
+}
+
+template <class Fields, class Setting>
+requires std::same_as<std::remove_const_t<Setting>, GraphChSetting>
+void visitFields(Fields& f, Setting& s) { f(s.Enabled, s.Color, s.GraphMode); }
+
+constexpr auto fieldList = [](auto& fields, auto& record) { visitFields(fields, record); };
+
+// The record from a block of exactly its size.
+template <class Record>
+std::optional<Record> unpackExact(QByteArrayView block, qsizetype size) {
+  if (block.size() != size) return std::nullopt;
+  Record r;
+  [[maybe_unused]] const bool whole = unpackFields(block, r, fieldList);
+  Q_ASSERT(whole);
+  return r;
 }
 
 constexpr std::array<int32_t, 16> kDefaultColors = {
@@ -35,55 +56,11 @@ constexpr std::array<int32_t, 16> kDefaultColors = {
 }  // namespace
 
 QByteArray packGraphSettings(const GraphSettingsRecord& r) {
-  RecordWriter w;
-  w.f32(r.TimeScale);
-  w.f32(r.YScale);
-  w.i32(r.IndexTime);
-  w.f32(r.YPosition);
-  w.f32(r.BaseTimeScale);
-  w.f32(r.TimeZoom);
-  w.f32(r.BaseYScale);
-  w.f32(r.YZoom);
-  w.i16(r.TimeZoomNo);
-  w.i16(r.YZoomNo);
-  for (const auto& e : r.ScaleMemory) writeEntry(w, e);
-  w.i16(r.ScaleMemoryNext);
-  for (int16_t s : r.ScaleMemoryMenuSlot) w.i16(s);
-  w.i16(r.Reserved1);
-  for (const auto& e : r.UndoRing) writeEntry(w, e);
-  w.i16(r.UndoNext);
-  w.i16(r.Reserved2);
-  w.i16(r.GridOn);
-  w.f32(r.GridSize);
-  Q_ASSERT(w.size() == GraphSettingsRecordSize);
-  return w.take();
+  return packFields(r, fieldList, GraphSettingsRecordSize);
 }
 
 std::optional<GraphSettingsRecord> unpackGraphSettings(QByteArrayView block) {
-  if (block.size() != GraphSettingsRecordSize) return std::nullopt;
-  RecordReader rd(block);
-  GraphSettingsRecord r;
-  r.TimeScale = rd.f32();
-  r.YScale = rd.f32();
-  r.IndexTime = rd.i32();
-  r.YPosition = rd.f32();
-  r.BaseTimeScale = rd.f32();
-  r.TimeZoom = rd.f32();
-  r.BaseYScale = rd.f32();
-  r.YZoom = rd.f32();
-  r.TimeZoomNo = rd.i16();
-  r.YZoomNo = rd.i16();
-  for (auto& e : r.ScaleMemory) e = readEntry(rd);
-  r.ScaleMemoryNext = rd.i16();
-  for (int16_t& s : r.ScaleMemoryMenuSlot) s = rd.i16();
-  r.Reserved1 = rd.i16();
-  for (auto& e : r.UndoRing) e = readEntry(rd);
-  r.UndoNext = rd.i16();
-  r.Reserved2 = rd.i16();
-  r.GridOn = rd.i16();
-  r.GridSize = rd.f32();
-  Q_ASSERT(!rd.failed() && rd.remaining() == 0);
-  return r;
+  return unpackExact<GraphSettingsRecord>(block, GraphSettingsRecordSize);
 }
 
 namespace {
@@ -107,23 +84,11 @@ bool isDrawableView(const GraphSettingsRecord& r) {
 }
 
 QByteArray packGraphChSetting(const GraphChSetting& s) {
-  RecordWriter w;
-  w.i16(s.Enabled);
-  w.i32(s.Color);
-  w.i16(s.GraphMode);
-  Q_ASSERT(w.size() == GraphChSettingSize);
-  return w.take();
+  return packFields(s, fieldList, GraphChSettingSize);
 }
 
 std::optional<GraphChSetting> unpackGraphChSetting(QByteArrayView block) {
-  if (block.size() != GraphChSettingSize) return std::nullopt;
-  RecordReader rd(block);
-  GraphChSetting s;
-  s.Enabled = rd.i16();
-  s.Color = rd.i32();
-  s.GraphMode = rd.i16();
-  Q_ASSERT(!rd.failed() && rd.remaining() == 0);
-  return s;
+  return unpackExact<GraphChSetting>(block, GraphChSettingSize);
 }
 
 int32_t getDefaultColor(int ch) {

@@ -80,32 +80,52 @@ void setScreenBusy(int16_t flag) {
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-bool checkScheduleDate(QWidget* window) {
-  const QString yearText = listText(window, "cboYear");
-  if (yearText.size() != 4) {
-    warnBox(QStringLiteral("Specify 'Year' using four digit number."));
-    return false;
+std::optional<DateParts> typedScheduleTime(const std::array<QString, 5>& texts,
+                                           ScheduleTimeFault& fault) {
+  if (texts[0].size() != 4) {
+    fault = ScheduleTimeFault::YearLength;
+    return std::nullopt;
   }
   // A pasted year that is not a number is refused like one out of range.
-  const std::optional<int> year = digitsValue(yearText);
+  const std::optional<int> year = digitsValue(texts[0]);
   if (!year || *year < 1999 || *year > 2098) {
-    warnBox(QStringLiteral("Set 'Year' between 1999  - 2098."));
-    return false;
+    fault = ScheduleTimeFault::YearRange;
+    return std::nullopt;
   }
-  const std::optional<int> month = digitsValue(listText(window, "cboMonth"));
-  const std::optional<int> day = digitsValue(listText(window, "cboDay"));
-  const std::optional<int> hour = digitsValue(listText(window, "cboHour"));
-  const std::optional<int> minute = digitsValue(listText(window, "cboMinute"));
+  const std::optional<int> month = digitsValue(texts[1]);
+  const std::optional<int> day = digitsValue(texts[2]);
+  const std::optional<int> hour = digitsValue(texts[3]);
+  const std::optional<int> minute = digitsValue(texts[4]);
   if (month && day && hour && minute) {
-    DateParts parts;
-    parts.year = *year;
-    parts.month = *month;
-    parts.day = *day;
-    parts.hour = *hour;
-    parts.minute = *minute;
-    parts.second = 0;
-    if (isValidDateParts(parts)) return true;
+    const DateParts parts{*year, *month, *day, *hour, *minute, 0};
+    if (isValidDateParts(parts)) return parts;
   }
-  warnBox(QStringLiteral("Error found in setting time scheduling.\r\nSet proper time scheduling."));
+  fault = ScheduleTimeFault::Invalid;
+  return std::nullopt;
+}
+
+QString scheduleTimeFaultText(ScheduleTimeFault fault, QStringView lineBreak) {
+  switch (fault) {
+    case ScheduleTimeFault::YearLength:
+      return QStringLiteral("Specify 'Year' using four digit number.");
+    case ScheduleTimeFault::YearRange:
+      return QStringLiteral("Set 'Year' between 1999  - 2098.");
+    case ScheduleTimeFault::Invalid:
+      break;
+  }
+  QString text = QStringLiteral("Error found in setting time scheduling.");
+  text += lineBreak;
+  text += QStringLiteral("Set proper time scheduling.");
+  return text;
+}
+
+bool checkScheduleDate(QWidget* window) {
+  ScheduleTimeFault fault{};
+  if (typedScheduleTime(
+          {listText(window, "cboYear"), listText(window, "cboMonth"), listText(window, "cboDay"),
+           listText(window, "cboHour"), listText(window, "cboMinute")},
+          fault))
+    return true;
+  warnBox(scheduleTimeFaultText(fault));
   return false;
 }

@@ -7,7 +7,11 @@
 // cancels the key (nothing is typed) when the filter answers false.
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <optional>
+
+#include "app/shell/DateTime.h"
 
 class QComboBox;
 class QLineEdit;
@@ -42,7 +46,21 @@ bool checkNoQuote(const QString& text);
 // flag 0 shows the busy (wait) pointer, anything else the default pointer.
 void setScreenBusy(int16_t flag);
 
+// Why the texts of a schedule time are no time.
+enum class ScheduleTimeFault {
+  YearLength,  // the year is not four characters
+  YearRange,   // the year is no number from 1999 to 2098
+  Invalid,     // a part is not digits only, or the whole is no valid date and time
+};
+// The time typed as year, month, day, hour and minute (the seconds 0), or
+// in fault why it is none.
+std::optional<DateParts> typedScheduleTime(const std::array<QString, 5>& texts,
+                                           ScheduleTimeFault& fault);
+// The warning for a fault; the two sentences for Invalid stand on two lines
+// that lineBreak separates.
+QString scheduleTimeFaultText(ScheduleTimeFault fault, QStringView lineBreak = u"\r\n");
+
 // Checks the schedule date of the window's lists cboYear, cboMonth, cboDay,
-// cboHour and cboMinute. Warns and returns false when the year is not four
+// cboHour and cboMinute (typedScheduleTime). Warns and returns false when the year is not four
 // digits, outside 1999 to 2098, or the whole is no valid date and time.
 bool checkScheduleDate(QWidget* window);

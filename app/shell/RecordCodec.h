@@ -17,14 +17,20 @@
 //
 // FieldReader and FieldWriter let one description of a record serve both
 // directions: a function template that names the record's fields in order,
-// f(r.Field) for a number and f(r.Field, width) for a stored text field, is
+// f(r.Field) for a number (or f(r.A, r.B, ...) for several numbers in a row)
+// and f(r.Field, width) for a stored text field, is
 // called with a FieldReader to read the record and with a FieldWriter to
 // write it, so a field cannot be added to one side and forgotten on the
 // other. The width of a number is that of its type, which must be one of the
-// fixed-width types below (anything else does not compile).
+// fixed-width types below (anything else does not compile). A stored text
+// field is a QByteArray (its bytes as they stand) or a QString (its text in
+// the code page, blanks up to the width). A read fills the record and no
+// more: whatever a caller wants to check about a value it does on the record
+// afterwards.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtGlobal>
 
 #include <concepts>
 #include <cstdint>
@@ -114,29 +120,43 @@ class RecordWriter {
 // The number types a record field may have.
 template <class T>
 concept RecordNumber = std::same_as<T, uint8_t> || std::same_as<T, int16_t> ||
-                       std::same_as<T, uint16_t> || std::same_as<T, int32_t> ||
-                       std::same_as<T, uint32_t> || std::same_as<T, float> ||
-                       std::same_as<T, double>;
+    std::same_as<T, uint16_t> || std::same_as<T, int32_t> || std::same_as<T, uint32_t> ||
+    std::same_as<T, float> || std::same_as<T, double>;
 
 // Reads each field it is handed from a RecordReader, in the order handed.
 class FieldReader {
  public:
   explicit FieldReader(RecordReader& reader) : rd_(reader) {}
 
-  template <RecordNumber T>
-  void operator()(T& v) {
-    if constexpr (std::same_as<T, uint8_t>) v = rd_.u8();
-    else if constexpr (std::same_as<T, int16_t>) v = rd_.i16();
-    else if constexpr (std::same_as<T, uint16_t>) v = rd_.u16();
-    else if constexpr (std::same_as<T, int32_t>) v = rd_.i32();
-    else if constexpr (std::same_as<T, uint32_t>) v = rd_.u32();
-    else if constexpr (std::same_as<T, float>) v = rd_.f32();
-    else v = rd_.f64();
+  // Numbers, one after the other.
+  template <RecordNumber... T>
+  void operator()(T&... v) {
+    (read(v), ...);
   }
   // A field of `width` bytes as stored.
   void operator()(QByteArray& stored, qsizetype width) { stored = rd_.bytes(width); }
+  // A text field of `width` bytes decoded from the code page as a whole.
+  void operator()(QString& text, qsizetype width) { text = rd_.text(width); }
 
  private:
+  template <RecordNumber T>
+  void read(T& v) {
+    if constexpr (std::same_as<T, uint8_t>)
+      v = rd_.u8();
+    else if constexpr (std::same_as<T, int16_t>)
+      v = rd_.i16();
+    else if constexpr (std::same_as<T, uint16_t>)
+      v = rd_.u16();
+    else if constexpr (std::same_as<T, int32_t>)
+      v = rd_.i32();
+    else if constexpr (std::same_as<T, uint32_t>)
+      v = rd_.u32();
+    else if constexpr (std::same_as<T, float>)
+      v = rd_.f32();
+    else
+      v = rd_.f64();
+  }
+
   RecordReader& rd_;
 };
 
@@ -145,19 +165,55 @@ class FieldWriter {
  public:
   explicit FieldWriter(RecordWriter& writer) : w_(writer) {}
 
-  template <RecordNumber T>
-  void operator()(const T& v) {
-    if constexpr (std::same_as<T, uint8_t>) w_.u8(v);
-    else if constexpr (std::same_as<T, int16_t>) w_.i16(v);
-    else if constexpr (std::same_as<T, uint16_t>) w_.u16(v);
-    else if constexpr (std::same_as<T, int32_t>) w_.i32(v);
-    else if constexpr (std::same_as<T, uint32_t>) w_.u32(v);
-    else if constexpr (std::same_as<T, float>) w_.f32(v);
-    else w_.f64(v);
+  // Numbers, one after the other.
+  template <RecordNumber... T>
+  void operator()(const T&... v) {
+    (write(v), ...);
   }
   // A field of `width` bytes: the stored bytes cut or filled with blanks.
   void operator()(const QByteArray& stored, qsizetype width) { w_.bytes(stored, width); }
+  // A text field of `width` bytes: the text in the code page, blanks up to it.
+  void operator()(const QString& text, qsizetype width) { w_.text(text, width); }
 
  private:
+  template <RecordNumber T>
+  void write(const T& v) {
+    if constexpr (std::same_as<T, uint8_t>)
+      w_.u8(v);
+    else if constexpr (std::same_as<T, int16_t>)
+      w_.i16(v);
+    else if constexpr (std::same_as<T, uint16_t>)
+      w_.u16(v);
+    else if constexpr (std::same_as<T, int32_t>)
+      w_.i32(v);
+    else if constexpr (std::same_as<T, uint32_t>)
+      w_.u32(v);
+    else if constexpr (std::same_as<T, float>)
+      w_.f32(v);
+    else
+      w_.f64(v);
+  }
+
   RecordWriter& w_;
 };
+
+// A record's bytes: its field list, visit(fields, record), handed a
+// FieldWriter. `size` is the record's size, which the list fills exactly.
+template <class Record, class Visit>
+QByteArray packFields(const Record& record, Visit visit, [[maybe_unused]] qsizetype size) {
+  RecordWriter w;
+  FieldWriter fields(w);
+  visit(fields, record);
+  Q_ASSERT(w.size() == size);
+  return w.take();
+}
+
+// Reads record through its field list handed a FieldReader; false when the
+// bytes ran short (the fields past their end read as zero or empty).
+template <class Record, class Visit>
+bool unpackFields(QByteArrayView bytes, Record& record, Visit visit) {
+  RecordReader rd(bytes);
+  FieldReader fields(rd);
+  visit(fields, record);
+  return !rd.failed();
+}

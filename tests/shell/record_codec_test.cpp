@@ -1,5 +1,6 @@
 // The record codec: bytes of every number type, reads that would pass the
-// end, and the fixed-width text fields.
+// end, the fixed-width text fields and a record's one field list read and
+// written.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -157,6 +158,54 @@ TEST(RecordCodec, TextFieldsAreCutAndFilledToTheirWidth) {
   EXPECT_EQ(r.text(4), mo + "\r ");
   EXPECT_EQ(r.bytes(2), "xy");
   EXPECT_FALSE(r.failed());
+}
+
+// A record whose one field list serves both directions.
+struct Sample {
+  int16_t a = 0;
+  uint8_t b = 0;
+  float c = 0.0f;
+  QString name;
+  QByteArray stored;
+  int32_t d = 0;
+};
+
+template <class Fields, class Record>
+void visitSample(Fields& f, Record& r) {
+  f(r.a, r.b, r.c);
+  f(r.name, 3);
+  f(r.stored, 2);
+  f(r.d);
+}
+
+constexpr auto sampleFields = [](auto& fields, auto& record) { visitSample(fields, record); };
+
+TEST(RecordCodec, OneFieldListWritesAndReadsARecord) {
+  const Sample s{-2, 0x7F, 1.0f, "ab", "xyz", 0x01020304};
+  const QByteArray bytes = packFields(s, sampleFields, 16);
+  EXPECT_EQ(bytes, hex("feff"
+                       "7f"
+                       "0000803f"
+                       "616220"  // the text, then blanks to its width
+                       "7879"    // stored bytes cut to theirs
+                       "04030201"));
+
+  Sample back;
+  EXPECT_TRUE(unpackFields(bytes, back, sampleFields));
+  EXPECT_EQ(back.a, -2);
+  EXPECT_EQ(back.b, 0x7F);
+  EXPECT_EQ(back.c, 1.0f);
+  EXPECT_EQ(back.name, "ab ");
+  EXPECT_EQ(back.stored, "xy");
+  EXPECT_EQ(back.d, 0x01020304);
+
+  // Bytes that end inside the record: the fields from there on read as zero
+  // or empty, and the read says so.
+  Sample cut;
+  cut.d = 7;
+  EXPECT_FALSE(unpackFields(bytes.left(14), cut, sampleFields));
+  EXPECT_EQ(cut.stored, "xy");
+  EXPECT_EQ(cut.d, 0);
 }
 
 }  // namespace

@@ -92,15 +92,11 @@ float loggerRawValue(int16_t raw, float valueStep) {
 }
 
 float adapterRawValue(int16_t raw, float valueStep) {
-  switch (static_cast<uint16_t>(raw)) {
-    case RawOverHighC:
-    case RawOverHighD:
-      return OverValue;
-    case RawOverLow:
-      return MinusOverValue;
-    default:
-      return static_cast<float>(raw) * valueStep;
-  }
+  // Of the logger's over-range marks, the adapter uses only C and D: A and B
+  // are values.
+  const auto mark = static_cast<uint16_t>(raw);
+  if (mark == RawOverHighA || mark == RawOverHighB) return static_cast<float>(raw) * valueStep;
+  return loggerRawValue(raw, valueStep);
 }
 
 void storeLoggerWords(const DataWords& words, int32_t count, int32_t limit,

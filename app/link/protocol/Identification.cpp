@@ -25,17 +25,7 @@ bool query(const QString& command) {
 // The six clock fields: year (two digits for the adapter), month, day,
 // hour, minute, second, without leading zeros otherwise.
 QString clockFields(double now, int16_t baseKind) {
-  const DateParts p = splitDate(now);
-  const QString year = baseKind == BaseKindWexa
-                           ? QStringLiteral("%1").arg(p.year % 100, 2, 10, QLatin1Char('0'))
-                           : QString::number(p.year);
-  return QStringLiteral("%1,%2,%3,%4,%5,%6")
-      .arg(year)
-      .arg(p.month)
-      .arg(p.day)
-      .arg(p.hour)
-      .arg(p.minute)
-      .arg(p.second);
+  return clockFieldsText(splitDate(now), baseKind == BaseKindWexa);
 }
 
 // The leading decimal number of a text, as the text is read as a number
