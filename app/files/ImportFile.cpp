@@ -93,10 +93,8 @@ void importValues(const ImportSampleRecords& records, int32_t first, float* out,
     const __m128 tenths = _mm_div_ps(_mm_cvtepi32_ps(raws), ten);
     const __m128 isMinusOver = _mm_castsi128_ps(_mm_cmpeq_epi32(raws, minusOverRaw));
     const __m128 isOver = _mm_castsi128_ps(_mm_cmpgt_epi32(raws, minusOverRaw));
-    const __m128 marks =
-        _mm_or_ps(_mm_and_ps(isMinusOver, minusOver), _mm_and_ps(isOver, over));
-    _mm_storeu_ps(out + k,
-                  _mm_or_ps(_mm_andnot_ps(_mm_or_ps(isMinusOver, isOver), tenths), marks));
+    const __m128 marks = _mm_or_ps(_mm_and_ps(isMinusOver, minusOver), _mm_and_ps(isOver, over));
+    _mm_storeu_ps(out + k, _mm_or_ps(_mm_andnot_ps(_mm_or_ps(isMinusOver, isOver), tenths), marks));
   }
 #endif
   for (; k < count; ++k) out[k] = importValue(raw(k));

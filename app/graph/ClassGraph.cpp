@@ -286,8 +286,9 @@ struct TraceDc {
       const bool down = y > cy;
       const int64_t top =
           down ? std::max<int64_t>(cy, 0) : std::max<int64_t>(static_cast<int64_t>(y) + 1, 0);
-      const int64_t bottom = down ? std::min<int64_t>(static_cast<int64_t>(y) - 1, raster.height - 1)
-                                  : std::min<int64_t>(cy, raster.height - 1);
+      const int64_t bottom = down
+                                 ? std::min<int64_t>(static_cast<int64_t>(y) - 1, raster.height - 1)
+                                 : std::min<int64_t>(cy, raster.height - 1);
       const QRgb color = dc.penColor();
       QRgb* at = raster.pixels + static_cast<qsizetype>(top) * raster.row + cx;
       for (int64_t r = top; r <= bottom; ++r, at += raster.row) *at = color;
@@ -594,9 +595,25 @@ bool ClassGraph::drawTrace(Sink& sink, const GraphView& view, int16_t barChannel
   // The screen's fast pass over one pixel column: what stays the same for
   // every column is set once.
   [[maybe_unused]] ColumnEdges* edges = nullptr;
-  [[maybe_unused]] ColumnRun run{times, values, 0, last, StopTime, 0, static_cast<double>(TimeScale),
-                                 static_cast<double>(index), shF, YPosition, YScale, gamenHeight,
-                                 0.0f, 0.0f, 0.0f, 0, 0, 0, false};
+  [[maybe_unused]] ColumnRun run{times,
+                                 values,
+                                 0,
+                                 last,
+                                 StopTime,
+                                 0,
+                                 static_cast<double>(TimeScale),
+                                 static_cast<double>(index),
+                                 shF,
+                                 YPosition,
+                                 YScale,
+                                 gamenHeight,
+                                 0.0f,
+                                 0.0f,
+                                 0.0f,
+                                 0,
+                                 0,
+                                 0,
+                                 false};
   if constexpr (std::is_same_v<Sink, ScreenSink>) {
     if (ColumnEdges::usable(TimeScale)) {
       edges = &columnEdges();

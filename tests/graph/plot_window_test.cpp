@@ -227,9 +227,8 @@ void expectValueLabelsWhole(FormGraph& form, const char* name) {
   ASSERT_FALSE(labels.valueLabels().empty()) << name;
   const QFont font = graphLabelFont(1);
   for (const AxisLabel& l : labels.valueLabels()) {
-    const QRect ink =
-        graphtest::textInk(l.text, font, shot, form.palette().color(QPalette::Window))
-            .translated(l.left, l.top);
+    const QRect ink = graphtest::textInk(l.text, font, shot, form.palette().color(QPalette::Window))
+                          .translated(l.left, l.top);
     const QRect band(0, ink.top(), form.gamen->x(), ink.height());
     EXPECT_EQ(graphtest::inkBox(shot, band), ink) << name << ": " << l.text.toStdString();
     EXPECT_GE(ink.left(), 0) << name << ": " << l.text.toStdString();

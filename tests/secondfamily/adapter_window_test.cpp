@@ -20,11 +20,11 @@
 #include <deque>
 #include <memory>
 
+#include "app/secondfamily/frmWexa.h"
 #include "app/secondfamilycore/SecondFamilyFiles.h"
 #include "app/secondfamilycore/SecondFamilyGlobals.h"
 #include "app/secondfamilycore/SerialCheck.h"
 #include "app/secondfamilycore/SerialLists.h"
-#include "app/secondfamily/frmWexa.h"
 #include "app/shell/IniFile.h"
 #include "tests/secondfamily/AdapterFixture.h"
 #include "tests/support/ScriptedDialogs.h"

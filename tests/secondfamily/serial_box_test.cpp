@@ -12,11 +12,11 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/secondfamilycore/SecondFamilyGlobals.h"
-#include "app/secondfamilycore/SerialLists.h"
 #include "app/secondfamily/frmAskSerial.h"
 #include "app/secondfamily/frmMoxx.h"
 #include "app/secondfamily/frmWexa.h"
+#include "app/secondfamilycore/SecondFamilyGlobals.h"
+#include "app/secondfamilycore/SerialLists.h"
 #include "app/shell/IniFile.h"
 
 namespace {

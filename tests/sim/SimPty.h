@@ -72,7 +72,7 @@ class PtyLink {
   std::atomic<int64_t> lastSentMs_{0};     // real time of the last write
   std::atomic<int> lineRate_{0};           // bytes a second, 0 = at once
   std::atomic<int> burst_{1};
-  std::atomic<int> pacedWrites_{0};        // writes between their paced bursts
+  std::atomic<int> pacedWrites_{0};  // writes between their paced bursts
   QuietCheck quietCheck_{[this] { return quiet(); }};
 };
 
