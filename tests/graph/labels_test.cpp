@@ -375,7 +375,9 @@ TEST_F(ClipboardImage, WideValueLabelsStandWholeInTheImage) {
       ++plotLeft;
     ASSERT_LT(plotLeft, copied.width()) << c.name;
     EXPECT_GE(plotLeft, 45) << c.name;
-    if (c.moves) EXPECT_GT(plotLeft, 45) << c.name;
+    if (c.moves) {
+      EXPECT_GT(plotLeft, 45) << c.name;
+    }
     EXPECT_EQ(copied.size(), QSize(290 + plotLeft - 45, 360)) << c.name;
     EXPECT_TRUE(graphtest::isColor(copied, plotLeft + 209, 20, gdi::Black)) << c.name;
 
@@ -394,7 +396,9 @@ TEST_F(ClipboardImage, WideValueLabelsStandWholeInTheImage) {
     }
     EXPECT_TRUE(found) << c.name;
     // Moved only as far as the widest label needs.
-    if (plotLeft > 45) EXPECT_EQ(leftmost, 0) << c.name;
+    if (plotLeft > 45) {
+      EXPECT_EQ(leftmost, 0) << c.name;
+    }
   }
   // Labels of a few digits leave the plot where it always stood.
   EXPECT_EQ(copyAndReadBack().width(), 290);
