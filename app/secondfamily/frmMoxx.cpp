@@ -261,19 +261,21 @@ void frmMoxx::Form_Load() {
   LoadingForm = false;
 }
 
+// Braced, as every compiler takes an aggregate; the long list is wrapped as
+// a call's arguments are rather than one element a line.
+// clang-format off
 MoxxChannelPanel frmMoxx::channelPanel(int channel) {
   if (channel == 1)
-    return MoxxChannelPanel(1, fraCh1Conf, fraCh1Use, optCh1Use, Line2, fraCh1Range, lblCh1Range,
-                            cboCh1Range, fraCh1Mode, lblCh1Mode, cboCh1Mode, fraCh1Comment,
-                            lblCh1Comment, txtCh1Comment, fraCh1Alarm, chkCh1AlarmOn, lblCH1Hi,
-                            txtCh1Hi, lblCh1Lo, txtCh1Lo, fraCh1Scaling, chkCh1Scaling, lblScaling,
-                            txtCh1Scaling);
-  return MoxxChannelPanel(2, fraCh2Conf, fraCh2Use, optCh2Use, Line3, fraCh2Range, lblCh2Range,
-                          cboCh2Range, fraCh2Mode, lblCh2Mode, cboCh2Mode, fraCh2Comment,
-                          lblCh2Comment, txtCh2Comment, fraCh2Alarm, chkCh2AlarmOn, lblCh2Hi,
-                          txtCh2Hi, lblCh2Lo, txtCh2Lo, fraCh2Scaling, chkCh2Scaling, lblScaling,
-                          txtCh2Scaling);
+    return {1, fraCh1Conf, fraCh1Use, optCh1Use, Line2, fraCh1Range, lblCh1Range, cboCh1Range,
+            fraCh1Mode, lblCh1Mode, cboCh1Mode, fraCh1Comment, lblCh1Comment, txtCh1Comment,
+            fraCh1Alarm, chkCh1AlarmOn, lblCH1Hi, txtCh1Hi, lblCh1Lo, txtCh1Lo, fraCh1Scaling,
+            chkCh1Scaling, lblScaling, txtCh1Scaling};
+  return {2, fraCh2Conf, fraCh2Use, optCh2Use, Line3, fraCh2Range, lblCh2Range, cboCh2Range,
+          fraCh2Mode, lblCh2Mode, cboCh2Mode, fraCh2Comment, lblCh2Comment, txtCh2Comment,
+          fraCh2Alarm, chkCh2AlarmOn, lblCh2Hi, txtCh2Hi, lblCh2Lo, txtCh2Lo, fraCh2Scaling,
+          chkCh2Scaling, lblScaling, txtCh2Scaling};
 }
+// clang-format on
 
 int16_t frmMoxx::currentModel() const {
   const int position = cboKind->currentIndex();
