@@ -196,39 +196,49 @@ int32_t removeCom(Copy copy, int32_t unit) {
 
 }  // namespace
 
+// The four exports of a module file: read and write, of the proper file and
+// of its temporary copy, each named as ZeLib.h declares it. The parts after
+// the record are the parameter record and, for an I/O module, its channels.
+#define ZELIB_MODULE_FILE_EXPORTS(Name, fileClass)                                                 \
+  ZELIB_API int32_t ReadSettingFile##Name(int32_t unit, int32_t module, void* record,              \
+                                          void* params) {                                          \
+    return readModule(fileClass, Copy::Proper, unit, module, record, params);                      \
+  }                                                                                                \
+  ZELIB_API int32_t ReadSettingFile##Name##Temp(int32_t unit, int32_t module, void* record,        \
+                                                void* params) {                                    \
+    return readModule(fileClass, Copy::Temporary, unit, module, record, params);                   \
+  }                                                                                                \
+  ZELIB_API int32_t WriteSettingFile##Name(int32_t unit, int32_t module, const void* record,       \
+                                           const void* params) {                                   \
+    return writeModule(fileClass, Copy::Proper, unit, module, record, params);                     \
+  }                                                                                                \
+  ZELIB_API int32_t WriteSettingFile##Name##Temp(int32_t unit, int32_t module, const void* record, \
+                                                 const void* params) {                             \
+    return writeModule(fileClass, Copy::Temporary, unit, module, record, params);                  \
+  }
+
+#define ZELIB_IO_MODULE_FILE_EXPORTS(Name, fileClass)                                              \
+  ZELIB_API int32_t ReadSettingFile##Name(int32_t unit, int32_t module, void* record,              \
+                                          void* ioHead, void* channels) {                          \
+    return readModule(fileClass, Copy::Proper, unit, module, record, ioHead, channels);            \
+  }                                                                                                \
+  ZELIB_API int32_t ReadSettingFile##Name##Temp(int32_t unit, int32_t module, void* record,        \
+                                                void* ioHead, void* channels) {                    \
+    return readModule(fileClass, Copy::Temporary, unit, module, record, ioHead, channels);         \
+  }                                                                                                \
+  ZELIB_API int32_t WriteSettingFile##Name(int32_t unit, int32_t module, const void* record,       \
+                                           const void* ioHead, const void* channels) {             \
+    return writeModule(fileClass, Copy::Proper, unit, module, record, ioHead, channels);           \
+  }                                                                                                \
+  ZELIB_API int32_t WriteSettingFile##Name##Temp(int32_t unit, int32_t module, const void* record, \
+                                                 const void* ioHead, const void* channels) {       \
+    return writeModule(fileClass, Copy::Temporary, unit, module, record, ioHead, channels);        \
+  }
+
 // --- Version 1 -------------------------------------------------------------
 
-ZELIB_API int32_t ReadSettingFileLowpower(int32_t unit, int32_t module, void* record,
-                                          void* lowpower) {
-  return readModule(FileClass::Lowpower, Copy::Proper, unit, module, record, lowpower);
-}
-ZELIB_API int32_t ReadSettingFileLowpowerTemp(int32_t unit, int32_t module, void* record,
-                                              void* lowpower) {
-  return readModule(FileClass::Lowpower, Copy::Temporary, unit, module, record, lowpower);
-}
-ZELIB_API int32_t WriteSettingFileLowpower(int32_t unit, int32_t module, const void* record,
-                                           const void* lowpower) {
-  return writeModule(FileClass::Lowpower, Copy::Proper, unit, module, record, lowpower);
-}
-ZELIB_API int32_t WriteSettingFileLowpowerTemp(int32_t unit, int32_t module, const void* record,
-                                               const void* lowpower) {
-  return writeModule(FileClass::Lowpower, Copy::Temporary, unit, module, record, lowpower);
-}
-ZELIB_API int32_t ReadSettingFilePower(int32_t unit, int32_t module, void* record, void* power) {
-  return readModule(FileClass::Power, Copy::Proper, unit, module, record, power);
-}
-ZELIB_API int32_t ReadSettingFilePowerTemp(int32_t unit, int32_t module, void* record,
-                                           void* power) {
-  return readModule(FileClass::Power, Copy::Temporary, unit, module, record, power);
-}
-ZELIB_API int32_t WriteSettingFilePower(int32_t unit, int32_t module, const void* record,
-                                        const void* power) {
-  return writeModule(FileClass::Power, Copy::Proper, unit, module, record, power);
-}
-ZELIB_API int32_t WriteSettingFilePowerTemp(int32_t unit, int32_t module, const void* record,
-                                            const void* power) {
-  return writeModule(FileClass::Power, Copy::Temporary, unit, module, record, power);
-}
+ZELIB_MODULE_FILE_EXPORTS(Lowpower, FileClass::Lowpower)
+ZELIB_MODULE_FILE_EXPORTS(Power, FileClass::Power)
 ZELIB_API int32_t ReadSettingFileCom(int32_t unit, void* comParam) {
   return readCom(Copy::Proper, unit, comParam) ? 1 : 0;
 }
@@ -271,71 +281,10 @@ ZELIB_API int32_t WriteSettingFileLan(int32_t unit, const void* lanParam) {
 ZELIB_API int32_t WriteSettingFileLanTemp(int32_t unit, const void* lanParam) {
   return writeLan(Copy::Temporary, unit, lanParam);
 }
-ZELIB_API int32_t ReadSettingFilePowerXCH(int32_t unit, int32_t module, void* record,
-                                          void* powerXch) {
-  return readModule(FileClass::PowerXch, Copy::Proper, unit, module, record, powerXch);
-}
-ZELIB_API int32_t ReadSettingFilePowerXCHTemp(int32_t unit, int32_t module, void* record,
-                                              void* powerXch) {
-  return readModule(FileClass::PowerXch, Copy::Temporary, unit, module, record, powerXch);
-}
-ZELIB_API int32_t WriteSettingFilePowerXCH(int32_t unit, int32_t module, const void* record,
-                                           const void* powerXch) {
-  return writeModule(FileClass::PowerXch, Copy::Proper, unit, module, record, powerXch);
-}
-ZELIB_API int32_t WriteSettingFilePowerXCHTemp(int32_t unit, int32_t module, const void* record,
-                                               const void* powerXch) {
-  return writeModule(FileClass::PowerXch, Copy::Temporary, unit, module, record, powerXch);
-}
-ZELIB_API int32_t ReadSettingFileRSLink(int32_t unit, int32_t module, void* record, void* rsLink) {
-  return readModule(FileClass::RsLink, Copy::Proper, unit, module, record, rsLink);
-}
-ZELIB_API int32_t ReadSettingFileRSLinkTemp(int32_t unit, int32_t module, void* record,
-                                            void* rsLink) {
-  return readModule(FileClass::RsLink, Copy::Temporary, unit, module, record, rsLink);
-}
-ZELIB_API int32_t WriteSettingFileRSLink(int32_t unit, int32_t module, const void* record,
-                                         const void* rsLink) {
-  return writeModule(FileClass::RsLink, Copy::Proper, unit, module, record, rsLink);
-}
-ZELIB_API int32_t WriteSettingFileRSLinkTemp(int32_t unit, int32_t module, const void* record,
-                                             const void* rsLink) {
-  return writeModule(FileClass::RsLink, Copy::Temporary, unit, module, record, rsLink);
-}
-ZELIB_API int32_t ReadSettingFileSebe(int32_t unit, int32_t module, void* record, void* ioHead,
-                                      void* inChannels) {
-  return readModule(FileClass::IoInput, Copy::Proper, unit, module, record, ioHead, inChannels);
-}
-ZELIB_API int32_t ReadSettingFileSebeTemp(int32_t unit, int32_t module, void* record, void* ioHead,
-                                          void* inChannels) {
-  return readModule(FileClass::IoInput, Copy::Temporary, unit, module, record, ioHead, inChannels);
-}
-ZELIB_API int32_t WriteSettingFileSebe(int32_t unit, int32_t module, const void* record,
-                                       const void* ioHead, const void* inChannels) {
-  return writeModule(FileClass::IoInput, Copy::Proper, unit, module, record, ioHead, inChannels);
-}
-ZELIB_API int32_t WriteSettingFileSebeTemp(int32_t unit, int32_t module, const void* record,
-                                           const void* ioHead, const void* inChannels) {
-  return writeModule(FileClass::IoInput, Copy::Temporary, unit, module, record, ioHead, inChannels);
-}
-ZELIB_API int32_t ReadSettingFileSici(int32_t unit, int32_t module, void* record, void* ioHead,
-                                      void* outChannels) {
-  return readModule(FileClass::IoOutput, Copy::Proper, unit, module, record, ioHead, outChannels);
-}
-ZELIB_API int32_t ReadSettingFileSiciTemp(int32_t unit, int32_t module, void* record, void* ioHead,
-                                          void* outChannels) {
-  return readModule(FileClass::IoOutput, Copy::Temporary, unit, module, record, ioHead,
-                    outChannels);
-}
-ZELIB_API int32_t WriteSettingFileSici(int32_t unit, int32_t module, const void* record,
-                                       const void* ioHead, const void* outChannels) {
-  return writeModule(FileClass::IoOutput, Copy::Proper, unit, module, record, ioHead, outChannels);
-}
-ZELIB_API int32_t WriteSettingFileSiciTemp(int32_t unit, int32_t module, const void* record,
-                                           const void* ioHead, const void* outChannels) {
-  return writeModule(FileClass::IoOutput, Copy::Temporary, unit, module, record, ioHead,
-                     outChannels);
-}
+ZELIB_MODULE_FILE_EXPORTS(PowerXCH, FileClass::PowerXch)
+ZELIB_MODULE_FILE_EXPORTS(RSLink, FileClass::RsLink)
+ZELIB_IO_MODULE_FILE_EXPORTS(Sebe, FileClass::IoInput)
+ZELIB_IO_MODULE_FILE_EXPORTS(Sici, FileClass::IoOutput)
 
 // --- Record part by module type, removal -----------------------------------
 

@@ -45,17 +45,11 @@ bool failSave(const QString& description) {
 }  // namespace
 
 bool SaveToBinaryFile(int16_t fileNo) {
-  std::vector<int16_t> list;
-  int64_t total = 0;
-  for (int16_t slot = 0; slot < ChannelCount; ++slot) {
-    if (ChSelections[static_cast<size_t>(slot)].Selected != -1) continue;
-    const ClassData* data = ChData[static_cast<size_t>(slot)].get();
-    // A chosen channel without samples would give a file that cannot be
-    // read back: nothing is written.
-    if (data == nullptr || data->DataNum < 1) return cancelSave();
-    list.push_back(slot);
-    total += data->DataNum;
-  }
+  std::vector<int> list;
+  int32_t total = 0;
+  // A chosen channel without samples would give a file that cannot be read
+  // back: nothing is written.
+  if (!chosenChannelsWithSamples(list, total)) return cancelSave();
 
   QCoreApplication::processEvents();
   if (cancelRequested()) return cancelSave();
@@ -75,16 +69,16 @@ bool SaveToBinaryFile(int16_t fileNo) {
   out.reserve(MeasFileHeaderSize + count * (MeasChHeaderSize + GraphChSettingSize) +
               GraphSettingsRecordSize + static_cast<qsizetype>(total) * 4);
   out.append(packFileHeader(MeasFileHead));
-  for (const int16_t slot : list) {
-    fillSaveRecord(slot);
+  for (const int slot : list) {
+    fillSaveRecord(static_cast<int16_t>(slot));
     out.append(packChHeader(MeasChHeads[static_cast<size_t>(slot)]));
   }
-  for (const int16_t slot : list) {
-    fillSaveSamples(slot);
+  for (const int slot : list) {
+    fillSaveSamples(static_cast<int16_t>(slot));
     appendSamples(out, MeasSamples.data(), static_cast<int>(MeasSamples.size()));
   }
   out.append(packGraphSettings(SavedGraphSettings));
-  for (const int16_t slot : list)
+  for (const int slot : list)
     out.append(packGraphChSetting(GraphChSettings[static_cast<size_t>(slot)]));
 
   QIODevice* file = jobFile(fileNo);
@@ -93,7 +87,7 @@ bool SaveToBinaryFile(int16_t fileNo) {
   QString error;
   if (!commitJobFile(fileNo, error)) return failSave(error);
   // Only a file that is in place counts as saving the channels.
-  for (const int16_t slot : list) ChData[static_cast<size_t>(slot)]->SaveStatus = 1;
+  for (const int slot : list) ChData[static_cast<size_t>(slot)]->SaveStatus = 1;
   closeJobFile();
   return true;
 }

@@ -6,12 +6,28 @@
 #include <map>
 #include <memory>
 
+#include "app/shell/ChData.h"
+#include "app/shell/ClassData.h"
+#include "app/shell/MainGlobals.h"
 #include "platform/RegularFile.h"
 #include "platform/SafeSave.h"
 
 bool isChSelected() {
   return std::any_of(ChSelections.begin(), ChSelections.end(),
                      [](const ChSelection& s) { return s.Selected == -1; });
+}
+
+bool chosenChannelsWithSamples(std::vector<int>& chosen, int32_t& totalSamples) {
+  chosen.clear();
+  totalSamples = 0;
+  for (int slot = 0; slot < ChannelCount; ++slot) {
+    if (ChSelections[static_cast<size_t>(slot)].Selected != -1) continue;
+    const ClassData* data = ChData[static_cast<size_t>(slot)].get();
+    if (data == nullptr || data->DataNum < 1) return false;
+    chosen.push_back(slot);
+    totalSamples += data->DataNum;
+  }
+  return true;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/files/FilesGlobals.h"
 
@@ -32,6 +33,9 @@ inline constexpr int16_t LoadSourceNone = 20;
 
 // True when some entry's Selected is exactly -1.
 bool isChSelected();
+// The chosen slots (Selected -1) in order and their samples in all; false
+// when a chosen slot holds no samples, which no saved file could hold.
+bool chosenChannelsWithSamples(std::vector<int>& chosen, int32_t& totalSamples);
 
 // ---- Files of jobs ----
 // A file opened for a job is known by a number from 1 up. Reading files are

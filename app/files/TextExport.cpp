@@ -392,14 +392,7 @@ bool SaveToTextFile2(int16_t fileNo) {
 
   std::vector<int> list;
   int32_t total = 0;
-  for (int j = 0; j < ChannelCount; ++j) {
-    if (ChSelections[static_cast<size_t>(j)].Selected != -1) continue;
-    const ClassData* d = ChData[static_cast<size_t>(j)].get();
-    if (d == nullptr || d->DataNum < 1) return cancelExport();
-    list.push_back(j);
-    total += d->DataNum;
-  }
-  if (list.empty()) return cancelExport();
+  if (!chosenChannelsWithSamples(list, total) || list.empty()) return cancelExport();
 
   pumpEvents(2);
   if (!prepareTextData(static_cast<uint8_t>(list.size()), total)) return cancelExport();

@@ -81,18 +81,20 @@ int16_t ClassCursor::getTimeNo2(int ch, int32_t t) const {
   return static_cast<int16_t>(std::clamp(k, int32_t{0}, int32_t{d->LastDataNo}));
 }
 
-int32_t ClassCursor::findNextSampleTime(int32_t t) {
+int32_t ClassCursor::findSampleTime(int32_t t, bool later) {
   std::array<int16_t, 16> index{};
   std::array<int32_t, 16> when{};
   for (int i = 0; i < ChannelCount; ++i) {
     when[static_cast<size_t>(i)] = -100;
     if (!attracts(i)) continue;
-    index[static_cast<size_t>(i)] = getTimeNo(i, t);
+    index[static_cast<size_t>(i)] = later ? getTimeNo(i, t) : getTimeNo2(i, t);
     when[static_cast<size_t>(i)] = slotData(i)->getDataXGraph(index[static_cast<size_t>(i)]);
   }
-  int32_t best = core_.view.MaxTime;
-  for (int32_t c : when)
-    if (c >= t && c >= 0 && c < best) best = c;
+  int32_t best = later ? core_.view.MaxTime : -1;
+  for (int32_t c : when) {
+    if (c < 0) continue;
+    if (later ? (c >= t && c < best) : (c <= t && c > best)) best = c;
+  }
   if (best < 0) best = 0;
   for (int i = 0; i < ChannelCount; ++i) {
     const size_t s = static_cast<size_t>(i);
@@ -101,27 +103,7 @@ int32_t ClassCursor::findNextSampleTime(int32_t t) {
   return best;
 }
 
-int32_t ClassCursor::findPrevSampleTime(int32_t t) {
-  std::array<int16_t, 16> index{};
-  std::array<int32_t, 16> when{};
-  for (int i = 0; i < ChannelCount; ++i) {
-    when[static_cast<size_t>(i)] = -100;
-    if (!attracts(i)) continue;
-    index[static_cast<size_t>(i)] = getTimeNo2(i, t);
-    when[static_cast<size_t>(i)] = slotData(i)->getDataXGraph(index[static_cast<size_t>(i)]);
-  }
-  int32_t best = -1;
-  for (int32_t c : when)
-    if (c <= t && c >= 0 && c > best) best = c;
-  if (best < 0) best = 0;
-  for (int i = 0; i < ChannelCount; ++i) {
-    const size_t s = static_cast<size_t>(i);
-    CursorDataNo[s] = attracts(i) && when[s] == best ? index[s] : NoCursorData;
-  }
-  return best;
-}
-
-void ClassCursor::refreshCursorData() { findNextSampleTime(Time_); }
+void ClassCursor::refreshCursorData() { findSampleTime(Time_, true); }
 
 int16_t ClassCursor::getCursorData(int ch) const {
   if (ch < 0 || ch >= ChannelCount) return NoCursorData;
@@ -141,9 +123,9 @@ void ClassCursor::moveCursor(int32_t target, int16_t mode) {
   const int32_t reference = (mode == 1 || LastMode == 1) ? LastTarget : LastTime;
   int32_t newTime = Time_;
   if (target > reference)
-    newTime = findNextSampleTime(target);
+    newTime = findSampleTime(target, true);
   else if (target < reference)
-    newTime = findPrevSampleTime(target);
+    newTime = findSampleTime(target, false);
   LastMode = mode;
   if (newTime != Time_) {
     Time_ = newTime;

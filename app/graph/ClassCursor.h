@@ -83,8 +83,10 @@ class ClassCursor {
   void forgetLine() { drawn_ = false; }
 
  private:
-  int32_t findNextSampleTime(int32_t t);
-  int32_t findPrevSampleTime(int32_t t);
+  // The nearest sample time at or after t (later; the view's MaxTime when
+  // none is) or at or before t (0 when none is) over the attracting slots;
+  // CursorDataNo marks each slot's sample at that time.
+  int32_t findSampleTime(int32_t t, bool later);
   // True when the slot holds samples whose trace is shown and mapped.
   bool attracts(int ch) const;
   int32_t columnHeight() const;

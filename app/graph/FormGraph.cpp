@@ -318,28 +318,21 @@ void FormGraph::setUpReadoutGrid() {
 }
 
 void FormGraph::connectScrollBars() {
-  connect(HScrollGraph, &QScrollBar::valueChanged, this, [this](int value) {
-    core_.HScrollGraph.value = static_cast<int16_t>(value);
-    if (HScrollGraph->isSliderDown())
-      core_.hScrollScroll();
-    else
-      core_.hScrollChange();
-  });
-  connect(HScrollGraph, &QScrollBar::sliderReleased, this, [this] {
-    core_.HScrollGraph.value = static_cast<int16_t>(HScrollGraph->value());
-    core_.hScrollChange();
-  });
-  connect(VScrollGraph, &QScrollBar::valueChanged, this, [this](int value) {
-    core_.VScrollGraph.value = static_cast<int16_t>(value);
-    if (VScrollGraph->isSliderDown())
-      core_.vScrollScroll();
-    else
-      core_.vScrollChange();
-  });
-  connect(VScrollGraph, &QScrollBar::sliderReleased, this, [this] {
-    core_.VScrollGraph.value = static_cast<int16_t>(VScrollGraph->value());
-    core_.vScrollChange();
-  });
+  // A dragged thumb scrolls as it goes; any other move, and the thumb's
+  // release, changes the position.
+  const auto follow = [this](QScrollBar* bar, ScrollBarState& state, void (GraphCore::*scroll)(),
+                             void (GraphCore::*change)()) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar, &state, scroll, change](int value) {
+      state.value = static_cast<int16_t>(value);
+      (core_.*(bar->isSliderDown() ? scroll : change))();
+    });
+    connect(bar, &QScrollBar::sliderReleased, this, [this, bar, &state, change] {
+      state.value = static_cast<int16_t>(bar->value());
+      (core_.*change)();
+    });
+  };
+  follow(HScrollGraph, core_.HScrollGraph, &GraphCore::hScrollScroll, &GraphCore::hScrollChange);
+  follow(VScrollGraph, core_.VScrollGraph, &GraphCore::vScrollScroll, &GraphCore::vScrollChange);
 }
 
 void FormGraph::connectCursorBars() {

@@ -14,26 +14,18 @@ int64_t ceilDiv(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n)
 bool clipBlock(const QImage& dst, int& dx, int& dy, int& w, int& h, const QImage& src, int& sx,
                int& sy) {
   if (w <= 0 || h <= 0) return false;
-  if (dx < 0) {
-    w += dx;
-    sx -= dx;
-    dx = 0;
-  }
-  if (dy < 0) {
-    h += dy;
-    sy -= dy;
-    dy = 0;
-  }
-  if (sx < 0) {
-    w += sx;
-    dx -= sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    h += sy;
-    dy -= sy;
-    sy = 0;
-  }
+  // A start before the surface's edge moves both starts on and shortens the
+  // block by as much.
+  const auto clipStart = [](int& start, int& other, int& size) {
+    if (start >= 0) return;
+    size += start;
+    other -= start;
+    start = 0;
+  };
+  clipStart(dx, sx, w);
+  clipStart(dy, sy, h);
+  clipStart(sx, dx, w);
+  clipStart(sy, dy, h);
   w = std::min({w, dst.width() - dx, src.width() - sx});
   h = std::min({h, dst.height() - dy, src.height() - sy});
   return w > 0 && h > 0;

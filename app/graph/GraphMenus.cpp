@@ -426,19 +426,8 @@ void GraphMenus::MenuMulYItem_Click(int16_t n) {
 }
 
 void GraphMenus::setYItemEnabled() {
-  const GraphView& v = w_.core().view;
-  float m = v.YMaxGraph - v.YMinGraph;
-  if (v.YMaxGraph > m) m = v.YMaxGraph;
-  if (std::fabs(v.YMinGraph) > m) m = std::fabs(v.YMinGraph);
-  int n = 0;
-  if (m > 100000.0f)
-    n = 12;
-  else if (m > 10000.0f)
-    n = 9;
-  else if (m > 1000.0f)
-    n = 6;
-  else if (m > 100.0f)
-    n = 3;
+  // Each reach step takes the three finest Y scales off the menu.
+  const int n = 3 * w_.core().view.yReachStep();
   for (int i = 0; i < 34; ++i) MenuGraphYItem[i]->setEnabled(i >= n);
 }
 

@@ -1,5 +1,7 @@
 #include "app/graph/GraphView.h"
 
+#include <cmath>
+
 #include "app/graph/PixelMath.h"
 
 using graphmath::clampD;
@@ -38,6 +40,17 @@ int32_t GraphView::valueToY(float bottom, float v) const {
 float GraphView::yToValue(float bottom, int32_t y) const {
   const float d = (ScaleHeight - static_cast<float>(y)) / YScale;
   return d + bottom;
+}
+
+int GraphView::yReachStep() const {
+  float m = YMaxGraph - YMinGraph;
+  if (YMaxGraph > m) m = YMaxGraph;
+  if (std::fabs(YMinGraph) > m) m = std::fabs(YMinGraph);
+  if (m > 100000.0f) return 4;
+  if (m > 10000.0f) return 3;
+  if (m > 1000.0f) return 2;
+  if (m > 100.0f) return 1;
+  return 0;
 }
 
 void GraphView::setGamenSize() {

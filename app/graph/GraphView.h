@@ -69,6 +69,11 @@ struct GraphView {
   // The pixel offset between two times a and b (clamped to +-32000).
   int32_t pixelOffset(int32_t a, int32_t b) const { return timeToX(a, b); }
 
+  // How far the Y range's values reach, as a step from 0 (up to 100) to 4
+  // (beyond 100000): the greatest of the range's height, its top and the
+  // size of its bottom. The finest Y scales offered and allowed follow it.
+  int yReachStep() const;
+
   // setGamenSize: the plot's inner pixel bounds.
   void setGamenSize();
 

@@ -112,18 +112,9 @@ void GraphCore::normalizeTimeScale() {
 
 void GraphCore::limitYScale(float& yHeight) {
   GraphView& v = view;
-  float m = v.YMaxGraph - v.YMinGraph;
-  if (v.YMaxGraph > m) m = v.YMaxGraph;
-  if (std::fabs(v.YMinGraph) > m) m = std::fabs(v.YMinGraph);
-  float f = 0.0001f;
-  if (m > 100000.0f)
-    f = 1.0f;
-  else if (m > 10000.0f)
-    f = 0.1f;
-  else if (m > 1000.0f)
-    f = 0.01f;
-  else if (m > 100.0f)
-    f = 0.001f;
+  // The least Y height the range's reach allows.
+  static constexpr float LeastHeight[] = {0.0001f, 0.001f, 0.01f, 0.1f, 1.0f};
+  const float f = LeastHeight[v.yReachStep()];
   if (yHeight < f) yHeight = f;
   v.BaseYScale = v.ScaleHeight / yHeight;
   const float cap = v.GridSize * 60.0f / f;

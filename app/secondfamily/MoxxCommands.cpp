@@ -40,6 +40,17 @@ bool askLogger(const QString& command) {
   return true;
 }
 
+// Sends a clock command; a missing reply or one other than OK is shown.
+bool sendClock(const QString& command, const QString& failure) {
+  if (!linkEngine().PrintAndInputVesk(command)) {
+    showNoResponse();
+    return false;
+  }
+  if (isOk()) return true;
+  warnBox(failure);
+  return false;
+}
+
 // One channel comment, written character by character; its "OK" read after.
 bool sendComment(const QString& s9, int channel, const QString& field) {
   const QString line = QStringLiteral(":comment 0,") + s9 + QStringLiteral(",%1,").arg(channel) +
@@ -186,25 +197,15 @@ bool sendMoxxCondition(MoxxCondition& record, StatusLine* status) {
 QString getPcTimeStr(int16_t yearForm) { return moxxTimeText(linkNow(), yearForm); }
 
 bool setWexaClock() {
-  if (!linkEngine().PrintAndInputVesk(QStringLiteral(":system:time ") + getPcTimeStr(3))) {
-    showNoResponse();
-    return false;
-  }
-  if (isOk()) return true;
-  warnBox(QStringLiteral("Failed to set clock in COMMUNICATION BASE."));
-  return false;
+  return sendClock(QStringLiteral(":system:time ") + getPcTimeStr(3),
+                   QStringLiteral("Failed to set clock in COMMUNICATION BASE."));
 }
 
 bool setMoxxClock(const MoxxCondition& record) {
   if (!setWexaClock()) return false;
-  if (!linkEngine().PrintAndInputVesk(QStringLiteral(":time ,0,") + serialText9(record.Serial) +
-                                      QLatin1Char(',') + getPcTimeStr(3))) {
-    showNoResponse();
-    return false;
-  }
-  if (isOk()) return true;
-  warnBox(QStringLiteral("Failed to set clock in LOGGER."));
-  return false;
+  return sendClock(
+      QStringLiteral(":time ,0,") + serialText9(record.Serial) + QLatin1Char(',') + getPcTimeStr(3),
+      QStringLiteral("Failed to set clock in LOGGER."));
 }
 
 bool isErrReply(const ReplyFieldArray& fields) {

@@ -92,6 +92,33 @@ std::optional<int16_t> versionOf(const QByteArray& bytes) {
   return version;
 }
 
+// Writes record as its file of `size` bytes.
+template <class Record>
+bool saveRecordFile(const QString& path, const Record& record, qsizetype size) {
+  return writeFile(path, packFile(record, size));
+}
+
+// Reads the record file of `size` bytes into record. A file of another
+// version sets the record to its defaults and fails; a missing, unreadable or
+// short file fails and leaves the record as it was.
+template <class Record>
+bool loadRecordFile(const QString& path, qsizetype size, Record& record,
+                    void (*setDefaults)(Record&)) {
+  QByteArray bytes;
+  if (readFile(path, size, bytes) != 0) return false;
+  const std::optional<int16_t> version = versionOf(bytes);
+  if (!version) return false;
+  if (*version != FileVersion) {
+    setDefaults(record);
+    return false;
+  }
+  if (bytes.size() < size) return false;
+  Record read = record;
+  if (!unpackFile(bytes, read)) return false;
+  record = read;
+  return true;
+}
+
 }  // namespace
 
 QString moxxCondFilePath(int32_t serial) {
@@ -104,44 +131,18 @@ QString wexaRegFilePath(int32_t serial) {
 
 bool saveMoxxCondition(const MoxxCondition& record) {
   static_assert(MoxxCondFileSize == 2 + 4 + 15 * 2 + MoxxDispCommentWidth + 2 * (50 + 14 * 2));
-  const QByteArray bytes = packFile(record, MoxxCondFileSize);
-  return writeFile(moxxCondFilePath(record.Serial), bytes);
+  return saveRecordFile(moxxCondFilePath(record.Serial), record, MoxxCondFileSize);
 }
 
 bool loadMoxxCondition(int32_t serial, MoxxCondition& record) {
-  QByteArray bytes;
-  if (readFile(moxxCondFilePath(serial), MoxxCondFileSize, bytes) != 0) return false;
-  const std::optional<int16_t> version = versionOf(bytes);
-  if (!version) return false;
-  if (*version != FileVersion) {
-    defaultMoxxCondition(record);
-    return false;
-  }
-  if (bytes.size() < MoxxCondFileSize) return false;
-  MoxxCondition read = record;
-  if (!unpackFile(bytes, read)) return false;
-  record = read;
-  return true;
+  return loadRecordFile(moxxCondFilePath(serial), MoxxCondFileSize, record, defaultMoxxCondition);
 }
 
 bool saveWexaRegistry(const WexaRegistry& record) {
   static_assert(WexaRegFileSize == 2 + 4 + WexaLoggerSlots * 4 + 2);
-  const QByteArray bytes = packFile(record, WexaRegFileSize);
-  return writeFile(wexaRegFilePath(record.Serial), bytes);
+  return saveRecordFile(wexaRegFilePath(record.Serial), record, WexaRegFileSize);
 }
 
 bool loadWexaRegistry(int32_t serial, WexaRegistry& record) {
-  QByteArray bytes;
-  if (readFile(wexaRegFilePath(serial), WexaRegFileSize, bytes) != 0) return false;
-  const std::optional<int16_t> version = versionOf(bytes);
-  if (!version) return false;
-  if (*version != FileVersion) {
-    defaultWexaRegistry(record);
-    return false;
-  }
-  if (bytes.size() < WexaRegFileSize) return false;
-  WexaRegistry read;
-  if (!unpackFile(bytes, read)) return false;
-  record = read;
-  return true;
+  return loadRecordFile(wexaRegFilePath(serial), WexaRegFileSize, record, defaultWexaRegistry);
 }
