@@ -127,7 +127,9 @@ TEST(SafeSave, RefusesWhatARenameWouldGoPastAndLeavesItAsItWas) {
       EXPECT_EQ(fileBytes(path), "protected");
     }
     EXPECT_EQ(folderEntries(), QStringList{"target"});
-    ::chmod(QFile::encodeName(path).constData(), 0600);
+    // Only the test's own file is made writable again: chmod follows a link,
+    // and the device behind one is the system's.
+    if (S_ISREG(after.st_mode)) ::chmod(QFile::encodeName(path).constData(), 0600);
     if (!QFile::remove(path)) {
       ASSERT_TRUE(QDir().rmdir(path));
     }
