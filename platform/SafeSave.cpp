@@ -190,6 +190,13 @@ bool SafeSave::commit() {
   return true;
 }
 
+bool saveWhole(const QString& path, const QByteArray& bytes) {
+  SafeSave file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) return false;
+  return file.commit();
+}
+
 void SafeSave::cancel() {
   removeTemporary();
   if (isOpen()) QIODevice::close();

@@ -67,6 +67,10 @@ class SafeSave : public QIODevice {
   OpenFailure failure_ = OpenFailure::None;
 };
 
+// Writes bytes as the whole new content of path through a SafeSave; false
+// when the save was refused or failed, and the file is then as it was.
+bool saveWhole(const QString& path, const QByteArray& bytes);
+
 // True when a save may put a new file under path: nothing is there yet, or a
 // regular file that is not write-protected (as open() judges). For writers
 // that replace a file by other means.

@@ -262,11 +262,7 @@ QByteArray scaleIniText() {
 
 void SaveGraphIniFile() {
   if (!g_fileMayBeWritten) return;
-  const QByteArray text = scaleIniText();
-  platform::SafeSave file(scaleIniPath());
-  if (!file.open(QIODevice::WriteOnly)) return;
-  if (file.write(text) != text.size()) return;
-  file.commit();
+  platform::saveWhole(scaleIniPath(), scaleIniText());
 }
 
 void forgetScaleIniReadFault() { g_fileMayBeWritten = true; }

@@ -62,13 +62,6 @@ bool unpackFile(const QByteArray& bytes, Record& record) {
   return unpackFields(QByteArrayView(bytes).sliced(2), record, fieldList);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  platform::SafeSave file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) return false;
-  return file.commit();
-}
-
 // The file's first size bytes (all of a shorter one; what lies behind a
 // record is never looked at): 0 = read, -1 = missing or unreadable. Only a
 // regular file is read, so that a named pipe or a device under the name
@@ -95,7 +88,7 @@ std::optional<int16_t> versionOf(const QByteArray& bytes) {
 // Writes record as its file of `size` bytes.
 template <class Record>
 bool saveRecordFile(const QString& path, const Record& record, qsizetype size) {
-  return writeFile(path, packFile(record, size));
+  return platform::saveWhole(path, packFile(record, size));
 }
 
 // Reads the record file of `size` bytes into record. A file of another

@@ -57,15 +57,12 @@ void pushSerialList(const QString& text, const QString& fileName) {
     if (!lines) return;
     old = *lines;
   }
-  platform::SafeSave file(path);
-  if (!file.open(QIODevice::WriteOnly)) return;
   QByteArray out = platform::toCodePage(text) + "\r\n";
   for (qsizetype i = 0; i < old.size() && i < SerialListMaxLines - 1; ++i) {
     if (old[i].compare(text, Qt::CaseInsensitive) == 0) continue;
     out += platform::toCodePage(old[i]) + "\r\n";
   }
-  if (file.write(out) != out.size()) return;
-  file.commit();
+  platform::saveWhole(path, out);
 }
 
 bool readSerialList(const QString& fileName, std::span<QString> entries) {

@@ -125,8 +125,5 @@ void writeIniFile() {
   // Through a temporary file renamed over the old one: a failed write leaves
   // the previous file whole instead of half a file, and a write-protected
   // file is not replaced.
-  platform::SafeSave file(IniFilePath);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  if (file.write(text) != text.size()) return;
-  file.commit();
+  platform::saveWhole(IniFilePath, text);
 }

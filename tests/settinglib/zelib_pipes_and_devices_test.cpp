@@ -69,7 +69,7 @@ int inChildWithDeadline(const std::function<int32_t()>& body) {
   return WEXITSTATUS(status);
 }
 
-class SpecialFiles : public SettingFolder {
+class PipesAndDevices : public SettingFolder {
  protected:
   void SetUp() override {
     SettingFolder::SetUp();
@@ -89,7 +89,7 @@ class SpecialFiles : public SettingFolder {
   std::array<uint8_t, 64> block{};
 };
 
-TEST_F(SpecialFiles, EveryReaderRefusesANamedPipeOrADeviceAtOnce) {
+TEST_F(PipesAndDevices, EveryReaderRefusesANamedPipeOrADeviceAtOnce) {
   // The block buffer is left as it was when its file cannot be opened.
   const auto comEx = [this](int32_t (*read)(int32_t, void*, void*, int32_t)) {
     block.fill(0xAA);
@@ -175,7 +175,7 @@ TEST_F(SpecialFiles, EveryReaderRefusesANamedPipeOrADeviceAtOnce) {
   }
 }
 
-TEST_F(SpecialFiles, AReaderTakesNoMoreOfAFileThanASettingFileCanHold) {
+TEST_F(PipesAndDevices, AReaderTakesNoMoreOfAFileThanASettingFileCanHold) {
   zl().InitStructLowpower(lowpower.data(), 1);
   ASSERT_EQ(zl().WriteSettingFileLowpower(1, 1, record.data(), lowpower.data()), 1);
   const FileLines lines{splitCrlf(readBytes(file("H0001_0001.txt")))};
